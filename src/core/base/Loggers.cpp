@@ -1,0 +1,118 @@
+#include "base/Loggers.h"
+
+#include "base/VnlFileSystem.h"
+#include "expr/Value.h"
+
+#include <QFile>
+
+#include <iostream>
+
+namespace varnel {
+
+bool AbsLogger::eventLogOn = false;
+bool AbsLogger::fileLogOn = true;
+bool AbsLogger::streamLogOn = true;
+
+namespace {
+
+struct SharedLoggers {
+    EventLogger event{&std::cout};
+    FileLogger file;
+    StreamLogger console{&std::cout};
+    std::shared_ptr<AbsLogger> user; // none: the file logger
+};
+
+SharedLoggers& shared()
+{
+    static SharedLoggers loggers;
+    return loggers;
+}
+
+} // namespace
+
+QString AbsLogger::lineEnd()
+{
+    return QStringLiteral("\r\n");
+}
+
+QString AbsLogger::entryLine(const LogEntry& entry)
+{
+    return entry.code() + QStringLiteral(" :") + entry.stamp().toString() + QStringLiteral(" :") + entry.text();
+}
+
+void AbsLogger::logEntry(const LogEntry& entry)
+{
+    logln(entryLine(entry));
+}
+
+void AbsLogger::logUserAndFile(const LogEntry& entry)
+{
+    userLogger().logEntry(entry);
+    fileLogger().logEntry(entry);
+}
+
+AbsLogger& AbsLogger::fileLogger()
+{
+    return shared().file;
+}
+
+AbsLogger& AbsLogger::userLogger()
+{
+    auto& s = shared();
+    return s.user ? *s.user : static_cast<AbsLogger&>(s.file);
+}
+
+AbsStreamLogger& AbsLogger::consoleLogger()
+{
+    return shared().console;
+}
+
+AbsStreamLogger& AbsLogger::eventLogger()
+{
+    return shared().event;
+}
+
+void AbsLogger::setUserLogger(std::shared_ptr<AbsLogger> logger)
+{
+    shared().user = std::move(logger);
+}
+
+AbsStreamLogger::AbsStreamLogger(std::ostream* stream)
+    : stream_(stream)
+{
+}
+
+void AbsStreamLogger::log(const QString& text)
+{
+    if (!isOn() || !stream_)
+        return;
+    const QByteArray bytes = text.toUtf8();
+    stream_->write(bytes.constData(), bytes.size());
+    stream_->flush();
+    stream_->clear(); // write errors are ignored
+}
+
+void AbsStreamLogger::logln(const QString& text)
+{
+    log(text);
+    log(lineEnd());
+}
+
+void AbsStreamLogger::LogConsistent(const QString& text)
+{
+    if (consistencyOn)
+        logln(text + QStringLiteral(" CCC"));
+}
+
+void FileLogger::logln(const QString& text)
+{
+    if (!fileLogOn)
+        return;
+    QFile file(VnlFileSystem::logFile());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    file.write((text + lineEnd()).toUtf8());
+    file.close();
+}
+
+} // namespace varnel

@@ -1,0 +1,208 @@
+#pragma once
+
+#include "doc/Node.h"
+#include "style/VnlColor.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace varnel {
+
+// Base of the data values and of the point and rectangle values of geometry.
+class Value : public Node {
+public:
+    virtual bool isExpression() const { return false; }
+};
+
+// Base of the values of the expression language. Values are immutable after
+// construction and shared by reference; they are not interned: each is a fresh
+// object comparing by value where its kind says so. Only Undefined and the two
+// truth values are shared.
+class DataType : public Value {
+public:
+    // The `bool` of the value kinds: only a true Bool (or an expression giving
+    // one) is true.
+    virtual bool boolValue() { return false; }
+    virtual bool isUndefined() { return false; }
+    virtual double number() { return -999.0; }
+    virtual std::optional<QString> rawString() { return string(); }
+    virtual std::optional<QString> string() { return std::nullopt; }
+    virtual std::optional<QString> stringUnformated() { return string(); }
+    std::shared_ptr<DataType> eval() override;
+
+    // Equality and hashing as each kind defines them; by default a value equals
+    // only itself.
+    virtual bool equals(const DataType& other) const { return this == &other; }
+    virtual int32_t hashCode() const;
+};
+
+// Hashing adaptors so values can sit in hash sets by value.
+struct DataTypeHash {
+    size_t operator()(const std::shared_ptr<DataType>& v) const { return v ? size_t(uint32_t(v->hashCode())) : 0; }
+};
+struct DataTypeEqual {
+    bool operator()(const std::shared_ptr<DataType>& a, const std::shared_ptr<DataType>& b) const
+    {
+        return a == b || (a && b && a->equals(*b));
+    }
+};
+
+class Bool;
+
+// Numbers, and also sizes, spaces, alignment codes, opacities and path-point
+// coordinates.
+class Double final : public DataType {
+public:
+    explicit Double(double value = 0.0)
+        : value_(value)
+    {
+    }
+    static std::shared_ptr<Double> make(double value) { return std::make_shared<Double>(value); }
+
+    double value() const { return value_; }
+
+    double number() override { return value_; }
+    std::optional<QString> string() override;          // two decimals
+    std::optional<QString> stringUnformated() override; // shortest round-trip form
+    bool equals(const DataType& other) const override;
+    int32_t hashCode() const override;
+
+    // New truth values; the undefined value when the other is absent; a NaN
+    // on either side compares false.
+    std::shared_ptr<DataType> greaterThan(const Double* other) const;
+    std::shared_ptr<DataType> lessThan(const Double* other) const;
+    std::shared_ptr<DataType> lessThanOrEqual(const Double* other) const;
+
+    QString shortName() const override { return QStringLiteral("Double"); }
+    void printMid(TabbedStream& stream) const override;
+    QString toString() const override;
+    using VnlObj::toString;
+    std::shared_ptr<CoreComponent> newClone() const override { return std::make_shared<Double>(); }
+    void setCloneValues(const CoreComponent& source) override;
+
+private:
+    double value_;
+};
+
+// A truth value: code 22 is true, 11 false. The shared TRUE and FALSE are what
+// the operators hand out; tests go by the code.
+class Bool final : public DataType {
+public:
+    static constexpr int32_t trueCode = 22;
+    static constexpr int32_t falseCode = 11;
+
+    static const std::shared_ptr<Bool>& TRUE();
+    static const std::shared_ptr<Bool>& FALSE();
+    static const std::shared_ptr<Bool>& of(bool b) { return b ? TRUE() : FALSE(); }
+    // A fresh truth value (the comparisons of Double build one each time).
+    static std::shared_ptr<Bool> fresh(bool b);
+
+    int32_t code() const { return code_; }
+
+    bool boolValue() override { return code_ == trueCode; }
+    bool equals(const DataType& other) const override;
+    int32_t hashCode() const override { return code_; }
+    using DataType::parent;
+    void parent(Node* p) override;
+
+    QString shortName() const override { return QStringLiteral("Bool"); }
+    void printMid(TabbedStream& stream) const override;
+    // The clone of a truth value is the shared instance of the same truth.
+    std::shared_ptr<CoreComponent> newClone() const override;
+
+    struct Token {};
+    Bool(Token, int32_t code, bool shared)
+        : code_(code)
+        , shared_(shared)
+    {
+    }
+
+private:
+    int32_t code_;
+    bool shared_;
+};
+
+// A text, possibly absent.
+class Text final : public DataType {
+public:
+    explicit Text(std::optional<QString> text = std::nullopt)
+        : text_(std::move(text))
+    {
+    }
+    static std::shared_ptr<Text> make(std::optional<QString> text) { return std::make_shared<Text>(std::move(text)); }
+
+    const std::optional<QString>& text() const { return text_; }
+
+    std::optional<QString> string() override { return text_ ? *text_ : QString(); }
+    bool equals(const DataType& other) const override;
+    int32_t hashCode() const override;
+
+    QString shortName() const override { return QStringLiteral("Text"); }
+    QString toString() const override;
+    using VnlObj::toString;
+    std::shared_ptr<CoreComponent> newClone() const override { return std::make_shared<Text>(); }
+    void setCloneValues(const CoreComponent& source) override;
+
+private:
+    std::optional<QString> text_;
+};
+
+// A colour in value sets.
+class ObjectType final : public DataType {
+public:
+    explicit ObjectType(VnlColor color = VnlColor::fromArgb(0))
+        : color_(color)
+    {
+    }
+
+    const VnlColor& color() const { return color_; }
+
+    std::optional<QString> string() override { return color_.toString(); }
+    bool equals(const DataType& other) const override;
+    int32_t hashCode() const override { return color_.hashCode(); }
+
+    QString shortName() const override { return QStringLiteral("ObjectType"); }
+    std::shared_ptr<CoreComponent> newClone() const override { return std::make_shared<ObjectType>(); }
+    void setCloneValues(const CoreComponent& source) override;
+
+private:
+    VnlColor color_;
+};
+
+// An empty stamp value: it records no time, only its own object id. Log entries
+// take a fresh one as their stamp.
+class Date final : public DataType {
+public:
+    QString shortName() const override { return QStringLiteral("Date"); }
+    std::shared_ptr<CoreComponent> newClone() const override { return std::make_shared<Date>(); }
+};
+
+// The single undefined value: every answer that means no value, unset or
+// inherit marker.
+class Undefined final : public DataType {
+public:
+    static const std::shared_ptr<Undefined>& instance();
+
+    bool isUndefined() override { return true; }
+    std::optional<QString> string() override { return QString(); }
+    using DataType::parent;
+    void parent(Node*) override {}
+
+    QString shortName() const override { return QStringLiteral("<Undefined>"); }
+    std::shared_ptr<CoreComponent> newClone() const override { return instance(); }
+
+    struct Token {};
+    explicit Undefined(Token) {}
+};
+
+// Utility: the shared undefined value typed as DataType.
+inline std::shared_ptr<DataType> undefinedValue()
+{
+    return Undefined::instance();
+}
+
+// The standard 16-bit string hash (h = 31*h + unit), 777 for an absent text.
+int32_t stringHash(const std::optional<QString>& text);
+
+} // namespace varnel
