@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <ostream>
+
 namespace varnel {
 namespace {
 
@@ -77,6 +79,11 @@ struct EscapeCase {
     const char* text;      // as element text
     const char* attribute; // as attribute value
 };
+
+void PrintTo(const EscapeCase& c, std::ostream* os)
+{
+    *os << '"' << c.attribute << '"';
+}
 
 class Escaping : public ::testing::TestWithParam<EscapeCase> {};
 

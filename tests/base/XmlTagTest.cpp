@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 
 namespace varnel {
 namespace {
@@ -26,6 +27,11 @@ struct ParseCase {
     const char* prefix; // nullptr: no namespace
     const char* full;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << '"';
+}
 
 class ParseString : public ::testing::TestWithParam<ParseCase> {};
 
