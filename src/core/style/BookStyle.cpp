@@ -1,5 +1,6 @@
 #include "style/BookStyle.h"
 
+#include "base/AbsVNL.h"
 #include "base/NumberText.h"
 #include "expr/Value.h"
 #include "style/StyleRegistry.h"
@@ -90,11 +91,7 @@ QString BookStyle::numberOfColumnsToVNL(int32_t numberOfColumns)
 
 int32_t BookStyle::preferredViewFromVNL(const QString& text)
 {
-    for (std::size_t i = 0; i < viewWords.size(); ++i) {
-        if (text == viewWords[i])
-            return int32_t(i) + viewOnePage;
-    }
-    return viewUnknown;
+    return AbsVNL::preferredViewFromVNL(text);
 }
 
 std::optional<QString> BookStyle::preferredViewToVNL(int32_t preferredView)
