@@ -58,7 +58,7 @@ void MatrixStack::pushLevel(std::shared_ptr<const Matrix> m, std::shared_ptr<con
 void MatrixStack::push(std::shared_ptr<const Matrix> m)
 {
     if (!m)
-        return;
+        m = Matrix::identity(); // still a level: the caller lowers depth by what it pushed
     auto product = m->multi(cumulative());
     pushLevel(std::move(m), std::move(product));
 }
@@ -66,7 +66,7 @@ void MatrixStack::push(std::shared_ptr<const Matrix> m)
 void MatrixStack::pushTran(std::shared_ptr<const Matrix> m)
 {
     if (!m)
-        return;
+        m = Matrix::identity(); // still a level: the caller lowers depth by what it pushed
     auto product = m->multiTran(cumulative());
     pushLevel(std::move(m), std::move(product));
 }
@@ -74,7 +74,7 @@ void MatrixStack::pushTran(std::shared_ptr<const Matrix> m)
 void MatrixStack::pushScale(std::shared_ptr<const Matrix> m)
 {
     if (!m)
-        return;
+        m = Matrix::identity(); // still a level: the caller lowers depth by what it pushed
     const Matrix& prev = cumulative();
     const double sx = m->a();
     const double sy = m->d();
