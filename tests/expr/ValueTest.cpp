@@ -103,5 +103,103 @@ TEST(DataValues, DebugTexts)
     EXPECT_TRUE(Undefined::instance()->toString().startsWith(QStringLiteral("[<Undefined>]")));
 }
 
+// A holder that stands inside a book (never dereferenced) and outside any package.
+class InBook final : public Node {
+public:
+    CoreBook* book() const override { return reinterpret_cast<CoreBook*>(const_cast<InBook*>(this)); }
+    QString shortName() const override { return QStringLiteral("InBook"); }
+    std::shared_ptr<CoreComponent> newClone() const override { return nullptr; }
+};
+
+// The evaluation hook answering a fixed number.
+class FixedExpression final : public Expression {
+public:
+    using Expression::Expression;
+    mutable int calls = 0;
+
+protected:
+    std::shared_ptr<DataType> evaluateIn(CorePackage* pack) const override
+    {
+        ++calls;
+        EXPECT_EQ(pack, nullptr);
+        return Double::make(4.0);
+    }
+};
+
+TEST(ExpressionValue, OutsideABookIsTheEmptyText)
+{
+    const auto e = Expression::make(QStringLiteral("a + b"));
+    EXPECT_TRUE(e->isExpression());
+    EXPECT_FALSE(Double::make(1.0)->isExpression());
+    EXPECT_EQ(e->rawString(), QStringLiteral("a + b"));
+    EXPECT_EQ(e->string(), QString());
+    EXPECT_EQ(e->stringUnformated(), QString());
+    EXPECT_EQ(e->number(), -999.0);
+    EXPECT_FALSE(e->boolValue());
+    EXPECT_FALSE(e->isUndefined());
+    const auto value = std::dynamic_pointer_cast<Text>(e->eval());
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->text(), QString());
+}
+
+TEST(ExpressionValue, InsideABookEveryQueryEvaluatesThroughTheHook)
+{
+    InBook holder;
+    const auto plain = Expression::make(QStringLiteral("x"));
+    plain->parent(&holder);
+    EXPECT_EQ(plain->parent(), &holder);
+    EXPECT_TRUE(plain->isUndefined()); // no parser yet
+
+    FixedExpression e(QStringLiteral("2 + 2"));
+    e.parent(&holder);
+    EXPECT_EQ(e.number(), 4.0);
+    EXPECT_EQ(e.string(), QStringLiteral("4.00"));
+    EXPECT_EQ(e.stringUnformated(), QStringLiteral("4.0"));
+    EXPECT_EQ(e.rawString(), QStringLiteral("2 + 2"));
+    EXPECT_TRUE(std::dynamic_pointer_cast<Double>(e.eval()));
+    EXPECT_EQ(e.calls, 4); // nothing is cached
+}
+
+TEST(ExpressionValue, EqualityHashOrderAndClonesGoBySource)
+{
+    const auto sum = Expression::make(QStringLiteral("a+b"));
+    EXPECT_TRUE(sum->equals(*Expression::make(QStringLiteral("a+b"))));
+    EXPECT_FALSE(sum->equals(*Expression::make(QStringLiteral("a+c"))));
+    EXPECT_FALSE(sum->equals(*Text::make(QStringLiteral("a+b"))));
+    EXPECT_EQ(sum->hashCode(), Text::make(QStringLiteral("a+b"))->hashCode());
+    EXPECT_EQ(Expression::make(std::nullopt)->hashCode(), 777);
+    EXPECT_TRUE(Expression::make(std::nullopt)->equals(*Expression::make(std::nullopt)));
+
+    struct Case {
+        std::optional<QString> a, b;
+        int sign;
+    };
+    const Case cases[] = {
+        {QStringLiteral("a"), QStringLiteral("b"), -1},
+        {QStringLiteral("ab"), QStringLiteral("a"), 1},
+        {QStringLiteral("a"), QStringLiteral("a"), 0},
+        {QStringLiteral("Z"), QStringLiteral("a"), -1}, // code units, not locale
+        {std::nullopt, QStringLiteral(""), -1},
+    };
+    for (const auto& c : cases) {
+        const int order = Expression(c.a).compareTo(Expression(c.b));
+        EXPECT_EQ((order > 0) - (order < 0), c.sign) << c.a.value_or("(none)").toStdString();
+    }
+    EXPECT_EQ(sum->compareTo(*Double::make(1.0)), 0);
+
+    const auto copy = cloneAs(*sum);
+    EXPECT_EQ(copy->source(), QStringLiteral("a+b"));
+    EXPECT_NE(copy->oid(), sum->oid());
+}
+
+TEST(ExpressionValue, DebugTexts)
+{
+    CoreComponent::setNextOidForTesting(12);
+    const auto e = Expression::make(QStringLiteral("a+b"));
+    EXPECT_EQ(e->shortName(), QStringLiteral("Exp"));
+    EXPECT_EQ(e->toString(), QStringLiteral("Expression: a+b"));
+    EXPECT_EQ(e->Node::toString(), QStringLiteral("[Exp][12]<a+b:>\r"));
+}
+
 } // namespace
 } // namespace varnel

@@ -336,4 +336,51 @@ std::optional<std::int32_t> parseInt(const QString& text)
     return static_cast<std::int32_t>(value);
 }
 
+std::optional<std::int32_t> decodeInt(const QString& text)
+{
+    std::string s;
+    if (!toAscii(text, s))
+        return std::nullopt;
+    std::size_t p = 0;
+    bool negative = false;
+    if (p < s.size() && (s[p] == '-' || s[p] == '+')) {
+        negative = s[p] == '-';
+        ++p;
+    }
+    int base = 10;
+    if (s.compare(p, 2, "0x") == 0 || s.compare(p, 2, "0X") == 0) {
+        base = 16;
+        p += 2;
+    } else if (p < s.size() && s[p] == '#') {
+        base = 16;
+        p += 1;
+    } else if (p + 1 < s.size() && s[p] == '0') {
+        base = 8;
+        p += 1;
+    }
+    if (p == s.size())
+        return std::nullopt;
+    constexpr std::int64_t limit = std::int64_t(1) << 31;
+    std::int64_t magnitude = 0;
+    for (; p < s.size(); ++p) {
+        const char c = s[p];
+        int digit = 99;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit >= base)
+            return std::nullopt;
+        magnitude = magnitude * base + digit;
+        if (magnitude > limit)
+            return std::nullopt;
+    }
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
 } // namespace varnel::NumberText

@@ -57,6 +57,11 @@ std::optional<double> parseDouble(const QString& text);
 // After trimControl: an optional sign ("+" allowed) and decimal digits that fit in 32 bits.
 std::optional<std::int32_t> parseInt(const QString& text);
 
+// The integer notations of colours and column counts in files: an optional sign, then "#", "0x" or
+// "0X" and hexadecimal digits, or "0" and octal digits, or decimal digits; the whole text (nothing
+// trimmed), fitting in 32 bits signed ("-0x80000000" fits, "0x80000000" does not).
+std::optional<std::int32_t> decodeInt(const QString& text);
+
 } // namespace NumberText
 
 } // namespace varnel

@@ -2,6 +2,7 @@
 
 #include "base/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -48,12 +49,17 @@ bool Double::equals(const DataType& other) const
     return d && d->value_ == value_;
 }
 
-int32_t Double::hashCode() const
+int32_t doubleHash(double value)
 {
     uint64_t bits = 0x7FF8000000000000ull;
-    if (!std::isnan(value_))
-        std::memcpy(&bits, &value_, sizeof bits);
+    if (!std::isnan(value))
+        std::memcpy(&bits, &value, sizeof bits);
     return static_cast<int32_t>(static_cast<uint32_t>(bits));
+}
+
+int32_t Double::hashCode() const
+{
+    return doubleHash(value_);
 }
 
 std::shared_ptr<DataType> Double::greaterThan(const Double* other) const
@@ -174,6 +180,70 @@ void ObjectType::setCloneValues(const CoreComponent& source)
 {
     DataType::setCloneValues(source);
     color_ = static_cast<const ObjectType&>(source).color_;
+}
+
+// --- Expression ---
+
+std::shared_ptr<DataType> Expression::evaluate() const
+{
+    if (!book())
+        return Text::make(QString());
+    std::shared_ptr<DataType> result = evaluateIn(pack());
+    // A hook that answers nothing must not crash the readers of the result.
+    return result ? result : undefinedValue();
+}
+
+std::shared_ptr<DataType> Expression::evaluateIn(CorePackage*) const
+{
+    return undefinedValue();
+}
+
+int Expression::compareTo(const CoreComponent& other) const
+{
+    const auto* e = dynamic_cast<const Expression*>(&other);
+    if (!e)
+        return 0;
+    if (!source_ || !e->source_)
+        return int(source_.has_value()) - int(e->source_.has_value());
+    const QString& a = *source_;
+    const QString& b = *e->source_;
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (a[i] != b[i])
+            return int(a[i].unicode()) - int(b[i].unicode());
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+bool Expression::equals(const DataType& other) const
+{
+    const auto* e = dynamic_cast<const Expression*>(&other);
+    return e && e->source_ == source_;
+}
+
+int32_t Expression::hashCode() const
+{
+    return stringHash(source_);
+}
+
+void Expression::printMid(TabbedStream& stream) const
+{
+    stream.write("<");
+    stream.write(source_.value_or(QStringLiteral("null")));
+    stream.write(":");
+    stream.write(evaluate()->string().value_or(QStringLiteral("null")));
+    stream.write(">");
+}
+
+QString Expression::toString() const
+{
+    return QStringLiteral("Expression: ") + source_.value_or(QStringLiteral("null"));
+}
+
+void Expression::setCloneValues(const CoreComponent& source)
+{
+    DataType::setCloneValues(source);
+    source_ = static_cast<const Expression&>(source).source_;
 }
 
 // --- Undefined ---

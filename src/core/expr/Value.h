@@ -202,7 +202,64 @@ inline std::shared_ptr<DataType> undefinedValue()
     return Undefined::instance();
 }
 
+// A value computed from its source text whenever it is asked: nothing is cached,
+// so each answer follows the named values the source reads at that moment. Its
+// parent is the holder (an expression token or a check box); evaluation finds the
+// package by walking up from it.
+class Expression : public DataType {
+public:
+    explicit Expression(std::optional<QString> source = std::nullopt)
+        : source_(std::move(source))
+    {
+    }
+    static std::shared_ptr<Expression> make(std::optional<QString> source)
+    {
+        return std::make_shared<Expression>(std::move(source));
+    }
+
+    const std::optional<QString>& source() const { return source_; }
+
+    // Outside a book: a new empty Text. Otherwise evaluateIn over the book's
+    // package; a failure of the expression passes through to the caller.
+    std::shared_ptr<DataType> evaluate() const;
+
+    bool isExpression() const override { return true; }
+    bool boolValue() override { return evaluate()->boolValue(); }
+    bool isUndefined() override { return evaluate()->isUndefined(); }
+    double number() override { return evaluate()->number(); }
+    std::optional<QString> rawString() override { return source_; }
+    std::optional<QString> string() override { return evaluate()->string(); }
+    std::optional<QString> stringUnformated() override { return evaluate()->stringUnformated(); }
+    std::shared_ptr<DataType> eval() override { return evaluate(); }
+
+    // Expressions order by their sources, code unit by code unit (an absent
+    // source first); against any other kind the answer is 0.
+    int compareTo(const CoreComponent& other) const override;
+    bool equals(const DataType& other) const override;
+    int32_t hashCode() const override;
+
+    QString shortName() const override { return QStringLiteral("Exp"); }
+    void printMid(TabbedStream& stream) const override;
+    QString toString() const override;
+    using VnlObj::toString;
+    std::shared_ptr<CoreComponent> newClone() const override { return std::make_shared<Expression>(); }
+    void setCloneValues(const CoreComponent& source) override;
+
+protected:
+    // The hook of the expression language: parse the source over the package
+    // (none when the book has no package) and evaluate it once. Until the parser
+    // is built nothing parses, and the answer is Undefined.
+    virtual std::shared_ptr<DataType> evaluateIn(CorePackage* pack) const;
+
+private:
+    std::optional<QString> source_;
+};
+
 // The standard 16-bit string hash (h = 31*h + unit), 777 for an absent text.
 int32_t stringHash(const std::optional<QString>& text);
+
+// The low 32 bits of the IEEE-754 pattern of a double, NaN taken as the canonical
+// NaN: the hash of numbers wherever values and styles are hashed.
+int32_t doubleHash(double value);
 
 } // namespace varnel

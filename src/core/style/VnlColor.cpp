@@ -1,5 +1,7 @@
 #include "style/VnlColor.h"
 
+#include "base/NumberText.h"
+
 #include <stdexcept>
 
 namespace varnel {
@@ -51,40 +53,10 @@ QString VnlColor::testColorValueRange(int red, int green, int blue, int alpha)
 
 std::optional<VnlColor> VnlColor::decode(const QString& text)
 {
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
-        negative = text[i] == QLatin1Char('-');
-        ++i;
-    }
-    int base = 10;
-    if (text.mid(i, 2) == QLatin1String("0x") || text.mid(i, 2) == QLatin1String("0X")) {
-        base = 16;
-        i += 2;
-    } else if (text.mid(i, 1) == QLatin1String("#")) {
-        base = 16;
-        i += 1;
-    } else if (text.mid(i, 1) == QLatin1String("0") && i + 1 < text.size()) {
-        base = 8;
-        i += 1;
-    }
-    const QString digits = text.mid(i);
-    if (digits.isEmpty() || digits.startsWith(QLatin1Char('-')) || digits.startsWith(QLatin1Char('+')))
+    const auto value = NumberText::decodeInt(text);
+    if (!value)
         return std::nullopt;
-    for (const QChar c : digits) {
-        const int d = c.isDigit() || c.isLetter() ? QString(c).toInt(nullptr, 36) : -1;
-        if (c.unicode() > 127 || d < 0 || d >= base || (d == 0 && c != QLatin1Char('0')))
-            return std::nullopt;
-    }
-    bool ok = false;
-    const qlonglong magnitude = digits.toLongLong(&ok, base);
-    if (!ok)
-        return std::nullopt;
-    const qlonglong value = negative ? -magnitude : magnitude;
-    if (value < INT32_MIN || value > INT32_MAX)
-        return std::nullopt;
-    const auto bits = static_cast<uint32_t>(static_cast<int32_t>(value));
-    return VnlColor(Packed{}, 0xFF000000u | (bits & 0x00FFFFFFu));
+    return VnlColor(Packed{}, 0xFF000000u | (static_cast<uint32_t>(*value) & 0x00FFFFFFu));
 }
 
 QString VnlColor::toString() const
