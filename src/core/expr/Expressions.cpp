@@ -4,6 +4,7 @@
 #include "expr/NamedValues.h"
 #include "expr/Parser.h"
 #include "expr/Value.h"
+#include "expr/ValueHolder.h"
 
 namespace varnel {
 
@@ -61,6 +62,19 @@ ExpressionResult evaluate(const QString& source, NamedValues* values, const Valu
 std::optional<bool> dependsOn(const QString& source, const QString& name)
 {
     return ParsedExpression::parse(source).dependsOn(name);
+}
+
+ExpressionResult evaluate(const Expression& expression, NamedValues* values)
+{
+    const auto* holder = dynamic_cast<const ValueHolder*>(expression.parent());
+    return evaluate(expression.source().value_or(QString()), values, holder);
+}
+
+ExpressionResult evaluate(const Expression& expression)
+{
+    if (!expression.book())
+        return {Text::make(QString()), QString()};
+    return evaluate(expression, namedValuesOf(expression.pack()));
 }
 
 } // namespace Expressions

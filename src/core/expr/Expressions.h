@@ -7,7 +7,9 @@
 
 namespace varnel {
 
+class CorePackage;
 class DataType;
+class Expression;
 class NamedValues;
 class Parser;
 class ValueHolder;
@@ -59,6 +61,14 @@ namespace Expressions {
 ExpressionResult evaluate(const QString& source, NamedValues* values, const ValueHolder* holder = nullptr);
 // Parse and ask once.
 std::optional<bool> dependsOn(const QString& source, const QString& name);
+
+// The value of an expression value over these named values; its holder (the
+// expression's parent, when that is a ValueHolder) is marked while it runs.
+ExpressionResult evaluate(const Expression& expression, NamedValues* values);
+// The same over the named values of the package above the expression: outside
+// a book the empty Text. Expression::eval answers the value, or the undefined
+// value where this answers a failure.
+ExpressionResult evaluate(const Expression& expression);
 
 } // namespace Expressions
 

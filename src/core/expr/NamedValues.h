@@ -6,6 +6,7 @@
 
 namespace varnel {
 
+class CorePackage;
 class DataType;
 class ValueHolder;
 
@@ -51,5 +52,9 @@ private:
     NamedValues* values_;
     const ValueHolder* holder_;
 };
+
+// The named values of a package (its registry): the one link from the
+// document model to the expression engine. None for no package.
+NamedValues* namedValuesOf(CorePackage* pack);
 
 } // namespace varnel
