@@ -1,6 +1,8 @@
 #include "expr/Value.h"
 
 #include "base/NumberText.h"
+#include "expr/Expressions.h"
+#include "expr/NamedValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -193,9 +195,13 @@ std::shared_ptr<DataType> Expression::evaluate() const
     return result ? result : undefinedValue();
 }
 
-std::shared_ptr<DataType> Expression::evaluateIn(CorePackage*) const
+std::shared_ptr<DataType> Expression::evaluateIn(CorePackage* pack) const
 {
-    return undefinedValue();
+    // The readers of an expression value (display, the writer, value sets) are
+    // outside the expression engine: a failure reads as the undefined value.
+    // Callers that must tell a failure apart use Expressions::evaluate.
+    const auto result = Expressions::evaluate(*this, namedValuesOf(pack));
+    return result.ok() ? result.value : undefinedValue();
 }
 
 int Expression::compareTo(const CoreComponent& other) const

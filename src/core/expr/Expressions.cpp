@@ -1,0 +1,82 @@
+#include "expr/Expressions.h"
+
+#include "expr/MalformedExpression.h"
+#include "expr/NamedValues.h"
+#include "expr/Parser.h"
+#include "expr/Value.h"
+#include "expr/ValueHolder.h"
+
+namespace varnel {
+
+ParsedExpression::ParsedExpression(std::unique_ptr<Parser> parser, QString failure)
+    : parser_(std::move(parser))
+    , failure_(std::move(failure))
+{
+}
+
+ParsedExpression::ParsedExpression(ParsedExpression&&) noexcept = default;
+ParsedExpression& ParsedExpression::operator=(ParsedExpression&&) noexcept = default;
+ParsedExpression::~ParsedExpression() = default;
+
+ParsedExpression ParsedExpression::parse(const QString& source, NamedValues* values)
+{
+    auto parser = std::make_unique<Parser>(source, values);
+    try {
+        parser->parse();
+        return ParsedExpression(std::move(parser), QString());
+    } catch (const MalformedExpression& e) {
+        return ParsedExpression(std::move(parser), QString::fromStdString(e.what()));
+    }
+}
+
+ExpressionResult ParsedExpression::eval(const ValueHolder* holder)
+{
+    if (!ok())
+        return {nullptr, failure_};
+    try {
+        EvaluationMark mark(parser_->pack(), holder);
+        return {parser_->eval(), QString()};
+    } catch (const MalformedExpression& e) {
+        return {nullptr, QString::fromStdString(e.what())};
+    }
+}
+
+std::optional<bool> ParsedExpression::dependsOn(const QString& name)
+{
+    if (!ok())
+        return std::nullopt;
+    try {
+        return parser_->dependsOn(name);
+    } catch (const MalformedExpression&) {
+        return std::nullopt;
+    }
+}
+
+namespace Expressions {
+
+ExpressionResult evaluate(const QString& source, NamedValues* values, const ValueHolder* holder)
+{
+    return ParsedExpression::parse(source, values).eval(holder);
+}
+
+std::optional<bool> dependsOn(const QString& source, const QString& name)
+{
+    return ParsedExpression::parse(source).dependsOn(name);
+}
+
+ExpressionResult evaluate(const Expression& expression, NamedValues* values)
+{
+    const auto* holder = dynamic_cast<const ValueHolder*>(expression.parent());
+    return evaluate(expression.source().value_or(QString()), values, holder);
+}
+
+ExpressionResult evaluate(const Expression& expression)
+{
+    if (!expression.book())
+        return {Text::make(QString()), QString()};
+    return evaluate(expression, namedValuesOf(expression.pack()));
+}
+
+} // namespace Expressions
+
+} // namespace varnel

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace varnel {
+
+class DataType;
+
+// What can be registered under a name in a package and read by identifiers:
+// text cells, check boxes and expression tokens. The registry holds holders by
+// plain pointer; a holder leaves the registry before it dies.
+class ValueHolder {
+public:
+    virtual ~ValueHolder() = default;
+
+    virtual bool hasName() const { return !name().isEmpty(); }
+    // Empty means unnamed.
+    virtual QString name() const = 0;
+    virtual void name(const QString& newName) = 0;
+    // The current value: a cell's text evaluated, a check box's truth value or
+    // expression, an expression token's expression.
+    virtual std::shared_ptr<DataType> value() = 0;
+
+    // --- re-evaluation, called by ExpressionRegistery::propagateDown ---
+    // The holder's expression depends on the changed name: re-measure and
+    // repaint as the holder needs. Propagating the holder's own name follows.
+    virtual void dependencyChanged(const QString&) {}
+    // The holder's expression does not parse (a check box logs its entry).
+    virtual void propagationParseFailed() {}
+};
+
+} // namespace varnel
