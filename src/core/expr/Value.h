@@ -220,7 +220,8 @@ public:
     const std::optional<QString>& source() const { return source_; }
 
     // Outside a book: a new empty Text. Otherwise evaluateIn over the book's
-    // package; a failure of the expression passes through to the caller.
+    // package; a failed expression reads as the undefined value (callers that
+    // must see the failure use the expression API).
     std::shared_ptr<DataType> evaluate() const;
 
     bool isExpression() const override { return true; }
