@@ -60,6 +60,8 @@ public:
 
     // Traits.
     bool part = false;
+    bool token = false; // isToken
+    int level = 99; // depth
     bool page = false; // isPage, and the root of page stacks
     bool clips = false; // clipChild
     bool root = false; // the root of display and form stacks (as the book adapter and views)
@@ -71,6 +73,8 @@ public:
 
     using BlockForm::repaint;
     bool clipChild() const override { return clips; }
+    int depth() const override { return level; }
+    bool isToken() const override { return token; }
     bool hasRotation() const override { return degrees != 0; }
     bool isPage() const override { return page; }
     bool isPart() const override { return part; }
