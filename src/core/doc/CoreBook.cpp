@@ -1,6 +1,7 @@
 #include "doc/CoreBook.h"
 
 #include "doc/CorePackage.h"
+#include "doc/CorePage.h"
 #include "doc/XMLWriterI.h"
 
 #include <cmath>
@@ -24,16 +25,88 @@ std::shared_ptr<CoreBook> CoreBook::brandNew()
     return book;
 }
 
+QList<std::shared_ptr<CorePage>> CoreBook::pages() const
+{
+    QList<std::shared_ptr<CorePage>> list;
+    for (const auto& child : children()->iterator())
+        if (auto page = std::dynamic_pointer_cast<CorePage>(child))
+            list.append(page);
+    return list;
+}
+
 void CoreBook::add(std::shared_ptr<DocComposite> page)
 {
-    if (page)
-        children()->add(std::move(page));
+    if (!page)
+        return;
+    auto* p = dynamic_cast<CorePage*>(page.get());
+    children()->add(std::move(page));
+    if (p && children()->holds(p))
+        p->book(this);
 }
 
 void CoreBook::add(int i, std::shared_ptr<DocComposite> page)
 {
-    if (page)
-        children()->add(i, std::move(page));
+    if (!page)
+        return;
+    auto* p = dynamic_cast<CorePage*>(page.get());
+    children()->add(i, std::move(page));
+    if (p && children()->holds(p))
+        p->book(this);
+}
+
+std::shared_ptr<CorePage> CoreBook::addNewPage()
+{
+    auto page = CorePage::brandNew();
+    page->pageNumber(pageCount());
+    add(page);
+    paginate();
+    return page;
+}
+
+std::shared_ptr<CorePage> CoreBook::addNewPageAt(int index)
+{
+    auto page = CorePage::brandNew();
+    page->pageNumber(index);
+    add(index, page);
+    if (children()->holds(page.get()))
+        page->parent(this);
+    paginate();
+    return page;
+}
+
+void CoreBook::addPage(int index, std::shared_ptr<CorePage> page)
+{
+    if (!page)
+        return;
+    add(index, page);
+    if (children()->holds(page.get()))
+        page->parent(this);
+    paginate();
+}
+
+void CoreBook::removePage(CorePage* page)
+{
+    if (!page || !children()->holds(page))
+        return;
+    // The list may hold the last owner of the page.
+    const auto keep = page->weak_from_this().lock();
+    children()->remove(page);
+    page->book(nullptr);
+    if (page->parent() == this)
+        page->parent(nullptr);
+    paginate();
+}
+
+void CoreBook::paginate()
+{
+    int64_t number = 0;
+    for (const auto& page : pages())
+        page->pageNumber(number++);
+}
+
+std::shared_ptr<CorePage> CoreBook::pageFrameAt(int index) const
+{
+    return std::dynamic_pointer_cast<CorePage>(children()->get(index));
 }
 
 int CoreBook::numOfRows() const

@@ -2,6 +2,7 @@
 
 #include "doc/Logical.h"
 #include "doc/StyleInterfaces.h"
+#include "geom/DerivedBoundaries.h"
 #include "style/BookStyle.h"
 #include "style/PageSizeStyle.h"
 #include "style/ParagStyle.h"
@@ -13,6 +14,8 @@
 
 namespace varnel {
 
+class CorePage;
+
 // One book of a package: its pages in order and the styles the whole book shares: the page size
 // of every page, the layout of its views, and the three styles that pages, parts and text cells
 // fall back to for the properties they leave to be inherited (books hold the only complete
@@ -22,7 +25,11 @@ namespace varnel {
 // page's parent link is set by addNewPageAt and addPage and, independently, by the view frame
 // that shows the page; add leaves it alone. The book owns its pages through its list container
 // and shares its styles (interned values, never changed in place).
-class CoreBook final : public Logical, public GraphStyleI, public TextStyleI, public GraphPageStyleI {
+class CoreBook final : public Logical,
+                       public GraphStyleI,
+                       public TextStyleI,
+                       public GraphPageStyleI,
+                       public PageLayoutBook {
 public:
     // Named "New Book", no pages, no styles; made through brandNew, by a file reader (which sets
     // every style) or as a clone.
@@ -33,11 +40,27 @@ public:
     static std::shared_ptr<CoreBook> brandNew();
 
     // --- pages ---
+    QList<std::shared_ptr<CorePage>> pages() const;
     int pageCount() const { return children()->count(); }
-    // Append (insert at i) a page; its parent link is not touched.
+    // Append (insert at i) a page and set its book link; its parent link is not touched.
     void add(std::shared_ptr<DocComposite> page) override;
     void add(int i, std::shared_ptr<DocComposite> page) override;
-    // Page rows of the book's views: the page count over the number of columns, rounded up.
+    // A new page numbered as the page count, appended; its parent link stays empty.
+    std::shared_ptr<CorePage> addNewPage();
+    // A new page inserted at index, with this book as its parent.
+    std::shared_ptr<CorePage> addNewPageAt(int index);
+    // Inserts an existing page at index with this book as its parent (undo of a deletion, paste).
+    void addPage(int index, std::shared_ptr<CorePage> page);
+    // Takes the page out of the list and clears its book link. Its parent link is cleared only
+    // while it points at this book (a page frame that shows the page keeps it): a page out of the
+    // book keeps no link to it.
+    void removePage(CorePage* page);
+    // Numbers the pages 0, 1, 2 ... in list order.
+    void paginate();
+    // The page at that position; none outside the list.
+    std::shared_ptr<CorePage> pageFrameAt(int index) const;
+    // Page rows of the book's views: the page count over the number of columns (never below 1),
+    // rounded up.
     int numOfRows() const;
 
     // --- styles ---
@@ -82,8 +105,8 @@ public:
     // After a clipboard transfer: the pages re-linked and post-serialised, then every style but
     // the page size exchanged for the registered equal one.
     void postSerialize() override;
-    // Shares the source's styles and appends clones of its pages in order (no parent). The name
-    // is not copied.
+    // Shares the source's styles and appends clones of its pages in order (numbers kept, book
+    // link set, no parent). The name is not copied.
     void setCloneValues(const CoreComponent& source) override;
     CoreBook* book() const override { return const_cast<CoreBook*>(this); }
     // The parent as a package; none without one.
@@ -106,6 +129,10 @@ public:
     StyleValuesSet wordSpaceSet() const override;
     // Book start, book, the pages in order (placeholders write nothing), book end.
     void writeVNL(XMLWriterI& writer) override;
+
+    // PageLayoutBook: what the page boundaries read.
+    const BookStyle* layoutBookStyle() const override { return bookStyle_.get(); }
+    const AbsPageSizeStyle* layoutPageSize() const override { return pageSizeStyle_.get(); }
 
 private:
     std::shared_ptr<AbsPageSizeStyle> pageSizeStyle_;

@@ -17,7 +17,9 @@ CorePackage::CorePackage()
 std::shared_ptr<CorePackage> CorePackage::newPackage(std::shared_ptr<AbsPlatformFactory> factory)
 {
     auto pack = brandNew(std::move(factory));
-    pack->add(CoreBook::brandNew());
+    auto book = CoreBook::brandNew();
+    book->addNewPage();
+    pack->add(book);
     return pack;
 }
 
