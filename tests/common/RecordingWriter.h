@@ -1,6 +1,8 @@
 #pragma once
 
 #include "doc/CoreBook.h"
+#include "doc/Path.h"
+#include "geom/PathBoundary.h"
 #include "doc/XMLWriterI.h"
 
 #include <QStringList>
@@ -19,18 +21,28 @@ public:
     void writeBookStart(CoreBook& book) override { calls << QStringLiteral("bookStart ") + book.name(); }
     void writeCell(Cell&) override { calls << QStringLiteral("cell"); }
     void writeCheckBox(CheckBox&) override { calls << QStringLiteral("checkBox"); }
-    void writeCloseSegment(CloseSegment&) override { calls << QStringLiteral("close"); }
-    void writeCubicSegment(CubicSegment&) override { calls << QStringLiteral("cubic"); }
+    void writeCloseSegment(const CloseSegment&) override { calls << QStringLiteral("close"); }
+    void writeCubicSegment(const CubicSegment&) override { calls << QStringLiteral("cubic"); }
     void writeEllipse(EllipsePart&) override { calls << QStringLiteral("ellipse"); }
     void writeGroup(AbsGroup&, const QString& kind) override { calls << QStringLiteral("group ") + kind; }
     void writeImage(CoreImage&) override { calls << QStringLiteral("image"); }
     void writeLine(LinePart&) override { calls << QStringLiteral("line"); }
-    void writeLineSegment(LineSegment&) override { calls << QStringLiteral("lineTo"); }
-    void writeMoveSegment(MoveSegment&) override { calls << QStringLiteral("moveTo"); }
+    void writeLineSegment(const LineSegment&) override { calls << QStringLiteral("lineTo"); }
+    void writeMoveSegment(const MoveSegment&) override { calls << QStringLiteral("moveTo"); }
     void writePage(CorePage&) override { calls << QStringLiteral("page"); }
     void writePageEnd(CorePage&) override { calls << QStringLiteral("pageEnd"); }
-    void writePath(Path&) override { calls << QStringLiteral("path"); }
-    void writeQuadSegment(QuadSegment&) override { calls << QStringLiteral("quad"); }
+    // As the real writers do: the segments of each subpath in order, called back by the segments.
+    void writePath(Path& path) override
+    {
+        calls << QStringLiteral("path");
+        const PathBoundary* b = path.pathBoundary();
+        for (int i = 0; b && i < b->subPathCount(); ++i) {
+            const auto subpath = b->subPath(i);
+            for (int j = 0; j < subpath->count(); ++j)
+                subpath->segment(j)->writeVNL(*this);
+        }
+    }
+    void writeQuadSegment(const QuadSegment&) override { calls << QStringLiteral("quad"); }
     void writeRectPart(RectPart&) override { calls << QStringLiteral("rect"); }
     void writeTextCanvas(TextCanvas&) override { calls << QStringLiteral("textCanvas"); }
 };

@@ -6,6 +6,7 @@
 #include "doc/CoreBook.h"
 #include "doc/CorePackage.h"
 #include "doc/CorePage.h"
+#include "doc/Path.h"
 #include "doc/TwoPoint.h"
 #include "geom/FrameBoundary.h"
 
@@ -570,6 +571,44 @@ TEST(ShapePainting, NothingOnAPlaceholderPageOrWithoutAPage)
     EXPECT_TRUE(gc.calls.empty());
 }
 
+TEST(ShapePainting, DesignAidsAroundASinglePart)
+{
+    struct Case {
+        bool guides, outline;
+        QStringList aids;
+    };
+    const std::vector<Case> cases = {
+        {false, false, {}},
+        {false, true, {"drawRectFrameDisp"}},
+        {true, false, {"drawGuides"}},
+        {true, true, {"drawGuides"}}, // guides win
+    };
+    for (const auto& c : cases) {
+        Shown shown;
+        // Neither fill nor frame of its own: what is drawn are the aids.
+        shown.book->graphStyle(GraphStyle::newGraphStyle(VnlColor(1, 2, 3, 255), VnlColor(0, 0, 0, 255), 0.0, 0.0));
+        const auto rect = RectPart::brandNew(10, 10, 50, 50);
+        shown.page->add(rect);
+        RecordingGraphicContext gc;
+        gc.partGuidline(c.guides);
+        gc.outline(c.outline);
+        shown.page->setTransformChild(gc.stack());
+        rect->paint(gc, RectDouble(0, 0, 2000, 2000));
+        QStringList drawn;
+        for (const auto& call : gc.calls)
+            if (call.op == "drawGuides" || call.op == "drawRectFrameDisp") {
+                drawn << call.op;
+                EXPECT_EQ(call.values.front(), 1.0); // one display unit wide
+            }
+        EXPECT_EQ(drawn, c.aids) << c.guides << c.outline;
+        if (c.outline && !c.guides) {
+            const auto frame = gc.callsOf(QStringLiteral("drawRectFrameDisp")).at(0);
+            EXPECT_EQ(frame.values, (std::vector<double>{1.0, 19, 19, 59, 59})); // the rectangle on the display
+            EXPECT_EQ(frame.argb, VnlColor(255, 190, 190, 128).argb());
+        }
+    }
+}
+
 // --- writing ---
 
 TEST(WriterVisitor, VisitsThePackageInPreOrderSkippingPlaceholders)
@@ -588,7 +627,7 @@ TEST(WriterVisitor, VisitsThePackageInPreOrderSkippingPlaceholders)
     shadow->placeholder(true);
     shadow->add(RectPart::brandNew(0, 0, 1, 1));
     book->children()->add(shadow);
-    book->addNewPage();
+    book->addNewPage()->add(Path::brandNewLineSegment(0, 0, 5, 5));
 
     auto second = CoreBook::brandNew();
     second->name(QStringLiteral("Two"));
@@ -597,7 +636,7 @@ TEST(WriterVisitor, VisitsThePackageInPreOrderSkippingPlaceholders)
     RecordingWriter writer;
     pack->writeVNL(writer);
     EXPECT_EQ(writer.calls, (QStringList{"bookStart One", "book One", "page", "rect", "line", "ellipse", "pageEnd",
-                                         "page", "pageEnd", "bookEnd One", "bookStart Two", "book Two",
+                                         "page", "path", "moveTo", "lineTo", "pageEnd", "bookEnd One", "bookStart Two", "book Two",
                                          "bookEnd Two"}));
     book->children()->remove(shadow.get());
 }

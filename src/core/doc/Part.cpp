@@ -174,6 +174,8 @@ void Part::resetTransformSelf(MatrixStack& stack)
 
 std::shared_ptr<const Matrix> Part::rotationMatrix(AbsGraphicContext& gc) const
 {
+    if (!hasRotation())
+        return Matrix::identity();
     const double xm = xMid();
     const double ym = yMid();
     const Matrix& m = gc.stack().cumulative();

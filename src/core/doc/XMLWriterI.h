@@ -1,5 +1,7 @@
 #pragma once
 
+#include "geom/PathSegments.h"
+
 #include <QString>
 
 namespace varnel {
@@ -7,17 +9,12 @@ namespace varnel {
 class AbsGroup;
 class Cell;
 class CheckBox;
-class CloseSegment;
 class CoreBook;
 class CoreImage;
 class CorePage;
-class CubicSegment;
 class EllipsePart;
 class LinePart;
-class LineSegment;
-class MoveSegment;
 class Path;
-class QuadSegment;
 class RectPart;
 class TextCanvas;
 
@@ -38,12 +35,15 @@ class TextCanvas;
 // - each element is visited once, and the tree side changes nothing in the tree.
 // Everything a writer keeps between calls lives in the writer.
 //
+// The five segment operations are those of PathSegmentWriter, through which the segments call
+// back; they are listed here again in their place in the table.
+//
 // A writer that adds an overload of one of these names (the document writer's writeLine of a
 // text line beside writeLine of a line part) says `using XMLWriterI::writeLine;` next to it, so
 // neither hides the other.
-class XMLWriterI {
+class XMLWriterI : public PathSegmentWriter {
 public:
-    virtual ~XMLWriterI() = default;
+    virtual ~XMLWriterI() override = default;
 
     virtual void endGroup() = 0;
     virtual void writeBook(CoreBook& book) = 0;
@@ -51,19 +51,19 @@ public:
     virtual void writeBookStart(CoreBook& book) = 0;
     virtual void writeCell(Cell& cell) = 0;
     virtual void writeCheckBox(CheckBox& box) = 0;
-    virtual void writeCloseSegment(CloseSegment& segment) = 0;
-    virtual void writeCubicSegment(CubicSegment& segment) = 0;
+    void writeCloseSegment(const CloseSegment& segment) override = 0;
+    void writeCubicSegment(const CubicSegment& segment) override = 0;
     virtual void writeEllipse(EllipsePart& ellipse) = 0;
     // kind is "group" for a plain group, "radio" for a radio group.
     virtual void writeGroup(AbsGroup& group, const QString& kind) = 0;
     virtual void writeImage(CoreImage& image) = 0;
     virtual void writeLine(LinePart& line) = 0;
-    virtual void writeLineSegment(LineSegment& segment) = 0;
-    virtual void writeMoveSegment(MoveSegment& segment) = 0;
+    void writeLineSegment(const LineSegment& segment) override = 0;
+    void writeMoveSegment(const MoveSegment& segment) override = 0;
     virtual void writePage(CorePage& page) = 0;
     virtual void writePageEnd(CorePage& page) = 0;
     virtual void writePath(Path& path) = 0;
-    virtual void writeQuadSegment(QuadSegment& segment) = 0;
+    void writeQuadSegment(const QuadSegment& segment) override = 0;
     virtual void writeRectPart(RectPart& rect) = 0;
     virtual void writeTextCanvas(TextCanvas& canvas) = 0;
 };
