@@ -5,16 +5,13 @@
 #include "expr/Value.h"
 #include "expr/ValueHolder.h"
 
+#include "common/QtPrinters.h"
+
 #include <QStringList>
 
 #include <memory>
 #include <ostream>
 
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace varnel::testing {
 

@@ -5,6 +5,7 @@
 namespace varnel {
 
 class RectDouble;
+class Transform;
 
 // The main window's design-aid switches, each flipped by its toggle command.
 struct DesignAids {
@@ -24,6 +25,9 @@ public:
     virtual void repaint(const RectDouble& rect) = 0;
     // The switches of the main window that holds the panel.
     virtual const DesignAids& designAids() const = 0;
+    // The transform of the book adapter the panel currently shows (the display transform of
+    // everything shown in it); none while it shows none.
+    virtual const Transform* tranDisp() const { return nullptr; }
 };
 
 } // namespace varnel
