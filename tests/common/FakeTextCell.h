@@ -1,7 +1,8 @@
 #pragma once
 
+#include "doc/Block.h"
 #include "doc/CoreComposite.h"
-#include "doc/DocComposite.h"
+#include "geom/FrameBoundary.h"
 #include "draw/AbsFontManager.h"
 #include "style/ParagStyle.h"
 #include "text/BottomLine.h"
@@ -13,26 +14,22 @@
 
 namespace varnel::testing {
 
-// A stand-in for the text cell: its own cell style over a book cell style, a frame of the given
-// size, the chain links and the font manager its tokens measure through. It holds its canvas as
-// its only child, as a cell does.
-class FakeTextCell final : public DocComposite, public TextCellI {
+// A stand-in for the text cell: a framed block at the origin with its own cell style over a book
+// cell style, the chain links and the font manager its tokens measure through. It holds its
+// canvas as its only child, as a cell does.
+class FakeTextCell final : public BlockForm, public TextCellI {
 public:
     std::shared_ptr<CellStyle> style = CellStyle::nullCellStyle();
     std::shared_ptr<CellStyle> bookStyle = CellStyle::defaultCellStyle();
-    double width = 100.0;
-    double height = 100.0;
     double thickness = 0.0;
-    double innerInset = 0.0; // the frame line inside the frame, on each side
     double marginValue = 0.0;
     std::shared_ptr<AbsFontManager> fonts;
 
-    // A new cell with a canvas holding the empty first line.
+    // A new cell of the given frame size with a canvas holding the empty first line.
     static std::shared_ptr<FakeTextCell> brandNew(double w, double h, std::shared_ptr<AbsFontManager> fonts)
     {
         auto cell = std::make_shared<FakeTextCell>();
-        cell->width = w;
-        cell->height = h;
+        cell->boundary(FrameBoundary::make(cell.get(), RectBoundary::make(nullptr, 0, 0, w, h)));
         cell->fonts = std::move(fonts);
         auto canvas = TextCanvas::newInstance();
         canvas->addAfter(*canvas->topLine(), VisibleLine::newFirstLine());
@@ -64,6 +61,12 @@ public:
         }
     }
     using DocElement::shift33;
+
+    void resize(double w, double h)
+    {
+        boundary()->w(w);
+        boundary()->h(h);
+    }
 
     // --- TextCellI ---
     QString fontNameInherited() const override
@@ -100,11 +103,8 @@ public:
         return style->lineSpace() == Inherit::lineSpace ? bookStyle->lineSpace() : style->lineSpace();
     }
     double lineThicknessPartInherited() const override { return thickness; }
-    double frameWidth() const override { return width; }
-    double frameHeight() const override { return height; }
-    double innerRectHeight() const override { return height - 2.0 * innerInset; }
     double margin() const override { return marginValue; }
-    double availableSpaceDyna() const override { return height - textCanvas()->linesHeightSumDyna(); }
+    double availableSpaceDyna() const override { return boundary()->h() - textCanvas()->linesHeightSumDyna(); }
     bool chainedOn() const override { return chainedOn_; }
     TextCellI* nextCell() const override { return next_; }
     TextCellI* prevCell() const override { return prev_; }

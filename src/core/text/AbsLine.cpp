@@ -92,8 +92,8 @@ bool AbsLine::proceeds(const AbsLine& a, const AbsLine& b)
 
 bool AbsLine::isObsecured() const
 {
-    const TextCellI* cell = textCell();
-    return cell && cachedY() >= cell->innerRectHeight();
+    const auto* cell = canvas_ ? dynamic_cast<const Block*>(canvas_->parent()) : nullptr;
+    return cell && cachedY() >= cell->boundary()->rectInnerFormNotStacked()->h();
 }
 
 std::optional<TokenPair> AbsLine::nextPairPullUp() const

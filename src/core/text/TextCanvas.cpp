@@ -1,6 +1,8 @@
 #include "text/TextCanvas.h"
 
 #include "doc/CoreComposite.h"
+#include "draw/AbsGraphicContext.h"
+#include "geom/DerivedBoundaries.h"
 #include "text/BottomLine.h"
 #include "text/PadTokens.h"
 #include "text/ParagToken.h"
@@ -15,7 +17,6 @@ namespace varnel {
 namespace {
 
 constexpr double slack = 1e-11;
-constexpr double unbounded = 1e101;
 
 } // namespace
 
@@ -23,6 +24,7 @@ TextCanvas::TextCanvas(Token)
     : lines_(std::make_shared<LinkedComposite>())
 {
     setChildren(lines_);
+    boundary(std::make_shared<TextCanvasBoundary>(this));
 }
 
 std::shared_ptr<TextCanvas> TextCanvas::newInstance()
@@ -46,31 +48,17 @@ void TextCanvas::parent(Node* p)
     cell_ = dynamic_cast<TextCellI*>(p);
 }
 
-// --- extent ---
+// --- painting ---
 
-double TextCanvas::x() const
+void TextCanvas::setTransformChild(MatrixStack& stack)
 {
-    return cell_ ? cell_->lineThicknessPartInherited() / 2.0 : 0.0;
+    BlockForm::setTransformChild(stack);
+    stack.translate(shortName() + QStringLiteral(" TopLine"), -topLine_->cachedX(), -topLine_->cachedY());
 }
 
-double TextCanvas::y() const
+std::shared_ptr<const Matrix> TextCanvas::rotationMatrix(AbsGraphicContext& gc) const
 {
-    return x();
-}
-
-double TextCanvas::width() const
-{
-    if (!cell_)
-        return 0.0;
-    return std::max(0.0, cell_->frameWidth() - cell_->lineThicknessPartInherited());
-}
-
-double TextCanvas::height() const
-{
-    if (!cell_)
-        return 0.0;
-    const double t = cell_->lineThicknessPartInherited();
-    return cell_->chainedOn() ? std::max(0.0, cell_->frameHeight() - t) : unbounded - t;
+    return gc.rotationMatrix();
 }
 
 // --- lines ---
@@ -235,7 +223,7 @@ std::shared_ptr<CoreComponent> TextCanvas::newClone() const
 
 void TextCanvas::setCloneValues(const CoreComponent& source)
 {
-    DocComposite::setCloneValues(source);
+    BlockForm::setCloneValues(source);
     const auto& s = static_cast<const TextCanvas&>(source);
     addPadLines(cloneAs(*s.topLine_), cloneAs(*s.bottomLine_));
     for (const AbsLine* l = s.topLine_->nextLine(); l && !l->isPad(); l = l->nextLine())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "doc/DocComposite.h"
+#include "doc/Block.h"
 
 #include <QString>
 
@@ -23,7 +23,7 @@ class VisibleLine;
 // line, owned by the canvas's linked container. In a chain of cells the bottom line of one
 // canvas links to the top line of the next, so one line list (and one token list) runs through
 // the whole chain while each canvas owns only its own lines.
-class TextCanvas final : public DocComposite {
+class TextCanvas final : public BlockForm {
     struct Token {
         explicit Token() = default;
     };
@@ -40,12 +40,11 @@ public:
     TopLine* topLine() const { return topLine_; }
     BottomLine* bottomLine() const { return bottomLine_; }
 
-    // The canvas's extent in the cell: origin at half the cell's line thickness, the cell's size
-    // less the thickness, and an unbounded height unless the cell is chained on to a next cell.
-    double x() const;
-    double y() const;
-    double width() const;
-    double height() const;
+    // The text area in the cell (its TextCanvasBoundary): origin at half the cell's line
+    // thickness, the cell's size less the thickness, and an unbounded height unless the cell is
+    // chained on to a next cell.
+    double width() const { return boundary()->w(); }
+    double height() const { return boundary()->h(); }
 
     void addFirst();
     void addAfter(const AbsLine& anchor, const std::shared_ptr<AbsLine>& line);
@@ -72,6 +71,12 @@ public:
     double linesHeightSumDyna() const;
     std::shared_ptr<TokenPacket> packetOutput() const;
     QString string() const;
+
+    // The canvas's origin, then the top line's offset: every line is drawn the vertical
+    // alignment offset lower.
+    void setTransformChild(MatrixStack& stack) override;
+    void resetTransformChild(MatrixStack& stack) override { stack.depth -= 2; }
+    std::shared_ptr<const Matrix> rotationMatrix(AbsGraphicContext& gc) const override;
 
     std::shared_ptr<CoreComponent> newClone() const override;
     void setCloneValues(const CoreComponent& source) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geom/DerivedBoundaries.h"
 #include "style/Style.h"
 
 #include <QString>
@@ -9,18 +10,17 @@
 namespace varnel {
 
 class AbsFontManager;
-class Node;
 class TextCanvas;
 
 // What the text engine asks of the text cell that holds a canvas: the cell level of the text
 // cascade (its own cell style, else the book's cell style, read without a marker test), the
-// geometry the canvas and its lines are laid out in, and the cell chain. The cell implements
-// it; tests use a stand-in. The engine never owns a cell: a canvas reaches its cell through its
+// room the lines are laid out in, and the cell chain. The cell implements it; tests use a
+// stand-in. The cell is a Block: its boundary (the frame) and its inherited line thickness give
+// the canvas's text area (TextCanvasBoundary), and the frame's inner rectangle the line below
+// which a line is obscured. The engine never owns a cell: a canvas reaches its cell through its
 // parent link.
-class TextCellI {
+class TextCellI : public TextAreaCell {
 public:
-    virtual ~TextCellI() = default;
-
     // --- the cell and book levels of the cascade ---
     virtual QString fontNameInherited() const = 0;
     virtual OptColor fontColorInherited() const = 0;
@@ -31,20 +31,13 @@ public:
     virtual int32_t alignmentVertInherited() const = 0;
     virtual double lineSpaceInherited() const = 0;
 
-    // --- geometry, in the cell's own coordinates ---
-    virtual double lineThicknessPartInherited() const = 0;
-    // Width and height of the cell's frame boundary.
-    virtual double frameWidth() const = 0;
-    virtual double frameHeight() const = 0;
-    // Height of the frame's inner rectangle (inside the frame line).
-    virtual double innerRectHeight() const = 0;
+    // --- room ---
     virtual double margin() const = 0;
-    // frameHeight minus the heights of the canvas's lines (negative when they are taller).
+    // The height of the frame boundary minus the heights of the canvas's lines (negative when
+    // they are taller).
     virtual double availableSpaceDyna() const = 0;
 
-    // --- the chain ---
-    // Set while the cell has a next cell in its chain.
-    virtual bool chainedOn() const = 0;
+    // --- the chain (chainedOn: set while the cell has a next cell) ---
     virtual TextCellI* nextCell() const = 0; // the lower cell of the outgoing chain, or none
     virtual TextCellI* prevCell() const = 0; // the upper cell of the incoming chain, or none
     virtual TextCanvas* textCanvas() const = 0;

@@ -1,6 +1,7 @@
 #include "text/Tile.h"
 
 #include "doc/CoreComposite.h"
+#include "draw/AbsGraphicContext.h"
 
 #include <cmath>
 #include <limits>
@@ -24,16 +25,18 @@ void Tile::cachePropagate()
 
 void Tile::storeRect(double x, double y, double x2, double y2)
 {
-    x_ = x;
-    y_ = y;
-    x2_ = x2;
-    y2_ = y2;
+    boundary(RectBoundary::make(this, x, y, x2, y2));
 }
 
 void Tile::holdTiles()
 {
     tiles_ = std::make_shared<LinkedComposite>();
     setChildren(tiles_);
+}
+
+std::shared_ptr<const Matrix> Tile::rotationMatrix(AbsGraphicContext& gc) const
+{
+    return gc.rotationMatrix();
 }
 
 void Tile::printPost(TabbedStream& stream) const
@@ -55,13 +58,6 @@ void Tile::printPost(TabbedStream& stream) const
     } else {
         stream.write("-> NULL");
     }
-}
-
-void Tile::setCloneValues(const CoreComponent& source)
-{
-    DocComposite::setCloneValues(source);
-    const auto& t = static_cast<const Tile&>(source);
-    storeRect(t.x_, t.y_, t.x2_, t.y2_);
 }
 
 double toSinglePrecision(double v)

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "doc/DocComposite.h"
+#include "doc/Block.h"
 #include "doc/LinkedTile.h"
-#include "geom/RectDouble.h"
 
 #include <memory>
 
@@ -11,14 +10,14 @@ namespace varnel {
 class LinkedComposite;
 class TextCellI;
 
-// Base of every line and token of a text: an element with a cached rectangle and the links of
-// one of the two lists of a text (the line list and the token list), which run on through every
+// Base of every line and token of a text: a block with a cached rectangle and the links of one
+// of the two lists of a text (the line list and the token list), which run on through every
 // canvas of a chain of cells. The links never own: a line is owned by its canvas's linked
 // container, a token by its line's; prev and next only give the order.
 //
-// The rectangle is a cache, refreshed by cacheSelf from the live extent (xDyna ... y2Dyna) and
-// read by painting, hit tests and the overflow test.
-class Tile : public DocComposite, public LinkedTile {
+// The boundary (a RectBoundary) is a cache, replaced by cacheSelf from the live extent
+// (xDyna ... y2Dyna) and read by painting, hit tests and the overflow test.
+class Tile : public BlockForm, public LinkedTile {
 public:
     // b follows a. Lines also link a's last token to b's first token.
     static void link(Tile& a, Tile& b) { LinkedTile::link(a, b); }
@@ -35,24 +34,23 @@ public:
 
     // cacheSelf, then the children in container order.
     void cachePropagate() override;
-    // A new rectangle with the cached edges.
-    RectDouble rect() const { return RectDouble(x_, y_, x2_, y2_); }
-    double cachedX() const { return x_; }
-    double cachedY() const { return y_; }
-    double cachedX2() const { return x2_; }
-    double cachedY2() const { return y2_; }
-    double cachedW() const { return x2_ - x_; }
-    double cachedH() const { return y2_ - y_; }
-    double yMid() const { return (y_ + y2_) / 2.0; }
+    // The cached edges.
+    double cachedX() const { return boundary()->x(); }
+    double cachedY() const { return boundary()->y(); }
+    double cachedX2() const { return boundary()->x2(); }
+    double cachedY2() const { return boundary()->y2(); }
+    double cachedW() const { return boundary()->w(); }
+    double cachedH() const { return boundary()->h(); }
+    // Replaces the cache by a new rectangle boundary with these edges (the line's cache pass
+    // stores its tokens this way, with running sums).
+    void storeRect(double x, double y, double x2, double y2);
 
     // The cell whose canvas holds this tile, or none.
     virtual TextCellI* textCell() const = 0;
 
+    // Lines and tokens have no rotation of their own: the context's current one.
+    std::shared_ptr<const Matrix> rotationMatrix(AbsGraphicContext& gc) const override;
     void printPost(TabbedStream& stream) const override;
-    void setCloneValues(const CoreComponent& source) override;
-
-    // Writes the cache directly: the line's cache pass stores its tokens with running sums.
-    void storeRect(double x, double y, double x2, double y2);
 
 protected:
     Tile() = default;
@@ -63,10 +61,6 @@ protected:
 
 private:
     std::shared_ptr<LinkedComposite> tiles_;
-    double x_ = 0.0;
-    double y_ = 0.0;
-    double x2_ = 0.0;
-    double y2_ = 0.0;
 };
 
 // The shared owner of an element held by shared_ptr (every tile and canvas is).
