@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text/AbsTextSelection.h"
+#include "text/TextSelection.h"
 #include "text/TokenRef.h"
 #include "text/TokenSplitRecord.h"
 #include "text/VisibleToken.h"
@@ -12,7 +12,7 @@ namespace varnel::testing {
 
 // A text selection double: two ends (the first held is the anchor) and the list of real split
 // records, with the moves the token cuts and joins ask for.
-class FakeTextSelection final : public AbsTextSelection {
+class FakeTextSelection final : public TextSelection {
 public:
     TokenRef anchor;
     TokenRef other;

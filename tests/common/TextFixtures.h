@@ -3,6 +3,7 @@
 #include "FakeFontManager.h"
 #include "FakeTextCell.h"
 #include "FakeTextSelection.h"
+#include "QtPrinters.h"
 
 #include "style/ParagStyle.h"
 #include "style/TextStyle.h"
@@ -42,6 +43,14 @@ inline std::vector<std::shared_ptr<VisibleToken>> tokensOf(const QString& text,
     return tokens;
 }
 
+// A cell style that sets only the font size (and alignments, when given).
+inline std::shared_ptr<CellStyle> sizedStyle(double size, int32_t horz = Inherit::alignmentHorz,
+                                             int32_t vert = Inherit::alignmentVert)
+{
+    return CellStyle::newCellStyle(QString(Inherit::fontName), std::nullopt, size, Inherit::wordSpace,
+                                   Inherit::charSpace, Inherit::underline, horz, Inherit::lineSpace, vert);
+}
+
 // A chain of cells of one size, each chained on to the next.
 struct Chain {
     std::shared_ptr<FakeFontManager> fonts = std::make_shared<FakeFontManager>();
@@ -56,6 +65,11 @@ struct Chain {
         }
     }
     FakeTextCell& cell(int i) const { return *cells[static_cast<size_t>(i)]; }
+    void style(std::shared_ptr<CellStyle> s) const
+    {
+        for (const auto& c : cells)
+            c->style = s;
+    }
     TextCanvas& canvas(int i) const { return *cell(i).textCanvas(); }
     FirstToken& first() const { return *canvas(0).firstToken(); }
     void reflow(AbsTextSelection* sel = nullptr) const { cells.front()->shift33(sel); }

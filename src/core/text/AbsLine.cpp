@@ -1,6 +1,7 @@
 #include "text/AbsLine.h"
 
 #include "doc/CoreComposite.h"
+#include "draw/AbsGraphicContext.h"
 #include "style/ParagStyle.h"
 #include "text/BottomLine.h"
 #include "text/PadTokens.h"
@@ -8,6 +9,8 @@
 #include "text/SeparatorToken.h"
 #include "text/TextCanvas.h"
 #include "text/TextCellI.h"
+#include "text/TextSelection.h"
+#include "text/TokenRef.h"
 #include "text/VisibleLine.h"
 
 #include <algorithm>
@@ -105,6 +108,36 @@ std::optional<TokenPair> AbsLine::nextPairPullUp() const
 double AbsLine::x2Dyna() const
 {
     return canvas_ ? canvas_->width() : 0.0;
+}
+
+void AbsLine::paint(AbsGraphicContext& gc, const RectDouble& damaged)
+{
+    if (gc.eyeHelperLine() == this)
+        gc.fillRect(*rect(), readingLineColor());
+    BlockForm::paint(gc, damaged);
+    VisibleToken* caret = gc.caretToken();
+    if (!caret || caret->parent() != this)
+        return;
+    const AbsTextSelection* sel = gc.twoTokenRef();
+    const int offset = sel && sel->firstRef() ? sel->firstRef()->offset() : 0;
+    const double x = caret->locToPixDispToForm(offset, gc) + caret->cachedX();
+    const double half = gc.stack().tranDispToForm(4.0) / 2.0;
+    const auto r = boundary()->rectOuterNormFormNotStacked(gc.tran(), gc.stack());
+    double left = x - half;
+    double right = x + half;
+    const bool outLeft = left < r->x();
+    const bool outRight = right > r->x2();
+    if (outLeft && outRight) {
+        left = r->x();
+        right = r->x2();
+    } else if (outLeft) {
+        right += r->x() - left;
+        left = r->x();
+    } else if (outRight) {
+        left -= right - r->x2();
+        right = r->x2();
+    }
+    gc.fillRect(RectDouble(left, r->y(), right, r->y2()), caretColor());
 }
 
 void AbsLine::setCloneValues(const CoreComponent& source)

@@ -72,8 +72,11 @@ public:
     // The width of the canvas.
     double x2Dyna() const override;
 
-    // Repaints the line's display area (nothing while it is not shown).
-    void repaintLine() { repaint(); }
+    // The reading-line highlight under the tokens, then the tokens, then the caret bar when the
+    // context's caret token stands on this line.
+    void paint(AbsGraphicContext& gc, const RectDouble& damaged) override;
+    static VnlColor readingLineColor() { return VnlColor(204, 204, 255, 255); }
+    static VnlColor caretColor() { return VnlColor(255, 170, 170, 0); }
 
     void setCloneValues(const CoreComponent& source) override;
 

@@ -1,5 +1,6 @@
 #include "text/AsciiToken.h"
 
+#include "draw/AbsGraphicContext.h"
 #include "geom/Transform.h"
 #include "text/AbsLine.h"
 #include "text/AbsTextSelection.h"
@@ -251,8 +252,12 @@ bool AsciiToken::refOnRightEdge(const TokenRef& ref) const
     return ref.token() == this && ref.offset() == length();
 }
 
-void AsciiToken::takeCursorAtFormat(TokenRef& ref, double x, double)
+void AsciiToken::takeCursorAtFormat(TokenRef& ref, double x, double y)
 {
+    // The form point in the token's own (line) coordinates, through the inverse of its form
+    // stack; a token not shown in a view takes the point as given.
+    if (const auto stack = stackFormYesRotation())
+        x = stack->inverse().mapX(x, y);
     takeCursorAtLineFormat(ref, x);
 }
 
@@ -302,6 +307,34 @@ int AsciiToken::pixToLocForm(double dx) const
         if (dx <= mid(j + 1) + slack)
             return bounds[j];
     return n;
+}
+
+double AsciiToken::glyphPosition(int i, AbsGraphicContext& gc) const
+{
+    i = std::clamp(i, 0, length());
+    const std::vector<double> positions = gc.grphyPositions(cachedW(), *this);
+    if (positions.size() == static_cast<size_t>(length()) + 1)
+        return positions[static_cast<size_t>(i)];
+    return subTokenWidth(i);
+}
+
+double BlackToken::locToPixDispToForm(int i, AbsGraphicContext& gc) const
+{
+    const double p = glyphPosition(i, gc);
+    return i > 0 && i < length() ? p - charSpaceInherited() / 2.0 : p;
+}
+
+double WhiteToken::locToPixDispToForm(int i, AbsGraphicContext& gc) const
+{
+    return glyphPosition(i, gc);
+}
+
+void TextToken::paintText(AbsGraphicContext& gc, const RectDouble&)
+{
+    const VisibleLine* l = visibleLine();
+    const double baseline = l ? l->maxChildrenAscentDyna() : 0.0;
+    static const VnlColor black(0, 0, 0, 255);
+    gc.drawString(text(), *rect(), *this, fontColorInherited().value_or(black), baseline);
 }
 
 void AsciiToken::setCloneValues(const CoreComponent& source)

@@ -57,6 +57,10 @@ public:
     void setCloneValues(const CoreComponent& source) override;
     void printMid(TabbedStream& stream) const override;
 
+    // The drawn position of boundary i from the context's glyph positions; the laid-out width
+    // where the context answers none for the token.
+    double glyphPosition(int i, AbsGraphicContext& gc) const;
+
     // The code-point boundary at or below (above) offset.
     int floorBoundary(int offset) const;
     int ceilBoundary(int offset) const;
@@ -78,6 +82,8 @@ private:
 class BlackToken : public AsciiToken {
 public:
     bool isBlackToken() const override { return true; }
+    // The drawn glyph position; between two characters the middle of the character space.
+    double locToPixDispToForm(int i, AbsGraphicContext& gc) const override;
 
 protected:
     using AsciiToken::AsciiToken;
@@ -104,6 +110,8 @@ public:
     double wPSpacePJustifyDyna() const override { return wPSpaceDyna(); }
     std::shared_ptr<AsciiToken> newInstance(const QString& text, std::shared_ptr<TextStyle> style) const override;
     std::shared_ptr<VisibleToken> subToken(int start, int end) const override;
+    // The text in the resolved colour on the line's common baseline.
+    void paintText(AbsGraphicContext& gc, const RectDouble& dirty) override;
 
     std::shared_ptr<CoreComponent> newClone() const override { return std::make_shared<TextToken>(Token{}); }
     QString shortName() const override { return QStringLiteral("TextToken"); }
@@ -135,6 +143,7 @@ public:
     double wPSpacePJustifyDyna() const override;
     std::shared_ptr<AsciiToken> newInstance(const QString& text, std::shared_ptr<TextStyle> style) const override;
     std::shared_ptr<VisibleToken> subToken(int start, int end) const override;
+    double locToPixDispToForm(int i, AbsGraphicContext& gc) const override;
 
     std::shared_ptr<CoreComponent> newClone() const override { return std::make_shared<WhiteToken>(Token{}); }
     QString shortName() const override { return QStringLiteral("WhiteSpace"); }

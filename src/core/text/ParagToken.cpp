@@ -1,11 +1,13 @@
 #include "text/ParagToken.h"
 
+#include "draw/AbsGraphicContext.h"
 #include "style/ParagStyle.h"
 #include "text/AbsLine.h"
 #include "text/PadTokens.h"
 #include "text/SeparatorToken.h"
 #include "text/TextCanvas.h"
 #include "text/TextCellI.h"
+#include "text/TextSelection.h"
 #include "text/TokenRef.h"
 #include "text/TokenSplitRecord.h"
 #include "text/VisibleLine.h"
@@ -96,6 +98,41 @@ StyleValuesSet ParagToken::lineSpaceSet() const
 StyleValuesSet ParagToken::wordSpaceSet() const
 {
     return ownStyle() ? ownStyle()->wordSpaceSet() : StyleValuesSet();
+}
+
+// --- painting ---
+
+void ParagToken::paint(AbsGraphicContext& gc, const RectDouble& damaged)
+{
+    const auto r = boundary()->rectOuterNormDispStacked(gc.tran(), gc.stack());
+    if (isAlone())
+        r->x2(r->x() + r->h() / 3.0);
+    const auto area = r->intersection(damaged);
+    if (area->w() > 0 && area->h() > 0)
+        paintSelf(gc, *area);
+    if (gc.paragMarker()) {
+        gc.pushClip(QStringLiteral("ParagToken"), RectDouble::make(0, 0, 100000, 100000));
+        const auto own = rect();
+        own->x2(own->x() + own->h() / 3.0);
+        gc.fillRect(*own, markerColor());
+        gc.popClip();
+    }
+}
+
+void ParagToken::fillSelectionRect(AbsGraphicContext& gc, const RectDouble&, std::shared_ptr<RectDouble> rect)
+{
+    const AbsTextSelection* sel = gc.twoTokenRef();
+    const TokenRef* first = sel ? sel->firstRef() : nullptr;
+    const bool fromHere = first && first->token() == this && first->offset() != 0;
+    if (isAlone() && !fromHere)
+        rect->x2(rect->x() + rect->h() / 3.0);
+    gc.fillRect(*rect, selectionColor());
+}
+
+void ParagToken::repaint()
+{
+    for (AbsToken* t = nextTok(); t && !t->isParag(); t = t->nextTok())
+        t->BlockForm::repaint();
 }
 
 // --- caret: a mark has the one caret position after it ---

@@ -51,6 +51,15 @@ public:
     void upCursor(TokenRef& ref, TokenRef& ref2) override;
     void downCursor(TokenRef& ref, TokenRef& ref2) override;
 
+    double locToPixDispToForm(int, AbsGraphicContext&) const override { return 0.0; }
+    // The highlight where the damage meets it, and the paragraph marker when markers are shown.
+    void paint(AbsGraphicContext& gc, const RectDouble& damaged) override;
+    void fillSelectionRect(AbsGraphicContext& gc, const RectDouble& dirty, std::shared_ptr<RectDouble> rect) override;
+    // Repaints the tiles of its paragraph, not itself.
+    void repaint() override;
+    using BlockForm::repaint;
+    static VnlColor markerColor() { return VnlColor(255, 0, 0, 64); }
+
     // Alone on its line: the tiles on both sides are pads.
     bool isAlone() const;
 

@@ -28,6 +28,7 @@ public:
     double wPSpaceDyna(const TextCellI*) const override { return 0.0; }
     double wPSpacePJustifyDyna() const override { return 0.0; }
     bool hasRoom() const override;
+    double locToPixDispToForm(int, AbsGraphicContext&) const override { return 0.0; }
     TokenGroup group() override;
     void insertYourselfBefore(AbsToken& existing, AbsLine& line) override;
     void setMetrics() override {}

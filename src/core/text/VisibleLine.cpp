@@ -352,9 +352,19 @@ AbsToken* VisibleLine::findToken(double x) const
 void VisibleLine::downKey(double x, TokenRef& ref1, TokenRef& ref2)
 {
     x = std::min(x, cachedW());
+    const double y = yMid();
     AbsToken* t = findToken(x);
     if (!t)
         return;
+    if (const auto stack = stackFormYesRotation()) {
+        const Matrix& m = stack->cumulative();
+        const double xf = m.mapX(x, y);
+        const double yf = m.mapY(x, y);
+        t->takeCursorAtFormat(ref1, xf, yf);
+        t->takeCursorAtFormat(ref2, xf, yf);
+        return;
+    }
+    // Not shown in a view: line coordinates are all there is.
     t->takeCursorAtLineFormat(ref1, x);
     t->takeCursorAtLineFormat(ref2, x);
 }

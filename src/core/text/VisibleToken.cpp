@@ -1,6 +1,7 @@
 #include "text/VisibleToken.h"
 
 #include "draw/AbsFontManager.h"
+#include "draw/AbsGraphicContext.h"
 #include "geom/Transform.h"
 #include "style/ParagStyle.h"
 #include "text/AbsLine.h"
@@ -10,6 +11,7 @@
 #include "text/TextCellI.h"
 #include "text/BottomLine.h"
 #include "text/TokenRef.h"
+#include "text/TextSelection.h"
 #include "text/TokenSplitRecord.h"
 #include "text/VisibleLine.h"
 
@@ -313,6 +315,48 @@ VisibleLine* VisibleToken::visibleLine() const
 {
     AbsLine* l = line();
     return l && l->isVisibleLine() ? static_cast<VisibleLine*>(l) : nullptr;
+}
+
+// --- painting ---
+
+void VisibleToken::paintSelf(AbsGraphicContext& gc, const RectDouble& dirty)
+{
+    paintSelection(gc, dirty);
+    paintText(gc, dirty);
+}
+
+void VisibleToken::paintSelection(AbsGraphicContext& gc, const RectDouble& dirty)
+{
+    const AbsTextSelection* sel = gc.twoTokenRef();
+    if (!sel || sel->isMerged())
+        return;
+    const TokenRef* first = sel->firstRef();
+    const TokenRef* last = sel->lastRef();
+    const VisibleToken* firstToken = sel->firstToken();
+    const VisibleToken* lastToken = sel->lastToken();
+    if (!first || !last || !firstToken || !lastToken)
+        return;
+    const double x = cachedX();
+    const double y = cachedY();
+    const double x2 = cachedX2();
+    const double y2 = cachedY2();
+    std::shared_ptr<RectDouble> r;
+    if (firstToken == this && lastToken == this)
+        r = RectDouble::make(x + locToPixDispToForm(first->offset(), gc), y, x + locToPixDispToForm(last->offset(), gc), y2);
+    else if (firstToken == this)
+        r = RectDouble::make(x + locToPixDispToForm(first->offset(), gc), y, x2, y2);
+    else if (lastToken == this)
+        r = RectDouble::make(x, y, x + locToPixDispToForm(last->offset(), gc), y2);
+    else if (firstToken->proceeds(*this) && proceeds(*lastToken))
+        r = RectDouble::make(x, y, x2, y2);
+    else
+        return;
+    fillSelectionRect(gc, dirty, std::move(r));
+}
+
+void VisibleToken::fillSelectionRect(AbsGraphicContext& gc, const RectDouble&, std::shared_ptr<RectDouble> rect)
+{
+    gc.fillRect(*rect, selectionColor());
 }
 
 // --- value sets and serialising ---

@@ -45,6 +45,11 @@ public:
 
     // --- the virtual operations of a visible token ---
     virtual std::shared_ptr<AbsTokenSplitRecord> breakup(AbsTextSelection*) { return nullptr; }
+    // The drawn x offset of character boundary i from the token's left edge.
+    virtual double locToPixDispToForm(int i, AbsGraphicContext& gc) const = 0;
+    virtual void paintText(AbsGraphicContext&, const RectDouble&) {}
+    // Fills rect with the selection colour; dirty is not used.
+    virtual void fillSelectionRect(AbsGraphicContext& gc, const RectDouble& dirty, std::shared_ptr<RectDouble> rect);
     virtual bool canGroupWith(const Tile&) const { return false; }
     virtual bool canLeftKey(const TokenRef& ref) const = 0;
     virtual bool canRightKey(const TokenRef& ref) const = 0;
@@ -96,6 +101,11 @@ public:
 
     // Leaves the line; a line left without tokens deletes itself.
     void deleteSelf() override;
+
+    // The selection highlight of the context's text selection, then the text.
+    void paintSelf(AbsGraphicContext& gc, const RectDouble& dirty) override;
+    void paintSelection(AbsGraphicContext& gc, const RectDouble& dirty);
+    static VnlColor selectionColor() { return VnlColor(192, 240, 240, 255); }
 
     StyleValuesSet charSpaceSet() const override;
     StyleValuesSet fontColorSet() const override;
