@@ -2,6 +2,7 @@
 
 #include "text/AbsLine.h"
 #include "text/BottomLine.h"
+#include "text/PadTokens.h"
 #include "text/TextCanvas.h"
 #include "text/TokenSplitRecord.h"
 #include "text/VisibleToken.h"
@@ -37,24 +38,32 @@ Location locate(const VisibleToken* token, int offset)
     return loc;
 }
 
+// The end of the text of a canvas, where a location past it lands.
+void placeAtEnd(const TextCanvas& canvas, TokenRef& owner)
+{
+    VisibleToken* last = canvas.bottomLine()->bottomPad()->prevVisToken();
+    if (last)
+        owner.set(*last, last->isParag() ? 1 : last->length());
+}
+
 // Rebuilds a position from a location. When the text no longer holds it (fewer lines, or fewer
-// characters), the reference goes to the last visible position found on the way, or stays.
+// characters), the reference goes to the last position found on the way, or to the end of the
+// canvas's text; it stays where it is only when the canvas is gone.
 void restore(const Location& loc, TokenRef& owner)
 {
     const auto canvas = loc.canvas.lock();
     if (!canvas)
         return;
     AbsLine* line = canvas->topLine();
-    for (int i = 0; i < loc.lineIndex && line; ++i)
+    for (int i = 0; i < loc.lineIndex && line && line != canvas->bottomLine(); ++i)
         line = line->nextLine();
-    if (!line)
+    if (!line || line == canvas->bottomLine() || !(loc.lineCharOffset > -loc.bias)) {
+        placeAtEnd(*canvas, owner);
         return;
-    AbsToken* tile = line->firstToken();
+    }
     double remaining = loc.lineCharOffset;
-    if (!(remaining > -loc.bias))
-        return;
     VisibleToken* lastSeen = nullptr;
-    tile = tile->nextTok();
+    AbsToken* tile = line->firstToken()->nextTok();
     int u = tile && tile->isVisibleToken() ? tile->length() : 0;
     while (tile && remaining > u - loc.bias) {
         if (tile->isVisibleToken()) {
@@ -64,12 +73,12 @@ void restore(const Location& loc, TokenRef& owner)
         tile = tile->nextTok();
         u = tile && tile->isVisibleToken() ? tile->length() : 0;
     }
-    if (tile && tile->isVisibleToken()) {
+    if (tile && tile->isVisibleToken())
         owner.set(*static_cast<VisibleToken*>(tile), static_cast<int>(remaining));
-        return;
-    }
-    if (lastSeen)
-        owner.set(*lastSeen, lastSeen->length());
+    else if (lastSeen)
+        owner.set(*lastSeen, lastSeen->isParag() ? 1 : lastSeen->length());
+    else
+        placeAtEnd(*canvas, owner);
 }
 
 } // namespace
