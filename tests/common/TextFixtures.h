@@ -273,8 +273,8 @@ inline QStringList invariantFaults(const Chain& chain)
                     fault(QStringLiteral("a pad inside a line of canvas %1").arg(c));
                 if (t->isParag() && t->prevTok() != l->firstToken())
                     fault(QStringLiteral("a paragraph token not first on its line in canvas %1").arg(c));
-                if (t->isFirst() && !(c == 0 && l == canvas.topLine()->nextLine()))
-                    fault(QStringLiteral("a first token outside the first line"));
+                if (t->isFirst() && t != chain.canvas(0).topLine()->firstToken()->nextVisToken())
+                    fault(QStringLiteral("a first token that does not open the text"));
                 if (t == l->lastToken())
                     break;
             }
