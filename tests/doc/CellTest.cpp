@@ -239,6 +239,34 @@ TEST(CellPaint, ClearOpacityKeepsTheFrameAndAHiddenCellPaintsNothing)
     EXPECT_TRUE(hidden.calls.empty());
 }
 
+// --- the caret ---
+
+TEST(CellCaret, APointOutsideTheCellTakesTheTokenAtTheCanvasOrigin)
+{
+    ShownPage shown;
+    const auto cell = shown.place(cellWith(QStringLiteral("a"), QStringLiteral("aaaa bbbb"), 50, 50));
+    cell->shift33(nullptr);
+    cell->cachePropagate();
+    AbsToken* origin = cell->canvas()->findToken(0, 0);
+    ASSERT_TRUE(origin);
+    VisibleToken* word = cell->canvas()->firstToken()->nextVisToken();
+    TokenRef expected(ownerOf(word), 2);
+    origin->takeCursorAtLineFormat(expected, 0);
+
+    TokenRef ref(ownerOf(word), 2);
+    EXPECT_TRUE(cell->confineAndTakeCursor(ref, -100, -100));
+    EXPECT_EQ(ref.token(), expected.token());
+    EXPECT_EQ(ref.offset(), expected.offset());
+
+    // Inside the text the point picks the token under it.
+    const auto display = cell->canvas()->stackDispYesRotation();
+    cell->canvas()->setTransformChild(*display);
+    const double x = display->cumulative().mapX(30, 5);
+    const double y = display->cumulative().mapY(30, 5);
+    EXPECT_TRUE(cell->confineAndTakeCursor(ref, x, y));
+    EXPECT_EQ(ref.token()->string(), QStringLiteral("bbbb"));
+}
+
 // --- fitting the frame ---
 
 TEST(CellCinch, FitsTheFrameToTheTextAndLeavesACellWithoutLinesAlone)

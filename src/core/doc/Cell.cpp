@@ -277,10 +277,14 @@ bool Cell::confineAndTakeCursor(TokenRef& ref, double xDisp, double yDisp)
 {
     if (!canvas_)
         return true;
+    // The lines lie in the canvas's child coordinates (its origin, then the alignment offset).
     const auto stack = canvas_->stackDispYesRotation();
-    const FrameBoundary* f = frame();
-    if (!stack || stack->isSingular())
+    if (!stack)
         return true;
+    canvas_->setTransformChild(*stack);
+    if (stack->isSingular())
+        return true;
+    const FrameBoundary* f = frame();
     const Matrix& inverse = stack->inverse();
     const auto inner = f ? f->rectInnerFormNotStacked() : boundary()->rect();
     const double x = std::clamp(inverse.mapX(xDisp, yDisp), 0.0, std::max(0.0, inner->w()));
