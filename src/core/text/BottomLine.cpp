@@ -1,0 +1,238 @@
+#include "text/BottomLine.h"
+
+#include "doc/CoreComposite.h"
+#include "text/PadTokens.h"
+#include "text/ParagToken.h"
+#include "text/TextCanvas.h"
+#include "text/TextCellI.h"
+#include "text/VisibleLine.h"
+
+#include <algorithm>
+
+namespace varnel {
+
+BottomLine::BottomLine(Token)
+{
+    holdTiles();
+}
+
+std::shared_ptr<BottomLine> BottomLine::brandNew()
+{
+    auto line = std::make_shared<BottomLine>(Token{});
+    line->takePad(std::make_shared<BottomPad>());
+    return line;
+}
+
+void BottomLine::takePad(std::shared_ptr<BottomPad> pad)
+{
+    bottomPad_ = pad.get();
+    add(std::move(pad));
+}
+
+AbsToken* BottomLine::findToken(double) const
+{
+    return bottomPad_;
+}
+
+AbsToken* BottomLine::firstToken() const
+{
+    return bottomPad_;
+}
+
+AbsToken* BottomLine::lastToken() const
+{
+    return bottomPad_;
+}
+
+ParagToken* BottomLine::paragHolder() const
+{
+    return paragHolderFrom(prevLine());
+}
+
+double BottomLine::yDyna() const
+{
+    const AbsLine* p = prevLine();
+    return p ? p->y2Dyna() : 0.0;
+}
+
+double BottomLine::y2Dyna() const
+{
+    return canvas() ? canvas()->height() : 0.0;
+}
+
+double BottomLine::yShift() const
+{
+    const AbsLine* p = prevLine();
+    return p ? p->cachedY2() : 0.0;
+}
+
+double BottomLine::hShift() const
+{
+    return y2Dyna() - yShift();
+}
+
+bool BottomLine::isOverflown() const
+{
+    return yShift() > y2Dyna() + 1e-9;
+}
+
+void BottomLine::moveFromTop(const std::shared_ptr<VisibleToken>& tok)
+{
+    if (!tok || !canvas())
+        return;
+    const auto self = ownerOf(this);
+    double lineSpace = 0.0;
+    if (const ParagToken* holder = paragHolder())
+        lineSpace = holder->lineSpaceInherited();
+    else if (const TextCellI* cell = textCell())
+        lineSpace = cell->lineSpaceInherited();
+    const double need = tok->heightMetricsInstant() + lineSpace;
+    if (need > hShift()) {
+        if (AbsLine* n = nextLine()) {
+            n->moveFromTop(tok);
+            return;
+        }
+    }
+    tok->VisibleToken::deleteSelf();
+    auto line = VisibleLine::newLine();
+    canvas()->insertBefore(*this, line);
+    line->addAfter(*line->leftPad(), tok);
+}
+
+void BottomLine::pullLineUp(const std::shared_ptr<VisibleLine>& line)
+{
+    if (!line || !canvas())
+        return;
+    if (TextCanvas* from = line->canvas())
+        from->bottomLine()->linePulledOut = true;
+    line->deleteSelf();
+    canvas()->insertBefore(*this, line);
+}
+
+void BottomLine::pushLineDown(const std::shared_ptr<VisibleLine>& line)
+{
+    AbsLine* after = nextLine();
+    TextCanvas* next = after ? after->canvas() : nullptr;
+    if (!line || !next)
+        return;
+    line->deleteSelf();
+    next->addAfter(*next->topLine(), line);
+    next->bottomLine()->linePushedIn = true;
+}
+
+std::shared_ptr<VisibleLine> BottomLine::tryPullingLineUpText()
+{
+    const auto pair = nextPairPullUp();
+    if (isOverflown() || !pair || !canvas())
+        return nullptr;
+    const TrialLine trial(*pair, canvas()->width(), hShift(), textCell());
+    if (!trial.canSupportLine())
+        return nullptr;
+    VisibleLine* line = pair->vLine();
+    if (!line)
+        return nullptr;
+    auto owned = ownerOf(line);
+    pullLineUp(owned);
+    return owned;
+}
+
+bool BottomLine::tryPushingLineDownText(AbsTextSelection*)
+{
+    if (!isOverflown())
+        return false;
+    AbsLine* last = prevLine();
+    AbsLine* after = nextLine();
+    // Only a canvas with a next canvas can overflow; without one nothing could take the line.
+    if (!last || !last->isVisibleLine() || !after || !after->canvas())
+        return false;
+    last->repaint();
+    pushLineDown(ownerOf(static_cast<VisibleLine*>(last)));
+    return true;
+}
+
+AbsLine* BottomLine::shift55(AbsTextSelection* sel)
+{
+    const auto self = ownerOf(this);
+    repaint();
+    if (auto pulled = tryPullingLineUpText())
+        return pulled.get();
+    while (tryPushingLineDownText(sel)) {
+    }
+    if (TextCanvas* c = canvas()) {
+        TopLine* top = c->topLine();
+        top->repaint();
+        top->cachePropagate();
+        top->repaint();
+    }
+    cachePropagate();
+    repaint();
+    return nullptr;
+}
+
+void BottomLine::cacheSelf()
+{
+    storeRect(0.0, yShift(), x2Dyna(), y2Dyna());
+}
+
+std::shared_ptr<CoreComponent> BottomLine::newClone() const
+{
+    return std::make_shared<BottomLine>(Token{});
+}
+
+void BottomLine::setCloneValues(const CoreComponent& source)
+{
+    PadLine::setCloneValues(source);
+    const auto& s = static_cast<const BottomLine&>(source);
+    if (s.bottomPad_)
+        takePad(cloneAs(*s.bottomPad_));
+}
+
+void BottomLine::printChildren(TabbedStream& stream) const
+{
+    if (!bottomPad_)
+        return;
+    ++stream.level;
+    bottomPad_->print(stream);
+    --stream.level;
+}
+
+// --- TrialLine ---
+
+TrialLine::TrialLine(const TokenPair& pair, double availW, double availH, const TextCellI* receivingCell)
+    : receivingCell_(receivingCell)
+    , availW_(availW)
+    , availH_(availH)
+{
+    pairs_.append(pair);
+    hMax_ = std::max(0.0, pair.textGroup().hMaxDyna(receivingCell));
+    widthSum_ = pair.wMinTextAndSpaceDyna();
+    auto next = pair.nextPairEntended();
+    while (next && widthSum_ + next->textGroup().wPlusDyna() <= availW_) {
+        pairs_.append(*next);
+        hMax_ = std::max(hMax_, next->textGroup().hMaxDyna(receivingCell));
+        widthSum_ += next->wMinTextAndSpaceDyna();
+        next = next->nextPairEntended();
+    }
+}
+
+bool TrialLine::canSupportLine() const
+{
+    if (pairs_.size() >= 2 && hMax_ <= availH_)
+        return true;
+    return canSupportPartialLine();
+}
+
+bool TrialLine::canSupportPartialLine() const
+{
+    if (pairs_.size() != 1)
+        return false;
+    const TokenGroup& text = pairs_.first().textGroup();
+    // A trial that begins with white space has no first word to test: nothing is pulled.
+    if (text.isEmpty())
+        return false;
+    const VisibleToken* first = text.first();
+    return first->minBreakableWidth(receivingCell_) <= availW_
+        && first->heightMetricsInstant(receivingCell_) < availH_;
+}
+
+} // namespace varnel

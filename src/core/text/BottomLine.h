@@ -1,0 +1,87 @@
+#pragma once
+
+#include "text/AbsLine.h"
+#include "text/TokenGroup.h"
+
+#include <QList>
+
+namespace varnel {
+
+class BottomPad;
+
+// The last line of every canvas: one bottom pad, and the canvas's part of a reflow, which moves
+// whole lines between this canvas and the next one of the chain. Its four flags tell the chain
+// loop that the canvas changed; they only ever go from false to true.
+class BottomLine final : public PadLine {
+    struct Token {
+        explicit Token() = default;
+    };
+
+public:
+    explicit BottomLine(Token);
+    static std::shared_ptr<BottomLine> brandNew();
+
+    BottomPad* bottomPad() const { return bottomPad_; }
+
+    bool linePushedIn = false;  // a whole line came in from the canvas before
+    bool tokenMovedIn = false;  // a token came in through the top line
+    bool linePulledOut = false; // a whole line went up into the canvas before
+    bool tokenSlidUp = false;   // a token slid up into an earlier line
+    bool anyFlag() const { return linePushedIn || tokenMovedIn || linePulledOut || tokenSlidUp; }
+
+    AbsToken* findToken(double) const override;
+    AbsToken* firstToken() const override;
+    AbsToken* lastToken() const override;
+    void moveFromTop(const std::shared_ptr<VisibleToken>& tok) override;
+    ParagToken* paragHolder() const override;
+    AbsLine* shift55(AbsTextSelection* sel) override;
+    double yDyna() const override;  // the previous line's y2Dyna
+    double y2Dyna() const override; // the canvas height
+    // Caches from the previous line's stored bottom, the running form of yDyna.
+    void cacheSelf() override;
+
+    double yShift() const;  // the stored bottom of the last line
+    double hShift() const;  // the free height below the text
+    bool isOverflown() const;
+    void pullLineUp(const std::shared_ptr<VisibleLine>& line);
+    void pushLineDown(const std::shared_ptr<VisibleLine>& line);
+    std::shared_ptr<VisibleLine> tryPullingLineUpText();
+    bool tryPushingLineDownText(AbsTextSelection* sel);
+
+    std::shared_ptr<CoreComponent> newClone() const override;
+    void setCloneValues(const CoreComponent& source) override;
+    void printChildren(TabbedStream& stream) const override;
+    QString shortName() const override { return QStringLiteral("BottomLine"); }
+    QString tinyName() const override { return QStringLiteral("BL"); }
+
+private:
+    void takePad(std::shared_ptr<BottomPad> pad);
+
+    BottomPad* bottomPad_ = nullptr; // owned by the line's container
+};
+
+// A fit test: does the text that follows a bottom line, read as one long line from a first pair
+// on, fill a line of the receiving canvas's width within its free height?
+class TrialLine final : public VnlObj {
+public:
+    TrialLine(const TokenPair& pair, double availW, double availH, const TextCellI* receivingCell);
+
+    bool canSupportLine() const;
+    bool canSupportPartialLine() const;
+
+    const QList<TokenPair>& pairs() const { return pairs_; }
+    double widthSum() const { return widthSum_; }
+    double hMax() const { return hMax_; }
+
+    QString shortName() const override { return QStringLiteral("TrialLine"); }
+
+private:
+    QList<TokenPair> pairs_;
+    const TextCellI* receivingCell_;
+    double availW_;
+    double availH_;
+    double widthSum_ = 0.0;
+    double hMax_ = 0.0;
+};
+
+} // namespace varnel

@@ -1,0 +1,244 @@
+#include "text/TextCanvas.h"
+
+#include "doc/CoreComposite.h"
+#include "draw/AbsGraphicContext.h"
+#include "geom/DerivedBoundaries.h"
+#include "text/BottomLine.h"
+#include "text/PadTokens.h"
+#include "text/ParagToken.h"
+#include "text/TextCellI.h"
+#include "text/TokenPacket.h"
+#include "text/VisibleLine.h"
+
+#include <algorithm>
+
+namespace varnel {
+
+namespace {
+
+constexpr double slack = 1e-11;
+
+} // namespace
+
+TextCanvas::TextCanvas(Token)
+    : lines_(std::make_shared<LinkedComposite>())
+{
+    setChildren(lines_);
+    boundary(std::make_shared<TextCanvasBoundary>(this));
+}
+
+std::shared_ptr<TextCanvas> TextCanvas::newInstance()
+{
+    auto canvas = std::make_shared<TextCanvas>(Token{});
+    canvas->addPadLines(TopLine::brandNew(), BottomLine::brandNew());
+    return canvas;
+}
+
+void TextCanvas::addPadLines(std::shared_ptr<TopLine> top, std::shared_ptr<BottomLine> bottom)
+{
+    topLine_ = top.get();
+    bottomLine_ = bottom.get();
+    add(std::move(top));
+    add(std::move(bottom));
+}
+
+void TextCanvas::parent(Node* p)
+{
+    Node::parent(p);
+    cell_ = dynamic_cast<TextCellI*>(p);
+}
+
+// --- painting ---
+
+void TextCanvas::setTransformChild(MatrixStack& stack)
+{
+    BlockForm::setTransformChild(stack);
+    stack.translate(shortName() + QStringLiteral(" TopLine"), -topLine_->cachedX(), -topLine_->cachedY());
+}
+
+std::shared_ptr<const Matrix> TextCanvas::rotationMatrix(AbsGraphicContext& gc) const
+{
+    return gc.rotationMatrix();
+}
+
+// --- lines ---
+
+void TextCanvas::addFirst()
+{
+    auto line = VisibleLine::newFirstLine();
+    addAfter(*topLine_, line);
+    line->setMetricsPropagate();
+}
+
+void TextCanvas::addAfter(const AbsLine& anchor, const std::shared_ptr<AbsLine>& line)
+{
+    if (!line)
+        return;
+    lines_->addAfter(&anchor, line);
+    if (lines_->holds(line.get()))
+        line->parent(this);
+}
+
+void TextCanvas::insertBefore(const AbsLine& anchor, const std::shared_ptr<AbsLine>& line)
+{
+    if (!line)
+        return;
+    lines_->insertBefore(&anchor, line);
+    if (lines_->holds(line.get()))
+        line->parent(this);
+}
+
+void TextCanvas::removeFirst()
+{
+    for (TextCanvas* c = this; c; c = c->nextCanvas()) {
+        AbsLine* first = c->topLine_->nextLine();
+        if (first && first->isVisibleLine()) {
+            first->deleteSelf();
+            return;
+        }
+    }
+}
+
+// --- reflow ---
+
+void TextCanvas::shift55(AbsLine* start, AbsTextSelection* sel)
+{
+    const auto self = ownerOf(this);
+    for (AbsLine* line = start ? start : topLine_; line;)
+        line = line->shift55(sel);
+}
+
+bool TextCanvas::canvasChangedInChain() const
+{
+    for (const TextCanvas* c = this; c; c = c->nextCanvas())
+        if (c->bottomLine_->anyFlag())
+            return true;
+    return false;
+}
+
+// --- hit tests ---
+
+AbsLine* TextCanvas::findLine(double y) const
+{
+    for (AbsLine* l = topLine_; l; l = l->nextLine()) {
+        if (l->cachedW() <= 0.0 || l->cachedH() <= 0.0)
+            continue;
+        if (l->cachedY() - slack <= y && y <= l->cachedY2() + slack)
+            return l;
+    }
+    return nullptr;
+}
+
+AbsToken* TextCanvas::findToken(double x, double y) const
+{
+    AbsLine* line = findLine(y);
+    return line ? line->findToken(x) : nullptr;
+}
+
+// --- the chain ---
+
+TextCanvas* TextCanvas::firstCanvas() const
+{
+    const TextCellI* c = cell_;
+    if (!c)
+        return const_cast<TextCanvas*>(this);
+    while (c->prevCell())
+        c = c->prevCell();
+    return c->textCanvas();
+}
+
+TextCanvas* TextCanvas::lastCanvas() const
+{
+    const TextCellI* c = cell_;
+    if (!c)
+        return const_cast<TextCanvas*>(this);
+    while (c->nextCell())
+        c = c->nextCell();
+    return c->textCanvas();
+}
+
+TextCanvas* TextCanvas::nextCanvas() const
+{
+    const TextCellI* next = cell_ ? cell_->nextCell() : nullptr;
+    return next ? next->textCanvas() : nullptr;
+}
+
+TextCanvas* TextCanvas::prevCanvas() const
+{
+    const TextCellI* prev = cell_ ? cell_->prevCell() : nullptr;
+    return prev ? prev->textCanvas() : nullptr;
+}
+
+FirstToken* TextCanvas::firstToken() const
+{
+    VisibleToken* t = topLine_->topPad()->nextVisToken();
+    return t && t->isFirst() ? static_cast<FirstToken*>(t) : nullptr;
+}
+
+bool TextCanvas::isEmptyWithFirst() const
+{
+    const AbsLine* first = topLine_->nextLine();
+    const AbsLine* last = bottomLine_->prevLine();
+    return first && last && first->isVisibleLine() && first->isEmptyWithFirst() && last->isEmptyWithFirst();
+}
+
+bool TextCanvas::isSelfAndAllUpperChainEmpty() const
+{
+    for (const TextCanvas* c = this; c; c = c->prevCanvas())
+        if (c->topLine_->nextTile() != c->bottomLine_)
+            return false;
+    return true;
+}
+
+double TextCanvas::linesHeightSumDyna() const
+{
+    double sum = 0.0;
+    for (const AbsLine* l = topLine_->nextLine(); l && l != bottomLine_; l = l->nextLine())
+        sum += static_cast<const VisibleLine*>(l)->maxTokenHeightDyna();
+    return sum;
+}
+
+std::shared_ptr<TokenPacket> TextCanvas::packetOutput() const
+{
+    auto packet = TokenPacket::brandNew();
+    for (const AbsLine* l = topLine_->nextLine(); l && l != bottomLine_; l = l->nextLine())
+        l->addTokens(*packet);
+    return packet;
+}
+
+QString TextCanvas::string() const
+{
+    QString s;
+    for (const AbsLine* l = topLine_->nextLine(); l && l != bottomLine_; l = l->nextLine())
+        s += static_cast<const VisibleLine*>(l)->string();
+    return s;
+}
+
+// --- copies and dumps ---
+
+std::shared_ptr<CoreComponent> TextCanvas::newClone() const
+{
+    return std::make_shared<TextCanvas>(Token{});
+}
+
+void TextCanvas::setCloneValues(const CoreComponent& source)
+{
+    BlockForm::setCloneValues(source);
+    const auto& s = static_cast<const TextCanvas&>(source);
+    addPadLines(cloneAs(*s.topLine_), cloneAs(*s.bottomLine_));
+    for (const AbsLine* l = s.topLine_->nextLine(); l && !l->isPad(); l = l->nextLine())
+        insertBefore(*bottomLine_, cloneAs(*l));
+}
+
+void TextCanvas::printChildren(TabbedStream& stream) const
+{
+    ++stream.level;
+    for (const AbsLine* l = topLine_; l; l = l->nextLine()) {
+        l->print(stream);
+        if (l == bottomLine_)
+            break;
+    }
+    --stream.level;
+}
+
+} // namespace varnel

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "doc/Block.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace varnel {
+
+class AbsLine;
+class AbsTextSelection;
+class AbsToken;
+class BottomLine;
+class FirstToken;
+class LinkedComposite;
+class TextCellI;
+class TokenPacket;
+class TopLine;
+class VisibleLine;
+
+// The text area of one cell, the cell's only child: a top line, the visible lines and a bottom
+// line, owned by the canvas's linked container. In a chain of cells the bottom line of one
+// canvas links to the top line of the next, so one line list (and one token list) runs through
+// the whole chain while each canvas owns only its own lines.
+class TextCanvas final : public BlockForm {
+    struct Token {
+        explicit Token() = default;
+    };
+
+public:
+    explicit TextCanvas(Token);
+    // A canvas with its two pad lines and no visible line.
+    static std::shared_ptr<TextCanvas> newInstance();
+
+    using Node::parent;
+    void parent(Node* p) override;
+    TextCellI* textCell() const { return cell_; }
+
+    TopLine* topLine() const { return topLine_; }
+    BottomLine* bottomLine() const { return bottomLine_; }
+
+    // The text area in the cell (its TextCanvasBoundary): origin at half the cell's line
+    // thickness, the cell's size less the thickness, and an unbounded height unless the cell is
+    // chained on to a next cell.
+    double width() const { return boundary()->w(); }
+    double height() const { return boundary()->h(); }
+
+    void addFirst();
+    void addAfter(const AbsLine& anchor, const std::shared_ptr<AbsLine>& line);
+    void insertBefore(const AbsLine& anchor, const std::shared_ptr<AbsLine>& line);
+    // Deletes the first visible line of this canvas, or of the next canvas of the chain that has
+    // one; nothing when no canvas from this one on has a visible line.
+    void removeFirst();
+
+    // Reflows this canvas from start (the top line when none), to the canvas's end.
+    void shift55(AbsLine* start, AbsTextSelection* sel);
+    bool canvasChangedInChain() const;
+
+    AbsLine* findLine(double y) const;
+    AbsToken* findToken(double x, double y) const;
+
+    TextCanvas* firstCanvas() const;
+    TextCanvas* lastCanvas() const;
+    TextCanvas* nextCanvas() const; // none at the end of the chain
+    TextCanvas* prevCanvas() const; // none for the first cell
+    // The chain's first token, asked of the first canvas of a chain; none in a damaged text.
+    FirstToken* firstToken() const;
+    bool isEmptyWithFirst() const;
+    bool isSelfAndAllUpperChainEmpty() const;
+    double linesHeightSumDyna() const;
+    std::shared_ptr<TokenPacket> packetOutput() const;
+    QString string() const;
+
+    // The canvas's origin, then the top line's offset: every line is drawn the vertical
+    // alignment offset lower.
+    void setTransformChild(MatrixStack& stack) override;
+    void resetTransformChild(MatrixStack& stack) override { stack.depth -= 2; }
+    std::shared_ptr<const Matrix> rotationMatrix(AbsGraphicContext& gc) const override;
+
+    std::shared_ptr<CoreComponent> newClone() const override;
+    void setCloneValues(const CoreComponent& source) override;
+    void printChildren(TabbedStream& stream) const override;
+    QString shortName() const override { return QStringLiteral("Canvas"); }
+
+private:
+    void addPadLines(std::shared_ptr<TopLine> top, std::shared_ptr<BottomLine> bottom);
+
+    std::shared_ptr<LinkedComposite> lines_;
+    TopLine* topLine_ = nullptr;       // owned by lines_
+    BottomLine* bottomLine_ = nullptr; // owned by lines_
+    TextCellI* cell_ = nullptr;
+};
+
+} // namespace varnel

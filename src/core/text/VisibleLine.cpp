@@ -1,0 +1,406 @@
+#include "text/VisibleLine.h"
+
+#include "doc/CoreComposite.h"
+#include "style/ParagStyle.h"
+#include "text/AsciiToken.h"
+#include "text/PadTokens.h"
+#include "text/ParagToken.h"
+#include "text/TextCanvas.h"
+#include "text/TextCellI.h"
+#include "text/TokenPacket.h"
+#include "text/TokenRef.h"
+
+#include <algorithm>
+
+namespace varnel {
+
+namespace {
+
+constexpr double slack = 1e-11;
+
+const VisibleToken* visibleAt(const Tile* t)
+{
+    return static_cast<const VisibleToken*>(t);
+}
+
+} // namespace
+
+ParagToken* AbsLine::paragHolderFrom(const AbsLine* line)
+{
+    for (; line; line = line->prevLine()) {
+        if (!line->isVisibleLine())
+            continue;
+        const auto* vl = static_cast<const VisibleLine*>(line);
+        auto* head = static_cast<AbsToken*>(vl->leftPad()->nextTile());
+        if (head->isSeparator()) {
+            auto* after = static_cast<AbsToken*>(head->nextTile());
+            if (after && after->isParag())
+                return static_cast<ParagToken*>(after);
+        }
+        if (head->isParag())
+            return static_cast<ParagToken*>(head);
+    }
+    return nullptr;
+}
+
+VisibleLine::VisibleLine(Token) {}
+
+std::shared_ptr<VisibleLine> VisibleLine::newLine()
+{
+    auto line = std::make_shared<VisibleLine>(Token{});
+    line->init();
+    return line;
+}
+
+std::shared_ptr<VisibleLine> VisibleLine::newFirstLine()
+{
+    auto line = newLine();
+    line->addAfter(*line->leftPad_, FirstToken::make(ParagStyle::nullParagStyle()));
+    return line;
+}
+
+void VisibleLine::init()
+{
+    holdTiles();
+    auto left = std::make_shared<LeftPad>();
+    auto right = std::make_shared<RightPad>();
+    leftPad_ = left.get();
+    rightPad_ = right.get();
+    add(std::move(left));
+    add(std::move(right));
+}
+
+// --- tokens ---
+
+AbsToken* VisibleLine::firstToken() const
+{
+    return leftPad_;
+}
+
+AbsToken* VisibleLine::lastToken() const
+{
+    return rightPad_;
+}
+
+bool VisibleLine::isEmpty() const
+{
+    return leftPad_->nextTile() == rightPad_;
+}
+
+bool VisibleLine::isEmptyWithFirst() const
+{
+    return !isEmpty() && leftPad_->nextTok()->isFirst() && rightPad_->prevTok()->isFirst();
+}
+
+bool VisibleLine::isEmptyWithParag() const
+{
+    return !isEmpty() && leftPad_->nextTok()->isParag() && rightPad_->prevTok()->isParag();
+}
+
+void VisibleLine::addTokens(TokenPacket& packet) const
+{
+    for (AbsToken* t = leftPad_->nextTok(); t && t != rightPad_; t = t->nextTok())
+        if (!t->isFirst())
+            packet.add(ownerOf(static_cast<VisibleToken*>(t)));
+}
+
+QString VisibleLine::string() const
+{
+    QString s;
+    for (const AbsToken* t = leftPad_->nextTok(); t && t != rightPad_; t = t->nextTok())
+        s += visibleAt(t)->string();
+    return s;
+}
+
+ParagToken* VisibleLine::paragHolder() const
+{
+    return paragHolderFrom(this);
+}
+
+// --- tokens entering and leaving ---
+
+void VisibleLine::moveFromTop(const std::shared_ptr<VisibleToken>& tok)
+{
+    if (!tok)
+        return;
+    const auto self = ownerOf(this);
+    tok->VisibleToken::deleteSelf();
+    auto* head = static_cast<AbsToken*>(leftPad_->nextTile());
+    if (head->isCR() && canvas()) {
+        // A word pushed down from the end of a paragraph never enters the next one.
+        auto line = newLine();
+        canvas()->insertBefore(*this, line);
+        line->addAfter(*line->leftPad_, tok);
+    } else {
+        addAfter(*leftPad_, tok);
+    }
+}
+
+void VisibleLine::moveFromBottom(const std::shared_ptr<VisibleToken>& tok, AbsTextSelection* sel)
+{
+    if (!tok)
+        return;
+    const auto self = ownerOf(this);
+    insertBefore(*rightPad_, tok);
+    if (auto merged = tok->merg(sel))
+        merged->setMetrics();
+}
+
+void VisibleLine::deleteSelf()
+{
+    const auto self = ownerOf(this);
+    DocComposite::deleteSelf();
+    leftPad_->prev(nullptr);
+    rightPad_->next(nullptr);
+}
+
+// --- reflow ---
+
+AbsLine* VisibleLine::shift55(AbsTextSelection* sel)
+{
+    const auto self = ownerOf(this);
+    repaint();
+    tryPullingUp33(sel);
+    while (tryPushingDown33(sel)) {
+    }
+    cachePropagate();
+    repaint();
+    return nextLine();
+}
+
+bool VisibleLine::tryPullingUp33(AbsTextSelection* sel)
+{
+    bool pulled = false;
+    for (;;) {
+        const auto pair = nextPairPullUp();
+        if (!pair || !pair->textGroup().canPullUpInto(*this))
+            break;
+        const VisibleToken* before = rightPad_->nextVisToken();
+        pair->slideUpInScope(*this, sel);
+        pulled = true;
+        if (rightPad_->nextVisToken() == before)
+            break; // nothing moved: nothing more will
+    }
+    return pulled;
+}
+
+bool VisibleLine::tryPushingDown33(AbsTextSelection* sel)
+{
+    const auto pair = lastPair();
+    if (!pair || !pair->canPushDown())
+        return false;
+    if (!pair->isAlone()) {
+        pair->slideDownInScope(sel);
+        return true;
+    }
+    if (pair->textGroup().isBreakable())
+        pair->breakup(sel);
+    return false;
+}
+
+std::optional<TokenPair> VisibleLine::lastPair() const
+{
+    if (isEmpty())
+        return std::nullopt;
+    return static_cast<VisibleToken*>(rightPad_->prevTile())->pairPushDown();
+}
+
+// --- widths ---
+
+double VisibleLine::totalChildrenWidthDyna() const
+{
+    double sum = 0.0;
+    for (const AbsToken* t = leftPad_->nextTok(); t && t != rightPad_; t = t->nextTok())
+        sum += visibleAt(t)->wPSpaceDyna();
+    return sum;
+}
+
+double VisibleLine::availSpaceDyna() const
+{
+    const TextCellI* cell = textCell();
+    const double margin = cell ? cell->margin() : 0.0;
+    return x2Dyna() - totalChildrenWidthDyna() - 2.0 * margin;
+}
+
+bool VisibleLine::hasRoomDyna(const VisibleToken& tok) const
+{
+    double s = 0.0;
+    for (const AbsToken* t = leftPad_->nextTok(); t && t != &tok && !t->isPad(); t = t->nextTok())
+        s += visibleAt(t)->wPSpaceDyna();
+    s += tok.wPSpaceDyna();
+    const double width = x2Dyna();
+    return s - width < slack || width > s;
+}
+
+int32_t VisibleLine::alignmentHorz() const
+{
+    if (const ParagToken* holder = paragHolder())
+        return holder->alignmentHorzInherited();
+    const TextCellI* cell = textCell();
+    return cell ? cell->alignmentHorzInherited() : Inherit::alignmentHorz;
+}
+
+// --- metrics ---
+
+double VisibleLine::lineSpaceInherited() const
+{
+    if (const ParagToken* holder = paragHolder())
+        return holder->lineSpaceInherited();
+    const TextCellI* cell = textCell();
+    return cell ? cell->lineSpaceInherited() : 0.0;
+}
+
+double VisibleLine::maxTokenHeightDyna() const
+{
+    double h = 0.0;
+    for (const AbsToken* t = leftPad_->nextTok(); t && t != rightPad_; t = t->nextTok())
+        h = std::max(h, visibleAt(t)->heightMetricsInstant());
+    return h + lineSpaceInherited();
+}
+
+double VisibleLine::yDyna() const
+{
+    // The previous line's y2Dyna: the heights of the lines above, down from the top line at 0.
+    double y = 0.0;
+    for (const AbsLine* l = prevLine(); l && l->isVisibleLine(); l = l->prevLine())
+        y += static_cast<const VisibleLine*>(l)->maxTokenHeightDyna();
+    return y;
+}
+
+double VisibleLine::y2Dyna() const
+{
+    return yDyna() + maxTokenHeightDyna();
+}
+
+double VisibleLine::maxChildrenAscentDyna() const
+{
+    double a = 0.0;
+    for (const AbsToken* t = leftPad_->nextTok(); t && t != rightPad_; t = t->nextTok())
+        a = std::max(a, visibleAt(t)->ascentMetricsInstant());
+    return a;
+}
+
+int VisibleLine::countJustifySpaces() const
+{
+    int n = 0;
+    for (const AbsToken* t = leftPad_->nextTok(); t && t != rightPad_; t = t->nextTok())
+        if (t->isSpaceToken() && t->prevTok()->isBlackToken() && t->nextTok()->isBlackToken())
+            ++n;
+    return n;
+}
+
+double VisibleLine::totalChildrenWidthWithoutEndSpacesDyna() const
+{
+    double sum = 0.0;
+    for (const AbsToken* t = leftPad_->nextTok(); t && t != rightPad_; t = t->nextTok())
+        if (t->isBlackToken() || (t->isSpaceToken() && t->nextTok()->isBlackToken()))
+            sum += visibleAt(t)->wPSpaceDyna();
+    return sum;
+}
+
+double VisibleLine::extraJustifySpaceDyna() const
+{
+    if (passExtra_)
+        return *passExtra_;
+    if (alignmentHorz() != ParagStyle::alignJustify)
+        return 0.0;
+    const int n = countJustifySpaces();
+    if (n < 1)
+        return 0.0;
+    return (cachedW() - totalChildrenWidthWithoutEndSpacesDyna()) / n;
+}
+
+// --- caching ---
+
+void VisibleLine::cacheSelf()
+{
+    const AbsLine* p = prevLine();
+    const double y = p ? p->cachedY2() : 0.0;
+    storeRect(0.0, y, x2Dyna(), y + maxTokenHeightDyna());
+}
+
+void VisibleLine::cachePropagate()
+{
+    const auto self = ownerOf(this);
+    cacheSelf();
+    passExtra_.reset();
+    passExtra_ = extraJustifySpaceDyna();
+    const double h = cachedH();
+    leftPad_->cacheSelf();
+    double run = leftPad_->cachedX2();
+    for (AbsToken* t = leftPad_->nextTok(); t && t != rightPad_; t = t->nextTok()) {
+        if (t->isSeparator())
+            continue;
+        const double x2 = run + static_cast<VisibleToken*>(t)->wPSpacePJustifyDyna();
+        t->storeRect(run, 0.0, x2, h);
+        run = x2;
+    }
+    rightPad_->storeRect(run, 0.0, x2Dyna(), h);
+    passExtra_.reset();
+}
+
+// --- caret ---
+
+AbsToken* VisibleLine::findToken(double x) const
+{
+    for (AbsToken* t = leftPad_; t; t = t->nextTok())
+        if (t->cachedW() > 0.0 && t->cachedH() > 0.0 && t->cachedX() - slack <= x && x <= t->cachedX2() + slack)
+            return t;
+    return nullptr;
+}
+
+void VisibleLine::downKey(double x, TokenRef& ref1, TokenRef& ref2)
+{
+    x = std::min(x, cachedW());
+    const double y = yMid();
+    AbsToken* t = findToken(x);
+    if (!t)
+        return;
+    if (const auto stack = stackFormYesRotation()) {
+        const Matrix& m = stack->cumulative();
+        const double xf = m.mapX(x, y);
+        const double yf = m.mapY(x, y);
+        t->takeCursorAtFormat(ref1, xf, yf);
+        t->takeCursorAtFormat(ref2, xf, yf);
+        return;
+    }
+    // Not shown in a view: line coordinates are all there is.
+    t->takeCursorAtLineFormat(ref1, x);
+    t->takeCursorAtLineFormat(ref2, x);
+}
+
+// --- copies and dumps ---
+
+std::shared_ptr<CoreComponent> VisibleLine::newClone() const
+{
+    return std::make_shared<VisibleLine>(Token{});
+}
+
+void VisibleLine::setCloneValues(const CoreComponent& source)
+{
+    AbsLine::setCloneValues(source);
+    const auto& s = static_cast<const VisibleLine&>(source);
+    holdTiles();
+    auto left = cloneAs(*s.leftPad_);
+    auto right = cloneAs(*s.rightPad_);
+    leftPad_ = left.get();
+    rightPad_ = right.get();
+    add(std::move(left));
+    add(std::move(right));
+    for (const AbsToken* t = s.leftPad_->nextTok(); t && t != s.rightPad_; t = t->nextTok())
+        if (auto copy = std::dynamic_pointer_cast<AbsToken>(t->cloneVNL()))
+            insertBefore(*rightPad_, copy);
+}
+
+void VisibleLine::printChildren(TabbedStream& stream) const
+{
+    ++stream.level;
+    for (const AbsToken* t = leftPad_; t; t = t->nextTok()) {
+        t->print(stream);
+        if (t == rightPad_)
+            break;
+    }
+    --stream.level;
+}
+
+} // namespace varnel

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "text/AbsLine.h"
+
+#include <optional>
+
+namespace varnel {
+
+class LeftPad;
+class RightPad;
+class TokenPair;
+
+// A line of text: a left pad, the line's visible tokens and a right pad, owned by the line's
+// linked container. Reflow pulls words up into it from the following lines and pushes words
+// down that do not fit; its height, position, baseline and justification follow its tokens.
+class VisibleLine final : public AbsLine {
+    struct Token {
+        explicit Token() = default;
+    };
+
+public:
+    explicit VisibleLine(Token);
+    static std::shared_ptr<VisibleLine> newLine();
+    static std::shared_ptr<VisibleLine> newParagLine() { return newLine(); }
+    // A new line holding a first token with the null paragraph style: the first line of a text.
+    static std::shared_ptr<VisibleLine> newFirstLine();
+
+    LeftPad* leftPad() const { return leftPad_; }
+    RightPad* rightPad() const { return rightPad_; }
+
+    // --- line operations ---
+    void addTokens(TokenPacket& packet) const override;
+    void downKey(double x, TokenRef& ref1, TokenRef& ref2) override;
+    void upKey(double x, TokenRef& ref1, TokenRef& ref2) override { downKey(x, ref1, ref2); }
+    AbsToken* findToken(double x) const override;
+    AbsToken* firstToken() const override;
+    AbsToken* lastToken() const override;
+    bool isEmpty() const override;
+    bool isEmptyWithFirst() const override;
+    bool isEmptyWithParag() const;
+    bool isVisibleLine() const override { return true; }
+    void moveFromTop(const std::shared_ptr<VisibleToken>& tok) override;
+    // A token arriving from below becomes the line's last token and merges with the one before.
+    void moveFromBottom(const std::shared_ptr<VisibleToken>& tok, AbsTextSelection* sel);
+    ParagToken* paragHolder() const override;
+    AbsLine* shift55(AbsTextSelection* sel) override;
+
+    // --- reflow ---
+    bool tryPullingUp33(AbsTextSelection* sel);
+    bool tryPushingDown33(AbsTextSelection* sel);
+    std::optional<TokenPair> lastPair() const;
+
+    // --- widths ---
+    double totalChildrenWidthDyna() const;
+    double availSpaceDyna() const;
+    bool hasRoomDyna(const VisibleToken& tok) const;
+    int32_t alignmentHorz() const;
+
+    // --- metrics and justification ---
+    double maxTokenHeightDyna() const;
+    double lineSpaceInherited() const;
+    double yDyna() const override;
+    double y2Dyna() const override;
+    double maxChildrenAscentDyna() const;
+    int countJustifySpaces() const;
+    double totalChildrenWidthWithoutEndSpacesDyna() const;
+    double extraJustifySpaceDyna() const;
+
+    // The concatenated text of the tokens between the pads.
+    QString string() const;
+
+    // Removes the line from its canvas and closes the token list over the gap.
+    void deleteSelf() override;
+    // Caches the line from the previous line's stored bottom, then its tokens left to right,
+    // each from its predecessor's stored right edge: the running forms of the live positions,
+    // equal to them because reflow runs from the top.
+    void cacheSelf() override;
+    void cachePropagate() override;
+
+    std::shared_ptr<CoreComponent> newClone() const override;
+    void setCloneValues(const CoreComponent& source) override;
+    void printChildren(TabbedStream& stream) const override;
+    QString shortName() const override { return QStringLiteral("VisibleLine"); }
+    QString tinyName() const override { return QStringLiteral("VL"); }
+
+    // Gives the line a fresh container and its two pads.
+    void init();
+
+private:
+    LeftPad* leftPad_ = nullptr;   // owned by the line's container
+    RightPad* rightPad_ = nullptr; // owned by the line's container
+    // The justification extra of the cache pass under way, computed once for the whole line.
+    std::optional<double> passExtra_;
+};
+
+} // namespace varnel

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "text/TextSelection.h"
+#include "text/TokenRef.h"
+#include "text/TokenSplitRecord.h"
+#include "text/VisibleToken.h"
+
+#include <memory>
+#include <vector>
+
+namespace varnel::testing {
+
+// A text selection double: two ends (the first held is the anchor) and the list of real split
+// records, with the moves the token cuts and joins ask for.
+class FakeTextSelection final : public TextSelection {
+public:
+    TokenRef anchor;
+    TokenRef other;
+    std::vector<std::shared_ptr<RealTokenSplitRecord>> records;
+
+    void place(VisibleToken& t, int offset)
+    {
+        anchor.set(t, offset);
+        other.set(t, offset);
+    }
+
+    void tokenSplit(const VisibleToken& token, int index, const std::shared_ptr<VisibleToken>& left,
+                    const std::shared_ptr<VisibleToken>& right) override
+    {
+        for (TokenRef* r : {&anchor, &other}) {
+            if (r->token() != &token)
+                continue;
+            if (r->offset() < index)
+                r->set(left, r->offset());
+            else
+                r->set(right, r->offset() - index);
+        }
+    }
+    void tokenSubsumed(const std::shared_ptr<VisibleToken>& joined, const VisibleToken& left,
+                       const VisibleToken& right) override
+    {
+        for (TokenRef* r : {&anchor, &other}) {
+            if (r->token() == &left)
+                r->set(joined, r->offset());
+            else if (r->token() == &right)
+                r->set(joined, r->offset() + left.length());
+        }
+    }
+    std::shared_ptr<RealTokenSplitRecord> findTokenSplitRecord(const VisibleToken& token, int index) const override
+    {
+        for (const auto& r : records)
+            if (r->cutToken()->oid() == token.oid() && r->cutIndex() == index)
+                return r;
+        return nullptr;
+    }
+    std::shared_ptr<RealTokenSplitRecord> findTokenSplitRecord(const Tile& left, const Tile& right) const override
+    {
+        for (const auto& r : records)
+            if (r->leftToken()->oid() == left.oid() && r->rightToken()->oid() == right.oid()
+                && r->rightToken()->canMergWith(*r->leftToken()))
+                return r;
+        return nullptr;
+    }
+    void addSplitRecord(std::shared_ptr<RealTokenSplitRecord> record) override { records.push_back(std::move(record)); }
+
+    const TokenRef* firstRef() const override { return TokenRef::first(anchor, other); }
+    const TokenRef* lastRef() const override { return firstRef() == &anchor ? &other : &anchor; }
+    VisibleToken* firstToken() const override { return firstRef()->token(); }
+    VisibleToken* lastToken() const override { return lastRef()->token(); }
+    bool isMerged() const override
+    {
+        const TokenRef* a = firstRef();
+        const TokenRef* b = lastRef();
+        if (a->token() == b->token())
+            return a->offset() == b->offset();
+        return a->isAtEnd() && a->token()->nextVisToken() == b->token() && b->offset() == 0;
+    }
+};
+
+} // namespace varnel::testing

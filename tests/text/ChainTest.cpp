@@ -1,0 +1,256 @@
+#include "common/TextFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace varnel::testing {
+namespace {
+
+// Words of four characters of 8-point text (4 points a character, 2 a blank, lines 10 high) in
+// cells 100 wide: five words fill a line.
+QString words(int n, const QString& word = QStringLiteral("aaaa"))
+{
+    QStringList w;
+    for (int i = 0; i < n; ++i)
+        w << word;
+    return w.join(QLatin1Char(' '));
+}
+
+struct Cells {
+    Chain chain;
+
+    Cells(int count, const std::vector<double>& heights)
+        : chain(count, 100, 1000)
+    {
+        chain.style(sizedStyle(8));
+        for (int i = 0; i < count; ++i)
+            chain.cell(i).resize(100, heights[static_cast<size_t>(i)]);
+    }
+    // The number of visible lines of each canvas.
+    std::vector<int> lineCounts() const
+    {
+        std::vector<int> counts;
+        for (size_t c = 0; c < chain.cells.size(); ++c) {
+            int n = 0;
+            const TextCanvas& canvas = chain.canvas(static_cast<int>(c));
+            for (const AbsLine* l = canvas.topLine()->nextLine(); l != canvas.bottomLine(); l = l->nextLine())
+                ++n;
+            counts.push_back(n);
+        }
+        return counts;
+    }
+    BottomLine& bottom(int i) const { return *chain.canvas(i).bottomLine(); }
+    void expectSound() const
+    {
+        EXPECT_TRUE(invariantFaults(chain).isEmpty()) << invariantFaults(chain).join(QLatin1Char('\n')).toStdString();
+        const QStringList once = layoutOf(chain);
+        chain.reflow();
+        EXPECT_EQ(layoutOf(chain), once);
+    }
+};
+
+TEST(ChainFlow, ALineMovesOnToTheNextCellAndComesBackWhenTheFirstGrows)
+{
+    Cells t(2, {25, 100});
+    appendText(t.chain, words(25));
+    t.chain.reflow();
+    // Two lines fit in 25; the third ended at 30 and went on.
+    EXPECT_EQ(t.lineCounts(), (std::vector<int>{2, 3}));
+    EXPECT_TRUE(t.bottom(1).linePushedIn);
+    EXPECT_EQ(t.bottom(0).hShift(), 5.0);
+    EXPECT_FALSE(t.bottom(0).isOverflown());
+    EXPECT_TRUE(t.chain.canvas(0).canvasChangedInChain());
+    t.expectSound();
+
+    t.chain.cell(0).resize(100, 35);
+    t.chain.reflow();
+    EXPECT_EQ(t.lineCounts(), (std::vector<int>{3, 2}));
+    EXPECT_TRUE(t.bottom(1).linePulledOut);
+    EXPECT_EQ(t.bottom(0).hShift(), 5.0);
+    EXPECT_EQ(markedText(t.chain), words(25));
+    t.expectSound();
+}
+
+TEST(ChainFlow, ACanvasLowerThanItsFirstLineHandsEveryLineOn)
+{
+    Cells t(2, {5, 100});
+    appendText(t.chain, words(12));
+    t.chain.reflow();
+    EXPECT_EQ(t.lineCounts(), (std::vector<int>{0, 3}));
+    EXPECT_TRUE(t.chain.canvas(0).isSelfAndAllUpperChainEmpty());
+    EXPECT_EQ(t.chain.canvas(0).firstToken(), &t.chain.first());
+    EXPECT_EQ(t.chain.first().line()->canvas(), &t.chain.canvas(1));
+    // A point in the empty first cell goes to the start of the text.
+    TokenRef ref(ownerOf(t.chain.first().nextVisToken()), 2);
+    t.bottom(0).bottomPad()->takeCursorAtLineFormat(ref, 0);
+    EXPECT_EQ(ref.token(), &t.chain.first());
+    EXPECT_EQ(ref.offset(), 1);
+    t.expectSound();
+}
+
+struct OverflowCase {
+    double height;
+    int first;
+};
+
+class Overflow : public ::testing::TestWithParam<OverflowCase> {};
+
+TEST_P(Overflow, ALastLineAtTheBottomOrUpTo1eMinus9BelowItStays)
+{
+    Cells t(2, {GetParam().height, 100});
+    appendText(t.chain, words(15));
+    t.chain.reflow();
+    EXPECT_EQ(t.lineCounts()[0], GetParam().first);
+    t.expectSound();
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, Overflow,
+                         ::testing::Values(OverflowCase{20, 2}, OverflowCase{20 - 1e-10, 2},
+                                           OverflowCase{20 - 1e-8, 1}, OverflowCase{1e6, 3}));
+
+struct PullCase {
+    double grownHeight;
+    const char* text;
+    int pulledLines; // lines of the second cell that come up
+};
+
+class PullUp : public ::testing::TestWithParam<PullCase> {};
+
+TEST_P(PullUp, TheTrialPullsALineOnlyWhenItFitsTheFreeHeight)
+{
+    const auto& c = GetParam();
+    Cells t(2, {10, 100});
+    appendText(t.chain, QString::fromUtf8(c.text));
+    t.chain.reflow();
+    const int before = t.lineCounts()[1];
+    t.chain.cell(0).resize(100, c.grownHeight);
+    t.chain.reflow();
+    EXPECT_EQ(before - t.lineCounts()[1], c.pulledLines);
+    t.expectSound();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trials, PullUp,
+    ::testing::Values(
+        // one long word: its height must be strictly below the free height
+        PullCase{20, "aaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbb", 0},
+        PullCase{20.5, "aaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbb", 1},
+        // several words: the tallest may be exactly as high as the free height
+        PullCase{20, "aaaaaaaaaaaaaaaaaaaaaa bb cc dd", 1},
+        PullCase{19.9, "aaaaaaaaaaaaaaaaaaaaaa bb cc dd", 0}));
+
+TEST(ChainFlow, ALineWhoseLineSpaceOverflowsGoesBackInTheSamePass)
+{
+    Cells t(2, {10, 100});
+    t.chain.style(CellStyle::newCellStyle(QString(Inherit::fontName), std::nullopt, 8, Inherit::wordSpace,
+                                          Inherit::charSpace, Inherit::underline, Inherit::alignmentHorz, 3.0,
+                                          Inherit::alignmentVert));
+    appendText(t.chain, QStringLiteral("aaaaaaaaaaaaaaaaaaaaaa bb cc dd"));
+    t.chain.reflow();
+    EXPECT_EQ(t.lineCounts(), (std::vector<int>{0, 2}));
+    t.chain.cell(0).resize(100, 23);
+    t.chain.reflow();
+    // The first line (13 high) fits; the trial of the second (tokens 10 ≤ 10 free) pulls it, and
+    // it ends at 26 > 23: it is pushed straight back.
+    EXPECT_EQ(t.lineCounts(), (std::vector<int>{1, 1}));
+    EXPECT_TRUE(t.bottom(1).linePulledOut);
+    t.expectSound();
+}
+
+TEST(ChainFlow, AWordPushedOutOfAFullCanvasStartsTheNextCanvas)
+{
+    Cells t(2, {10, 100});
+    appendText(t.chain, QStringLiteral("aaaa\nbbbb"));
+    t.chain.reflow();
+    EXPECT_EQ(t.lineCounts(), (std::vector<int>{1, 1}));
+    // Typing at the end of the first line pushes a word on; the next canvas begins with a
+    // mark, so the word arrives in a new line before it.
+    FakeTextSelection sel;
+    placeAt(sel, t.chain, 4);
+    insertTokens(sel, tokensOf(QStringLiteral(" cccccccccccccccccccccc")));
+    EXPECT_EQ(t.lineCounts(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(layoutOf(t.chain)[1].section(QLatin1Char(' '), 0, 0), QStringLiteral("1:cccccccccccccccccccccc|"));
+    EXPECT_TRUE(t.bottom(1).tokenMovedIn);
+    t.expectSound();
+}
+
+TEST(ChainFlow, AWordPushedOutOfACanvasWithRoomStartsANewLastLine)
+{
+    Cells t(2, {30, 100});
+    appendText(t.chain, QStringLiteral("aaaa"));
+    t.chain.reflow();
+    FakeTextSelection sel;
+    placeAt(sel, t.chain, 4);
+    insertTokens(sel, tokensOf(QStringLiteral(" cccccccccccccccccccccc")));
+    EXPECT_EQ(t.lineCounts(), (std::vector<int>{2, 0}));
+    t.expectSound();
+}
+
+TEST(ChainFlow, OnceAWordSlidUpEveryLaterCellIsReflowedToo)
+{
+    Cells t(3, {100, 100, 100});
+    appendText(t.chain, words(10));
+    t.chain.reflow();
+    EXPECT_FALSE(t.chain.canvas(0).canvasChangedInChain());
+    // Deleting the first word lets the second line's first word slide up: the flag stays set.
+    FakeTextSelection sel;
+    placeAt(sel, t.chain, 0);
+    sel.other.set(*t.chain.first().nextVisToken(), 4);
+    deleteSelected(sel);
+    EXPECT_TRUE(t.bottom(0).tokenSlidUp);
+    EXPECT_TRUE(t.chain.canvas(0).canvasChangedInChain());
+    t.chain.reflow();
+    EXPECT_TRUE(t.chain.canvas(0).canvasChangedInChain());
+    EXPECT_FALSE(t.chain.canvas(1).canvasChangedInChain());
+}
+
+TEST(ChainFlow, TheLastCellTakesAllTheRestBelowItsFrame)
+{
+    Cells t(2, {20, 15});
+    appendText(t.chain, words(25));
+    t.chain.reflow();
+    EXPECT_EQ(t.lineCounts(), (std::vector<int>{2, 3}));
+    EXPECT_GT(t.chain.canvas(1).height(), 1e100);
+    EXPECT_FALSE(t.bottom(1).isOverflown());
+}
+
+TEST(ChainFlow, RemovingAFirstLineFromAChainWithoutLinesDoesNothing)
+{
+    Cells t(2, {100, 100});
+    t.chain.canvas(1).removeFirst(); // the second canvas has none and no canvas follows
+    EXPECT_EQ(t.lineCounts(), (std::vector<int>{1, 0}));
+    EXPECT_TRUE(invariantFaults(t.chain).isEmpty());
+}
+
+TEST(ChainFlow, ATrialThatBeginsWithWhiteSpaceHasNoWordToTestAndPullsNothing)
+{
+    Cells t(2, {100, 100});
+    TextCanvas& lower = t.chain.canvas(1);
+    auto line = VisibleLine::newLine();
+    lower.addAfter(*lower.topLine(), line);
+    for (const auto& tok : tokensOf(QStringLiteral(" ") + QString(25, QLatin1Char('b'))))
+        tok->insertYourselfBefore(*line->rightPad(), *line);
+    const auto pair = t.bottom(0).nextPairPullUp();
+    ASSERT_TRUE(pair);
+    EXPECT_TRUE(pair->textGroup().isEmpty());
+    const TrialLine trial(*pair, 100, 1000, &t.chain.cell(0));
+    EXPECT_EQ(trial.pairs().size(), 1);
+    EXPECT_FALSE(trial.canSupportPartialLine());
+    EXPECT_EQ(t.bottom(0).tryPullingLineUpText(), nullptr);
+    EXPECT_EQ(t.lineCounts(), (std::vector<int>{1, 1}));
+}
+
+TEST(ChainFlow, ACopyOfAChainedCanvasStandsAlone)
+{
+    Cells t(2, {25, 100});
+    appendText(t.chain, words(25));
+    t.chain.reflow();
+    const auto copy = cloneAs(t.chain.canvas(1));
+    EXPECT_EQ(copy->topLine()->prevTile(), nullptr);
+    EXPECT_EQ(copy->bottomLine()->nextTile(), nullptr);
+    EXPECT_EQ(copy->string(), t.chain.canvas(1).string());
+    EXPECT_EQ(shapeOf(*copy), shapeOf(t.chain.canvas(1)));
+    EXPECT_NE(copy->topLine()->nextLine(), t.chain.canvas(1).topLine()->nextLine());
+}
+
+} // namespace
+} // namespace varnel::testing
