@@ -1,5 +1,7 @@
 #include "doc/CompPart.h"
 
+#include "doc/Cell.h"
+
 #include <algorithm>
 
 namespace varnel {
@@ -75,8 +77,10 @@ void CompPart::zReassign()
 
 void CompPart::cachePropagate()
 {
+    // A cell refreshes its whole chain from there on, so only the first cell of a chain runs.
     for (const auto& p : parts())
-        p->cachePropagate();
+        if (!p->isCell() || !static_cast<const Cell&>(*p).chainIn())
+            p->cachePropagate();
 }
 
 void CompPart::setMetricsPropagate()

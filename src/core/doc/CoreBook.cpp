@@ -261,6 +261,16 @@ void CoreBook::setCloneValues(const CoreComponent& source)
     for (const auto& child : other->children()->iterator())
         if (auto copy = std::dynamic_pointer_cast<DocComposite>(child ? child->cloneVNL() : nullptr))
             add(copy);
+    // The cloned cells carry their chains' identifiers only; link them to the clones.
+    buildChainsClone();
+}
+
+bool CoreBook::buildChainsClone()
+{
+    bool linked = true;
+    for (const auto& page : pages())
+        linked = page->buildChainsClone() && linked;
+    return linked;
 }
 
 void CoreBook::repaint()

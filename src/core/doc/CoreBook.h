@@ -59,6 +59,10 @@ public:
     void paginate();
     // The page at that position; none outside the list.
     std::shared_ptr<CorePage> pageFrameAt(int index) const;
+    // Links every chain leaving a cell of the book to its next cell, found by identifier among the
+    // book's cells (after a clone or a read). False when a link names no cell of the book or one
+    // that would make the text loop or fork; every other link is still made.
+    bool buildChainsClone();
     // Page rows of the book's views: the page count over the number of columns (never below 1),
     // rounded up.
     int numOfRows() const;

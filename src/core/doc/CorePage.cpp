@@ -121,6 +121,14 @@ void CorePage::setCloneValues(const CoreComponent& source)
     }
 }
 
+bool CorePage::buildChainsClone()
+{
+    bool linked = true;
+    for (const auto& p : parts())
+        linked = p->buildChainsClone() && linked;
+    return linked;
+}
+
 void CorePage::shift33()
 {
     for (const auto& p : parts())

@@ -61,6 +61,9 @@ public:
     // Own unless the marker, else the book's part line thickness.
     double lineThicknessPartInherited() const override;
     CorePage* page() const override { return const_cast<CorePage*>(this); }
+    // Every part held directly re-links its chains (groups pass it to their members). False when
+    // one link failed.
+    bool buildChainsClone() override;
     // Reflows the text cells held directly; those in groups are left alone.
     void shift33() override;
     using CompPart::add;

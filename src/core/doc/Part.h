@@ -41,6 +41,10 @@ public:
     int compareTo(const CoreComponent& other) const override;
     // The page's add.
     void addToPage(CorePage& page);
+    // Completes the chains that leave this part after a book was cloned or read: text cells link
+    // their next cell, groups pass it to their members, other parts have none. False when a link
+    // could not be completed.
+    virtual bool buildChainsClone() { return true; }
 
     // --- GraphStyleI: the part's own style; only pages and books have page values ---
     StyleValuesSet fillColorPageSet() const override { return {}; }
