@@ -2,8 +2,11 @@
 #include "common/StandInBlocks.h"
 #include "common/TextFixtures.h"
 
+#include "doc/Cell.h"
 #include "doc/CoreBook.h"
 #include "doc/CorePackage.h"
+#include "doc/CorePage.h"
+#include "style/GraphStyle.h"
 #include "expr/Value.h"
 #include "text/ExpToken.h"
 #include "text/TokenPacket.h"
@@ -34,19 +37,52 @@ private:
     FakeFontManager fonts_;
 };
 
-// One cell of text inside the book of a package, so expressions read the package's names. The
-// package outlives the chain.
-struct BookText {
-    std::shared_ptr<CorePackage> pack = CorePackage::newPackage(std::make_shared<FakePlatformFactory>());
+class RecordingFactory final : public AbsPlatformFactory {
+public:
     std::shared_ptr<RecordingFonts> fonts = std::make_shared<RecordingFonts>();
-    Chain chain{1, 400, 400};
+    std::shared_ptr<AbsFontManager> newFontManager() override { return fonts; }
+};
 
-    BookText()
+// Text cells on the first page of a package's book, measured through the recording metrics;
+// the page is held by a stand-in view, shown in its panel while `shown` is set.
+struct BookCells {
+    using CellType = Cell;
+    std::shared_ptr<RecordingFactory> factory = std::make_shared<RecordingFactory>();
+    std::shared_ptr<CorePackage> pack = CorePackage::newPackage(factory);
+    std::shared_ptr<CorePage> page = pack->books().first()->pages().first();
+    StandInPanel panel;
+    std::shared_ptr<StandInBlock> view = StandInBlock::make(QStringLiteral("View"), 0, 0, 4000, 4000);
+
+    BookCells()
     {
-        chain.cells[0]->fonts = fonts;
-        chain.cells[0]->parent(pack->books().first().get());
+        view->root = true;
+        view->add(page);
     }
-    ~BookText() { chain.cells[0]->parent(nullptr); }
+    void shown(bool on) { view->panel = on ? &panel : nullptr; }
+    RecordingFonts& fonts() const { return *factory->fonts; }
+    ExpressionRegistery& registry() const { return pack->registry(); }
+
+    std::shared_ptr<Cell> newCell(double width, double height) const
+    {
+        auto cell = Cell::brandNew(0, 0, width, height);
+        cell->graphStyle(GraphStyle::newGraphStyle(std::nullopt, std::nullopt, 0.0, 1.0));
+        page->add(cell);
+        return cell;
+    }
+    static void style(Cell& cell, const std::shared_ptr<CellStyle>& s) { cell.textStyle33(s); }
+    static void resize(Cell& cell, double width, double height)
+    {
+        cell.boundary()->w(width);
+        cell.boundary()->h(height);
+    }
+};
+
+// One cell of text on the page.
+struct BookText : ChainOf<BookCells> {
+    BookText()
+        : ChainOf<BookCells>(1, 400, 400)
+    {
+    }
 
     // Appends a token, after a blank when the text already holds one.
     std::shared_ptr<ExpToken> add(const QString& source, const QString& name = {})
@@ -54,12 +90,11 @@ struct BookText {
         auto token = ExpToken::make(source, plainStyle());
         if (!name.isEmpty())
             token->name(name); // outside the package: only stored
-        if (chain.first().nextVisToken())
-            appendText(chain, QStringLiteral(" "));
-        appendTokens(chain, {token});
+        if (first().nextVisToken())
+            appendText(*this, QStringLiteral(" "));
+        appendTokens(*this, {token});
         return token;
     }
-    ExpressionRegistery& registry() { return pack->registry(); }
 };
 
 TEST(ExpToken, ShowsTheValueOnlyInsideABook)
@@ -80,12 +115,12 @@ TEST(ExpToken, ShowsTheValueOnlyInsideABook)
 TEST(ExpToken, FailingAndTruthValuesShowNothingAndTheTextStaysSound)
 {
     BookText book;
-    appendText(book.chain, QStringLiteral("x"));
+    appendText(book, QStringLiteral("x"));
     const auto failing = book.add(QStringLiteral("1 +"));
     const auto truth = book.add(QStringLiteral("1 == 1"));
     const auto undefinedName = book.add(QStringLiteral("nobody"));
     const auto number = book.add(QStringLiteral("2*3"));
-    book.chain.reflow();
+    book.reflow();
 
     for (const auto& t : {failing, truth, undefinedName}) {
         EXPECT_EQ(t->string(), QString());
@@ -93,15 +128,15 @@ TEST(ExpToken, FailingAndTruthValuesShowNothingAndTheTextStaysSound)
         EXPECT_EQ(t->cachedW(), 0.0);
     }
     EXPECT_EQ(number->string(), QStringLiteral("6.00"));
-    EXPECT_EQ(invariantFaults(book.chain), QStringList());
+    EXPECT_EQ(invariantFaults(book), QStringList());
 
     // The plain text, the writer's span texts and the debug dumps all see the empty values.
-    EXPECT_EQ(book.chain.canvas(0).packetOutput()->string(), QStringLiteral("x    6.00"));
+    EXPECT_EQ(book.canvas(0).packetOutput()->string(), QStringLiteral("x    6.00"));
     QStringList spans;
-    for (const auto& span : TokenSpanParag::ofParagraph(book.chain.first()).allSpans())
+    for (const auto& span : TokenSpanParag::ofParagraph(book.first()).allSpans())
         spans << span.stringUnformated();
     EXPECT_EQ(spans, (QStringList{"x ", "", " ", "", " ", "", " ", "6.0"}));
-    EXPECT_TRUE(book.chain.canvas(0).toString().contains(QStringLiteral("ExpToken[Exp:<1 +:")));
+    EXPECT_TRUE(book.canvas(0).toString().contains(QStringLiteral("ExpToken[Exp:<1 +:")));
     TabbedStream dump;
     book.registry().toString(dump);
     EXPECT_TRUE(dump.toString().contains(QStringLiteral("1 ==")));
@@ -126,12 +161,12 @@ TEST(ExpToken, AChangeReMeasuresOnlyTheTokensThatReadIt)
         book.add(QStringLiteral("b+1"), QStringLiteral("a"));
         const auto reader = book.add(QStringLiteral("a*10"));
         book.add(QStringLiteral("z"));
-        book.chain.reflow();
+        book.reflow();
         EXPECT_EQ(reader->string(), QStringLiteral("30.00"));
 
-        book.fonts->widths.clear();
+        book.fonts().widths.clear();
         book.pack->propagateDown(QString::fromLatin1(c.changed));
-        EXPECT_EQ(book.fonts->widths, c.measured);
+        EXPECT_EQ(book.fonts().widths, c.measured);
     }
 }
 
@@ -141,12 +176,12 @@ TEST(ExpToken, RenamingReachesTheDependantsOfBothNames)
     const auto token = book.add(QStringLiteral("3"), QStringLiteral("a"));
     const auto oldReader = book.add(QStringLiteral("a*10"));
     const auto newReader = book.add(QStringLiteral("x+1"));
-    book.chain.reflow();
+    book.reflow();
     EXPECT_EQ(book.registry().names().count(QStringLiteral("a")), 1u);
 
-    book.fonts->widths.clear();
+    book.fonts().widths.clear();
     token->name(QStringLiteral("x"));
-    EXPECT_EQ(book.fonts->widths, (QStringList{"", "4.00"}));
+    EXPECT_EQ(book.fonts().widths, (QStringList{"", "4.00"}));
     EXPECT_EQ(oldReader->string(), QString());
     EXPECT_EQ(newReader->string(), QStringLiteral("4.00"));
     EXPECT_EQ(book.registry().names().count(QStringLiteral("a")), 0u);
@@ -159,17 +194,17 @@ TEST(ExpToken, NamesThatReadEachOtherOrThemselvesTerminate)
     const auto a = book.add(QStringLiteral("b+1"), QStringLiteral("a"));
     const auto b = book.add(QStringLiteral("a+1"), QStringLiteral("b"));
     const auto self = book.add(QStringLiteral("s+1"), QStringLiteral("s"));
-    book.chain.reflow();
+    book.reflow();
 
     for (const char* name : {"a", "b", "s"}) {
-        book.fonts->widths.clear();
+        book.fonts().widths.clear();
         book.pack->propagateDown(QString::fromLatin1(name));
     }
-    EXPECT_EQ(book.fonts->widths, QStringList()); // s never reacts to itself
+    EXPECT_EQ(book.fonts().widths, QStringList()); // s never reacts to itself
     for (const auto& t : {a, b, self})
         EXPECT_EQ(t->string(), QString());
-    book.chain.reflow();
-    EXPECT_EQ(invariantFaults(book.chain), QStringList());
+    book.reflow();
+    EXPECT_EQ(invariantFaults(book), QStringList());
 }
 
 TEST(ExpToken, RegistersOnInsertAndLeavesNoTraceWhenItDies)
@@ -202,7 +237,7 @@ TEST(ExpToken, CloneKeepsTheNameAndATransferCopyComesUnnamed)
 {
     BookText book;
     const auto token = book.add(QStringLiteral("2+2"), QStringLiteral("total"));
-    book.chain.reflow();
+    book.reflow();
 
     const auto clone = std::static_pointer_cast<ExpToken>(token->cloneVNL());
     EXPECT_EQ(clone->name(), QStringLiteral("total"));
@@ -212,7 +247,7 @@ TEST(ExpToken, CloneKeepsTheNameAndATransferCopyComesUnnamed)
     EXPECT_EQ(clone->ownStyle(), token->ownStyle());
     EXPECT_EQ(book.registry().names().at(QStringLiteral("total")), token.get()); // the clone is not registered
 
-    const auto copy = book.chain.canvas(0).packetOutput()->transferCopy();
+    const auto copy = book.canvas(0).packetOutput()->transferCopy();
     ASSERT_EQ(copy->tokens().size(), 1);
     const auto* pasted = dynamic_cast<ExpToken*>(copy->first());
     ASSERT_NE(pasted, nullptr);
@@ -228,8 +263,8 @@ TEST(ExpToken, IsNeverCutMergedOrGroupedWithItsNeighbours)
     BookText book;
     const auto first = book.add(QStringLiteral("1"));
     const auto second = ExpToken::make(QStringLiteral("2"), plainStyle());
-    appendTokens(book.chain, {second}); // right after the first, same style
-    book.chain.reflow();
+    appendTokens(book, {second}); // right after the first, same style
+    book.reflow();
 
     EXPECT_FALSE(second->canMergWith(*first));
     EXPECT_EQ(second->merg(static_cast<AbsTextSelection*>(nullptr)), nullptr);
@@ -248,15 +283,15 @@ TEST(ExpToken, IsNeverCutMergedOrGroupedWithItsNeighbours)
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(offset == 0 ? record->rightPiece() : record->leftPiece(), first);
     }
-    EXPECT_EQ(invariantFaults(book.chain), QStringList());
+    EXPECT_EQ(invariantFaults(book), QStringList());
 }
 
 TEST(ExpToken, ACaretClickTakesTheNearerEdge)
 {
     BookText book;
-    appendText(book.chain, QStringLiteral("ab"));
+    appendText(book, QStringLiteral("ab"));
     const auto token = book.add(QStringLiteral("12345"));
-    book.chain.reflow();
+    book.reflow();
     const double x = token->cachedX();
     const double w = token->cachedW();
     ASSERT_GT(w, 0.0);
@@ -271,8 +306,11 @@ TEST(ExpToken, ACaretClickTakesTheNearerEdge)
         token->takeCursorAtLineFormat(ref, x + c.fraction * w);
         EXPECT_EQ(ref.token(), token.get());
         EXPECT_EQ(ref.offset(), c.offset);
+        // The same point in form coordinates, between the form points of the two positions.
+        const auto p0 = token->pCursor(0);
+        const auto p1 = token->pCursor(1);
         TokenRef formRef;
-        token->takeCursorAtFormat(formRef, x + c.fraction * w, 1.0);
+        token->takeCursorAtFormat(formRef, p0->x() + c.fraction * (p1->x() - p0->x()), p0->y());
         EXPECT_EQ(formRef.offset(), c.offset);
     }
     EXPECT_DOUBLE_EQ(token->pCursor(1)->x() - token->pCursor(0)->x(), w);
@@ -280,33 +318,33 @@ TEST(ExpToken, ACaretClickTakesTheNearerEdge)
 
 TEST(ExpToken, AChangeRepaintsItsCellAndTheCellsAfterItOnlyWhileShown)
 {
-    StandInPanel panel;
-    const auto view = StandInBlock::make(QStringLiteral("view"), 0, 0, 1000, 1000);
-    view->root = true;
-    Chain chain(3, 100, 40);
-    for (const auto& cell : chain.cells)
-        cell->parent(view.get());
+    // Cells one line high: the token's paragraph lands in the second cell of three.
+    ChainOf<BookCells> chain(3, 100, 20);
+    appendText(chain, QStringLiteral("a\n"));
     const auto token = ExpToken::make(QStringLiteral("1"), plainStyle());
-    // In the second cell of three: that cell and the third are repainted, the first is not.
-    chain.cells[1]->textCanvas()->addAfter(*chain.cells[1]->textCanvas()->topLine(), VisibleLine::newLine());
-    auto* line = chain.cells[1]->textCanvas()->topLine()->nextVisLine();
-    token->insertYourselfBefore(*line->rightPad(), *line);
+    appendTokens(chain, {token});
+    appendText(chain, QStringLiteral("\nb"));
+    chain.reflow();
+    ASSERT_EQ(token->cell(), chain.cells[1].get());
 
     token->dependencyChanged(QStringLiteral("x"));
-    EXPECT_TRUE(panel.repainted.isEmpty()); // not shown: no panel above
+    EXPECT_TRUE(chain.panel.repainted.isEmpty()); // not shown
 
-    view->panel = &panel;
+    chain.shown(true);
     token->dependencyChanged(QStringLiteral("x"));
-    EXPECT_EQ(panel.repainted.size(), 2);
-    for (const auto& cell : chain.cells)
-        cell->parent(nullptr);
+    const QStringList repainted = chain.panel.repainted;
+    EXPECT_EQ(repainted.size(), 2);
+    chain.panel.repainted.clear();
+    chain.cells[1]->repaintText2();
+    chain.cells[2]->repaintText2();
+    EXPECT_EQ(repainted, chain.panel.repainted);
 }
 
 TEST(ExpToken, PaintsItsValueWithoutASelectionHighlight)
 {
     BookText book;
     const auto token = book.add(QStringLiteral("7"));
-    book.chain.reflow();
+    book.reflow();
 
     FakeTextSelection sel;
     sel.anchor.set(*token, 0);

@@ -1,5 +1,6 @@
 #include "text/ExpToken.h"
 
+#include "doc/Cell.h"
 #include "doc/CorePackage.h"
 #include "draw/AbsGraphicContext.h"
 #include "expr/ExpressionRegistery.h"
@@ -9,11 +10,8 @@
 #include "geom/RectDouble.h"
 #include "geom/Transform.h"
 #include "text/AbsLine.h"
-#include "text/TextCellI.h"
 #include "text/TokenRef.h"
 #include "text/VisibleLine.h"
-
-#include <unordered_set>
 
 namespace varnel {
 
@@ -80,13 +78,10 @@ std::shared_ptr<DataType> ExpToken::value()
 void ExpToken::dependencyChanged(const QString&)
 {
     setMetrics();
-    if (!viewRoot())
-        return;
-    // A damaged chain that loops back must not loop here.
-    std::unordered_set<const TextCellI*> seen;
-    for (TextCellI* c = textCell(); c && seen.insert(c).second; c = c->nextCell())
-        if (auto* element = dynamic_cast<DocElement*>(c))
-            element->repaint();
+    // The cell repaints itself and every cell chained after it.
+    if (viewRoot())
+        if (Cell* c = cell())
+            c->repaint();
 }
 
 void ExpToken::addYourExp(CorePackage& pack)
