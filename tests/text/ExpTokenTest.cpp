@@ -161,6 +161,7 @@ TEST(ExpToken, AChangeReMeasuresOnlyTheTokensThatReadIt)
         book.add(QStringLiteral("b+1"), QStringLiteral("a"));
         const auto reader = book.add(QStringLiteral("a*10"));
         book.add(QStringLiteral("z"));
+        book.add(QStringLiteral("b +")); // does not parse: depends on nothing
         book.reflow();
         EXPECT_EQ(reader->string(), QStringLiteral("30.00"));
 
