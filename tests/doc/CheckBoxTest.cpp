@@ -3,6 +3,7 @@
 #include "common/RecordingGraphicContext.h"
 #include "common/RecordingWriter.h"
 
+#include "doc/Cell.h"
 #include "doc/Group.h"
 #include "doc/TwoPoint.h"
 
@@ -270,6 +271,32 @@ TEST(CheckBoxWrite, WritesItselfOnce)
     testing::RecordingWriter writer;
     checkBox(QStringLiteral("a"), Bool::TRUE())->writeVNL(writer);
     EXPECT_EQ(writer.calls, QStringList{QStringLiteral("checkBox")});
+}
+
+} // namespace
+} // namespace varnel
+
+namespace varnel {
+namespace {
+
+TEST(HolderLifetime, ACellOrBoxDroppedWhileRegisteredLeavesTheRegistry)
+{
+    testing::ShownPage shown;
+    {
+        auto box = testing::checkBox(QStringLiteral("box"), testing::expression("cell>1"));
+        auto cell = Cell::brandNew(0, 0, 100, 20);
+        cell->name(QStringLiteral("cell"));
+        shown.place(box);
+        shown.place(cell);
+        // Taken off the page without leaving the registry, then dropped.
+        shown.page->remove(box.get());
+        shown.page->remove(cell.get());
+    }
+    const auto& registry = shown.pack->registry();
+    EXPECT_TRUE(registry.names().empty());
+    EXPECT_TRUE(registry.named().empty());
+    EXPECT_TRUE(registry.expressions().empty());
+    shown.pack->propagateDown(QStringLiteral("cell")); // nothing left to reach
 }
 
 } // namespace

@@ -64,6 +64,11 @@ std::shared_ptr<Cell> Cell::vnlNew(const QString& identifier, std::shared_ptr<Gr
     return cell;
 }
 
+Cell::~Cell()
+{
+    registration_.forget(this);
+}
+
 void Cell::security(std::shared_ptr<CellSecurity> s)
 {
     security_ = s ? std::move(s) : CellSecurity::defaultSecurity();
@@ -99,6 +104,7 @@ std::shared_ptr<DataType> Cell::eval()
 
 void Cell::addYourExp(CorePackage& pack)
 {
+    registration_.remember(pack);
     pack.addNamed(this);
     SinglePart::addYourExp(pack);
 }

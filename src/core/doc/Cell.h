@@ -1,6 +1,7 @@
 #pragma once
 
 #include "doc/Conditions.h"
+#include "doc/HolderRegistration.h"
 #include "doc/Part.h"
 #include "doc/StyleInterfaces.h"
 #include "expr/Security.h"
@@ -39,6 +40,8 @@ class Cell final : public SinglePart,
 public:
     // No boundary, canvas, styles or identifier yet; the default permission ("CS1"); unchained.
     Cell();
+    // Leaves the registry of a living package it is still registered with.
+    ~Cell() override;
 
     // A cell over the corners (page coordinates) with a fresh identifier, a canvas holding the
     // empty first line, and the null graph and cell styles: everything comes from the book.
@@ -204,6 +207,7 @@ private:
     std::shared_ptr<CellStyle> cellStyle_;
     std::shared_ptr<CellSecurity> security_;
     double margin_ = 0.0;
+    HolderRegistration registration_;
 };
 
 } // namespace varnel

@@ -17,6 +17,11 @@ CheckBox::CheckBox()
     boundary(FrameBoundary::make(this, RectBoundary::make(this, 0.0, 0.0, 0.0, 0.0)));
 }
 
+CheckBox::~CheckBox()
+{
+    registration_.forget(this);
+}
+
 FrameBoundary* CheckBox::frame() const
 {
     return dynamic_cast<FrameBoundary*>(boundary().get());
@@ -80,6 +85,7 @@ void CheckBox::propagationParseFailed()
 
 void CheckBox::addYourExp(CorePackage& pack)
 {
+    registration_.remember(pack);
     pack.addNamed(this);
     if (value_ && value_->isExpression())
         pack.registry().addExpression(this);

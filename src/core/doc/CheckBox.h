@@ -1,5 +1,6 @@
 #pragma once
 
+#include "doc/HolderRegistration.h"
 #include "doc/Part.h"
 #include "expr/Security.h"
 #include "expr/ValueHolder.h"
@@ -27,6 +28,8 @@ public:
     // A frame over a zero rectangle, the default permission ("CBS1"); value, name, graph style and
     // identifier unset. The readers and cloning set them.
     CheckBox();
+    // Leaves the registry of a living package it is still registered with.
+    ~CheckBox() override;
 
     // --- state ---
     // Sets the value without telling the package: for a box not yet registered (readers).
@@ -81,6 +84,7 @@ private:
     std::shared_ptr<DataType> value_;
     QString name_;
     std::shared_ptr<CheckboxSecurity> security_;
+    HolderRegistration registration_;
 };
 
 } // namespace varnel
