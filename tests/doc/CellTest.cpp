@@ -1,5 +1,6 @@
 #include "doc/PartFixtures.h"
 
+#include "common/FakeTextSelection.h"
 #include "common/RealCells.h"
 #include "common/RecordingGraphicContext.h"
 #include "common/RecordingWriter.h"
@@ -237,6 +238,32 @@ TEST(CellPaint, ClearOpacityKeepsTheFrameAndAHiddenCellPaintsNothing)
     RecordingGraphicContext hidden;
     cell->paint(hidden, RectDouble(0, 0, 1000, 1000));
     EXPECT_TRUE(hidden.calls.empty());
+}
+
+// --- reflow from the page and the book ---
+
+TEST(PageReflow, ReflowsTheCellsOnThePageWithTheSelectionAndNotThoseInGroups)
+{
+    ShownPage shown;
+    const QString word(30, QLatin1Char('a')); // wider than a cell 100 wide
+    const auto onPage = shown.place(cellWith(QStringLiteral("p"), word));
+    auto group = Group::brandNew();
+    const auto inGroup = cellWith(QStringLiteral("g"), word, 0, 100);
+    group->add(inGroup);
+    shown.place(group);
+    ASSERT_EQ(visibleLines(*onPage), 1);
+
+    VisibleToken* cut = onPage->canvas()->firstToken()->nextVisToken();
+    ASSERT_EQ(cut->string(), word);
+    testing::FakeTextSelection sel;
+    sel.place(*cut, 25);
+    shown.book->shift33(&sel);
+
+    EXPECT_GT(visibleLines(*onPage), 1);
+    EXPECT_EQ(onPage->canvas()->string(), word);
+    EXPECT_NE(sel.anchor.token(), cut) << "the selection follows the cut word";
+    EXPECT_LT(sel.anchor.offset(), 25);
+    EXPECT_EQ(visibleLines(*inGroup), 1) << "cells inside groups are left alone";
 }
 
 // --- the caret ---

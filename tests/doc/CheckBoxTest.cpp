@@ -248,6 +248,23 @@ TEST(CheckBoxClone, AClonedFormulaBoxFindsItsBookAndKeepsItsPermission)
     EXPECT_EQ(copy->security(), box->security());
 }
 
+TEST(CheckBoxValue, AValueLetGoNoLongerNamesTheBox)
+{
+    ShownPage shown;
+    auto box = shown.place(checkBox(QStringLiteral("a"), expression("1<2")));
+    const auto first = box->value();
+    box->toggle(); // an undo step would keep the formula
+    EXPECT_EQ(box->value(), Bool::FALSE());
+    EXPECT_EQ(first->parent(), nullptr);
+    EXPECT_EQ(first->book(), nullptr);
+
+    auto loose = checkBox(QStringLiteral("b"), expression("1<2"));
+    const auto last = loose->value();
+    EXPECT_EQ(last->parent(), loose.get());
+    loose.reset();
+    EXPECT_EQ(last->parent(), nullptr);
+}
+
 TEST(CheckBoxClone, AnAbsentPermissionFallsBackToTheDefault)
 {
     auto box = checkBox(QStringLiteral("a"), Bool::TRUE());

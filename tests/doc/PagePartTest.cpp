@@ -3,9 +3,13 @@
 #include "common/RecordingWriter.h"
 #include "common/StandInBlocks.h"
 
+#include "doc/Cell.h"
+#include "doc/CheckBox.h"
 #include "doc/CoreBook.h"
+#include "doc/CoreImage.h"
 #include "doc/CorePackage.h"
 #include "doc/CorePage.h"
+#include "doc/Group.h"
 #include "doc/Path.h"
 #include "doc/TwoPoint.h"
 #include "geom/FrameBoundary.h"
@@ -163,6 +167,13 @@ TEST(NewPackage, HoldsOneBookWithOnePageZeroAndNoParts)
     EXPECT_TRUE(page->identifier().startsWith(QStringLiteral("page-")));
     EXPECT_FALSE(page->placeholder());
     EXPECT_EQ(page->graphStyle(), GraphStyle::inheritGraphStyle());
+    EXPECT_TRUE(pack->fontManager()->getEmbeddedFontNames().isEmpty());
+    // The book's defaults are the shared default styles.
+    EXPECT_EQ(book->pageSizeStyle(), AbsPageSizeStyle::defaultPageSizeStyle());
+    EXPECT_EQ(book->bookStyle(), BookStyle::defaultBookStyle());
+    EXPECT_EQ(book->cellStyle(), CellStyle::defaultCellStyle());
+    EXPECT_EQ(book->graphStyle(), GraphStyle::newBookGraphStyle());
+    EXPECT_EQ(book->graphPageStyle(), book->graphStyle());
     // The page boundary reads the book: Letter shifted by half the gap.
     EXPECT_EQ(page->boundary()->rect()->rectString(), RectDouble(9, 9, 621, 801).rectString());
 }
@@ -392,6 +403,35 @@ TEST(Part, BrandNewShapesHaveTheirPrefixAndTheNullStyle)
     EXPECT_EQ(line.graphStyle(), nullptr);
 }
 
+TEST(Part, EveryKindDrawsItsIdentifierWithItsPrefix)
+{
+    static const QRegularExpression form(QStringLiteral(
+        "^([a-z]+)-[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+    // The kinds without a factory of their own are given one by the readers, as setUUID does here.
+    const auto identified = [](std::shared_ptr<Part> p) {
+        p->setUUID();
+        return p;
+    };
+    const std::vector<std::pair<std::shared_ptr<Part>, QString>> kinds = {
+        {Cell::brandNew(0, 0, 10, 10), "text"},
+        {identified(std::make_shared<CheckBox>()), "check"},
+        {CoreImage::brandNew(nullptr, 0, 0, 10, 10), "image"},
+        {CorePage::brandNew(), "page"},
+        {EllipsePart::brandNew(0, 0, 10, 10), "ellipse"},
+        {Group::brandNew(), "group"},
+        {identified(std::make_shared<LinePart>()), "line"},
+        {Path::brandNew(), "path"},
+        {identified(std::make_shared<RadioGroup>()), "radio"},
+        {RectPart::brandNew(0, 0, 10, 10), "rect"},
+    };
+    for (const auto& [p, prefix] : kinds) {
+        const auto match = form.match(p->identifier());
+        ASSERT_TRUE(match.hasMatch()) << p->identifier().toStdString();
+        EXPECT_EQ(match.captured(1), prefix);
+        EXPECT_EQ(p->idPrefix(), prefix);
+    }
+}
+
 TEST(Part, ACloneHasItsOwnBoundaryAndTheSameValues)
 {
     const auto rect = RectPart::brandNew(1, 2, 3, 4);
@@ -569,6 +609,19 @@ TEST(ShapePainting, NothingOnAPlaceholderPageOrWithoutAPage)
     RecordingGraphicContext gc;
     loose->paint(gc, RectDouble(0, 0, 2000, 2000));
     EXPECT_TRUE(gc.calls.empty());
+
+    // Not even the design aids.
+    for (CorePage* page : {static_cast<CorePage*>(nullptr), shown.page.get()}) {
+        const auto p = page ? rect : loose;
+        RecordingGraphicContext aids;
+        aids.partGuidline(true);
+        aids.outline(true);
+        p->paint(aids, RectDouble(0, 0, 2000, 2000));
+        EXPECT_TRUE(aids.calls.empty()) << (page ? "placeholder page" : "no page");
+        aids.partGuidline(false);
+        p->paint(aids, RectDouble(0, 0, 2000, 2000));
+        EXPECT_TRUE(aids.calls.empty()) << (page ? "placeholder page" : "no page");
+    }
 }
 
 TEST(ShapePainting, DesignAidsAroundASinglePart)
@@ -622,6 +675,15 @@ TEST(WriterVisitor, VisitsThePackageInPreOrderSkippingPlaceholders)
     auto line = std::make_shared<LinePart>();
     line->zOrder(1); // equal to the rectangle: it lands in front of it
     first->add(line);
+    // Nested groups: a group in a group holding a cell, then a radio group of one box.
+    auto inner = Group::brandNew();
+    inner->add(Cell::brandNew(0, 0, 10, 10));
+    auto radio = std::make_shared<RadioGroup>();
+    radio->add(std::make_shared<CheckBox>());
+    auto outer = Group::brandNew();
+    outer->add(inner);
+    outer->add(radio);
+    first->add(outer);
     // A placeholder inserted by hand: views make them and the book never lists them.
     const auto shadow = CorePage::brandNew();
     shadow->placeholder(true);
@@ -635,7 +697,9 @@ TEST(WriterVisitor, VisitsThePackageInPreOrderSkippingPlaceholders)
 
     RecordingWriter writer;
     pack->writeVNL(writer);
-    EXPECT_EQ(writer.calls, (QStringList{"bookStart One", "book One", "page", "rect", "line", "ellipse", "pageEnd",
+    EXPECT_EQ(writer.calls, (QStringList{"bookStart One", "book One", "page", "rect", "line", "ellipse",
+                                         "group group", "group group", "cell", "textCanvas", "endGroup",
+                                         "group radio", "checkBox", "endGroup", "endGroup", "pageEnd",
                                          "page", "path", "moveTo", "lineTo", "pageEnd", "bookEnd One", "bookStart Two", "book Two",
                                          "bookEnd Two"}));
     book->children()->remove(shadow.get());

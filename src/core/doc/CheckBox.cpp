@@ -20,6 +20,9 @@ CheckBox::CheckBox()
 CheckBox::~CheckBox()
 {
     registration_.forget(this);
+    // A value kept elsewhere (by an undo step) must not name a dead box as its parent.
+    if (value_ && value_->parent() == this)
+        value_->parent(nullptr);
 }
 
 FrameBoundary* CheckBox::frame() const
@@ -36,6 +39,9 @@ void CheckBox::security(std::shared_ptr<CheckboxSecurity> s)
 
 void CheckBox::value(std::shared_ptr<DataType> v)
 {
+    // The value let go may live on (in an undo step): it no longer belongs to this box.
+    if (value_ && value_ != v && value_->parent() == this)
+        value_->parent(nullptr);
     value_ = std::move(v);
     if (value_)
         value_->parent(this);

@@ -32,7 +32,8 @@ public:
     ~CheckBox() override;
 
     // --- state ---
-    // Sets the value without telling the package: for a box not yet registered (readers).
+    // Sets the value without telling the package: for a box not yet registered (readers). The value
+    // it replaces (and the last value, when the box dies) no longer names the box as its parent.
     void value(std::shared_ptr<DataType> v);
     // The value: re-registers the box around the change and re-evaluates what reads its name.
     // Outside a package the value is only stored.

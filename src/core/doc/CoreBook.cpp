@@ -280,11 +280,10 @@ void CoreBook::repaint()
             page->repaint();
 }
 
-void CoreBook::shift33()
+void CoreBook::shift33(AbsTextSelection* sel)
 {
-    for (const auto& child : children()->iterator())
-        if (auto* page = dynamic_cast<DocElement*>(child.get()))
-            page->shift33();
+    for (const auto& page : pages())
+        page->shift33(sel);
 }
 
 void CoreBook::writeVNL(XMLWriterI& writer)

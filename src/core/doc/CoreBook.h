@@ -14,6 +14,7 @@
 
 namespace varnel {
 
+class AbsTextSelection;
 class CorePage;
 
 // One book of a package: its pages in order and the styles the whole book shares: the page size
@@ -128,8 +129,9 @@ public:
     using Logical::repaint;
     // Each page repaints itself.
     void repaint() override;
-    // Each page reflows the text of its cells.
-    void shift33() override;
+    // Each page reflows the text of its cells, keeping sel (when given) in step.
+    void shift33(AbsTextSelection* sel);
+    void shift33() override { shift33(nullptr); }
     StyleValuesSet wordSpaceSet() const override;
     // Book start, book, the pages in order (placeholders write nothing), book end.
     void writeVNL(XMLWriterI& writer) override;

@@ -1,5 +1,6 @@
 #include "doc/CorePage.h"
 
+#include "doc/Cell.h"
 #include "doc/CoreBook.h"
 #include "doc/XMLWriterI.h"
 #include "ui/AbsAppBookPanel.h"
@@ -129,11 +130,11 @@ bool CorePage::buildChainsClone()
     return linked;
 }
 
-void CorePage::shift33()
+void CorePage::shift33(AbsTextSelection* sel)
 {
     for (const auto& p : parts())
         if (p->isCell())
-            p->shift33();
+            static_cast<Cell&>(*p).shift33(sel);
 }
 
 void CorePage::add(std::shared_ptr<DocComposite> part)

@@ -7,6 +7,7 @@
 
 namespace varnel {
 
+class AbsTextSelection;
 class CoreBook;
 
 // One page of a book: its parts in z-order, its own graph style (fill colour and opacity, each
@@ -64,8 +65,10 @@ public:
     // Every part held directly re-links its chains (groups pass it to their members). False when
     // one link failed.
     bool buildChainsClone() override;
-    // Reflows the text cells held directly; those in groups are left alone.
-    void shift33() override;
+    // Reflows the text cells held directly, keeping sel (when given) in step; those in groups are
+    // left alone.
+    void shift33(AbsTextSelection* sel);
+    void shift33() override { shift33(nullptr); }
     using CompPart::add;
     // The z-ordered add, then the part recomputes its font metrics.
     void add(std::shared_ptr<DocComposite> part) override;

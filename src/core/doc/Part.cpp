@@ -263,6 +263,10 @@ void Part::adjustToPage(const Block& other)
 
 void SinglePart::paint(AbsGraphicContext& gc, const RectDouble& damaged)
 {
+    // A part off any page, or on a placeholder page, paints nothing: no aids around it either.
+    const CorePage* on = page();
+    if (!on || on->placeholder())
+        return;
     Part::paint(gc, damaged);
     if (!gc.isDisplayMode())
         return;

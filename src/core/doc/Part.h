@@ -125,7 +125,8 @@ private:
 class SinglePart : public Part {
 public:
     using Part::repaint;
-    // The part, then its guides or its outline while the view shows them.
+    // The part, then its guides or its outline while the view shows them; nothing off a page or on
+    // a placeholder page.
     void paint(AbsGraphicContext& gc, const RectDouble& damaged) override;
     // The outer display rectangle, grown by 1 while outlines are shown; the whole panel while
     // part guides or chain links are shown.
