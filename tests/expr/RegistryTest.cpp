@@ -119,11 +119,11 @@ TEST(Registry, PropagationGoesDepthFirstAndNeverToTheNamesOwnHolder)
         registry.addExpression(h);
 
     registry.propagateDown(QStringLiteral("b"));
-    // The holder that does not parse is told so once in every walk of the list.
-    EXPECT_EQ(journal.join(QLatin1Char(' ')), QStringLiteral("a<b a2<a x! x! c<b x! x!"));
+    // The holder that does not parse is told so once in a wave.
+    EXPECT_EQ(journal.join(QLatin1Char(' ')), QStringLiteral("a<b a2<a x! c<b"));
     journal.clear();
     registry.propagateDown(QStringLiteral("a")); // a itself does not react to its own name
-    EXPECT_EQ(journal.join(QLatin1Char(' ')), QStringLiteral("a2<a x! x!"));
+    EXPECT_EQ(journal.join(QLatin1Char(' ')), QStringLiteral("a2<a x!"));
 }
 
 TEST(Registry, APropagationCycleStops)

@@ -168,6 +168,8 @@ void ExpressionRegistery::propagateDown(const QString& name)
             continue;
         auto parsed = ParsedExpression::parse(value->rawString().value_or(QString()), this);
         if (!parsed.ok()) {
+            // Reported once per wave, however many changed names reach it.
+            wave_->insert(holder);
             holder->propagationParseFailed();
             continue;
         }
