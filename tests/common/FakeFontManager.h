@@ -47,7 +47,15 @@ public:
         }
         return units * advance * size;
     }
+    QStringList getEmbeddedFontNames() const override
+    {
+        QStringList names = embeddedFonts;
+        names.sort(Qt::CaseSensitive);
+        return names;
+    }
     QString shortName() const override { return QStringLiteral("FakeFontManager"); }
+
+    QStringList embeddedFonts; // the faces a test pretends the document file stores
 };
 
 class FakePlatformFactory final : public AbsPlatformFactory {

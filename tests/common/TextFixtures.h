@@ -51,32 +51,50 @@ inline std::shared_ptr<CellStyle> sizedStyle(double size, int32_t horz = Inherit
                                    Inherit::charSpace, Inherit::underline, horz, Inherit::lineSpace, vert);
 }
 
-// A chain of cells of one size, each chained on to the next.
-struct Chain {
+// The stand-in cells of the text tests; what a chain asks of the kind of cell it is made of.
+struct FakeCells {
+    using CellType = FakeTextCell;
     std::shared_ptr<FakeFontManager> fonts = std::make_shared<FakeFontManager>();
-    std::vector<std::shared_ptr<FakeTextCell>> cells;
 
-    Chain(int count, double width, double height)
+    std::shared_ptr<FakeTextCell> newCell(double width, double height) const
+    {
+        return FakeTextCell::brandNew(width, height, fonts);
+    }
+    static void style(FakeTextCell& cell, const std::shared_ptr<CellStyle>& s) { cell.style = s; }
+    static void resize(FakeTextCell& cell, double width, double height) { cell.resize(width, height); }
+};
+
+// A chain of cells of one size, each chained on to the next, made of the kit's cells.
+template <class Kit>
+struct ChainOf : Kit {
+    using CellType = typename Kit::CellType;
+    std::vector<std::shared_ptr<CellType>> cells;
+
+    ChainOf(int count, double width, double height)
     {
         for (int i = 0; i < count; ++i) {
-            cells.push_back(FakeTextCell::brandNew(width, height, fonts));
+            cells.push_back(this->newCell(width, height));
             if (i > 0)
                 cells[i - 1]->chainTo(*cells[i]);
         }
     }
-    FakeTextCell& cell(int i) const { return *cells[static_cast<size_t>(i)]; }
+    CellType& cell(int i) const { return *cells[static_cast<size_t>(i)]; }
     void style(std::shared_ptr<CellStyle> s) const
     {
         for (const auto& c : cells)
-            c->style = s;
+            Kit::style(*c, s);
     }
+    void resize(int i, double width, double height) const { Kit::resize(cell(i), width, height); }
     TextCanvas& canvas(int i) const { return *cell(i).textCanvas(); }
     FirstToken& first() const { return *canvas(0).firstToken(); }
     void reflow(AbsTextSelection* sel = nullptr) const { cells.front()->shift33(sel); }
 };
 
+using Chain = ChainOf<FakeCells>;
+
 // Appends tokens at the end of the chain's text, as a reader builds lines, without reflow.
-inline void appendTokens(const Chain& chain, const std::vector<std::shared_ptr<VisibleToken>>& tokens)
+template <class Kit>
+inline void appendTokens(const ChainOf<Kit>& chain, const std::vector<std::shared_ptr<VisibleToken>>& tokens)
 {
     for (const auto& t : tokens) {
         const TextCanvas& last = chain.canvas(static_cast<int>(chain.cells.size()) - 1);
@@ -85,7 +103,8 @@ inline void appendTokens(const Chain& chain, const std::vector<std::shared_ptr<V
     }
 }
 
-inline void appendText(const Chain& chain, const QString& text, std::shared_ptr<TextStyle> style = plainStyle())
+template <class Kit>
+inline void appendText(const ChainOf<Kit>& chain, const QString& text, std::shared_ptr<TextStyle> style = plainStyle())
 {
     appendTokens(chain, tokensOf(text, std::move(style)));
 }
@@ -171,7 +190,8 @@ inline void deleteSelected(FakeTextSelection& sel)
 
 // The caret position n characters into the chain's text (paragraph marks count one), written
 // as the end of what precedes it: (first token, 1) at 0, (mark, 1) right after a mark.
-inline void refAt(TokenRef& ref, const Chain& chain, int n)
+template <class Kit>
+inline void refAt(TokenRef& ref, const ChainOf<Kit>& chain, int n)
 {
     VisibleToken* t = &chain.first();
     int left = n;
@@ -191,7 +211,8 @@ inline void refAt(TokenRef& ref, const Chain& chain, int n)
     }
 }
 
-inline void placeAt(FakeTextSelection& sel, const Chain& chain, int n)
+template <class Kit>
+inline void placeAt(FakeTextSelection& sel, const ChainOf<Kit>& chain, int n)
 {
     refAt(sel.anchor, chain, n);
     refAt(sel.other, chain, n);
@@ -200,7 +221,8 @@ inline void placeAt(FakeTextSelection& sel, const Chain& chain, int n)
 // --- text forms ---
 
 // The text of a chain with its paragraph marks as "¶" (the first token gives nothing).
-inline QString markedText(const Chain& chain)
+template <class Kit>
+inline QString markedText(const ChainOf<Kit>& chain)
 {
     QString s;
     for (const VisibleToken* t = &chain.first(); t; t = t->nextVisToken())
@@ -209,7 +231,8 @@ inline QString markedText(const Chain& chain)
 }
 
 // Per line: the canvas index, the line's text with its marks, and its stored rectangle.
-inline QStringList layoutOf(const Chain& chain)
+template <class Kit>
+inline QStringList layoutOf(const ChainOf<Kit>& chain)
 {
     QStringList lines;
     for (size_t c = 0; c < chain.cells.size(); ++c) {
@@ -249,7 +272,8 @@ inline QStringList shapeOf(const TextCanvas& canvas)
 // --- invariants ---
 
 // Every violation found in the structure of a chain; empty when it is sound.
-inline QStringList invariantFaults(const Chain& chain)
+template <class Kit>
+inline QStringList invariantFaults(const ChainOf<Kit>& chain)
 {
     QStringList faults;
     const auto fault = [&](const QString& what) { faults << what; };

@@ -1,3 +1,4 @@
+#include "common/RealCells.h"
 #include "common/TextFixtures.h"
 
 #include <gtest/gtest.h>
@@ -15,15 +16,17 @@ QString words(int n, const QString& word = QStringLiteral("aaaa"))
     return w.join(QLatin1Char(' '));
 }
 
+// The chain runs through stand-in cells and through real text cells alike.
+template <class Kit>
 struct Cells {
-    Chain chain;
+    ChainOf<Kit> chain;
 
     Cells(int count, const std::vector<double>& heights)
         : chain(count, 100, 1000)
     {
         chain.style(sizedStyle(8));
         for (int i = 0; i < count; ++i)
-            chain.cell(i).resize(100, heights[static_cast<size_t>(i)]);
+            chain.resize(i, 100, heights[static_cast<size_t>(i)]);
     }
     // The number of visible lines of each canvas.
     std::vector<int> lineCounts() const
@@ -48,10 +51,23 @@ struct Cells {
     }
 };
 
-TEST(ChainFlow, ALineMovesOnToTheNextCellAndComesBackWhenTheFirstGrows)
+template <class Kit>
+class ChainFlow : public ::testing::Test {};
+
+struct KitNames {
+    template <class Kit> static std::string GetName(int)
+    {
+        return std::is_same_v<Kit, RealCells> ? "RealCells" : "FakeCells";
+    }
+};
+
+using Kits = ::testing::Types<FakeCells, RealCells>;
+TYPED_TEST_SUITE(ChainFlow, Kits, KitNames);
+
+TYPED_TEST(ChainFlow, ALineMovesOnToTheNextCellAndComesBackWhenTheFirstGrows)
 {
     // Five lines of five words in the first cell, as a reader builds them.
-    Cells t(2, {25, 100});
+    Cells<TypeParam> t(2, {25, 100});
     TextCanvas& first = t.chain.canvas(0);
     for (int i = 0; i < 5; ++i) {
         if (i > 0)
@@ -69,7 +85,7 @@ TEST(ChainFlow, ALineMovesOnToTheNextCellAndComesBackWhenTheFirstGrows)
     EXPECT_TRUE(t.chain.canvas(0).canvasChangedInChain());
     t.expectSound();
 
-    t.chain.cell(0).resize(100, 35);
+    t.chain.resize(0, 100, 35);
     t.chain.reflow();
     EXPECT_EQ(t.lineCounts(), (std::vector<int>{3, 2}));
     EXPECT_TRUE(t.bottom(1).linePulledOut);
@@ -78,9 +94,9 @@ TEST(ChainFlow, ALineMovesOnToTheNextCellAndComesBackWhenTheFirstGrows)
     t.expectSound();
 }
 
-TEST(ChainFlow, ACanvasLowerThanItsFirstLineHandsEveryLineOn)
+TYPED_TEST(ChainFlow, ACanvasLowerThanItsFirstLineHandsEveryLineOn)
 {
-    Cells t(2, {5, 100});
+    Cells<TypeParam> t(2, {5, 100});
     appendText(t.chain, words(12));
     t.chain.reflow();
     EXPECT_EQ(t.lineCounts(), (std::vector<int>{0, 3}));
@@ -102,13 +118,21 @@ struct OverflowCase {
 
 class Overflow : public ::testing::TestWithParam<OverflowCase> {};
 
-TEST_P(Overflow, ALastLineAtTheBottomOrUpTo1eMinus9BelowItStays)
+template <class Kit>
+void expectOverflow(const OverflowCase& c)
 {
-    Cells t(2, {GetParam().height, 100});
+    Cells<Kit> t(2, {c.height, 100});
     appendText(t.chain, words(15));
     t.chain.reflow();
-    EXPECT_EQ(t.lineCounts()[0], GetParam().first);
+    EXPECT_EQ(t.lineCounts()[0], c.first);
     t.expectSound();
+}
+
+TEST_P(Overflow, ALastLineAtTheBottomOrUpTo1eMinus9BelowItStays)
+{
+    expectOverflow<FakeCells>(GetParam());
+    SCOPED_TRACE("real cells");
+    expectOverflow<RealCells>(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, Overflow,
@@ -123,17 +147,24 @@ struct PullCase {
 
 class PullUp : public ::testing::TestWithParam<PullCase> {};
 
-TEST_P(PullUp, TheTrialPullsALineOnlyWhenItFitsTheFreeHeight)
+template <class Kit>
+void expectPull(const PullCase& c)
 {
-    const auto& c = GetParam();
-    Cells t(2, {10, 100});
+    Cells<Kit> t(2, {10, 100});
     appendText(t.chain, QString::fromUtf8(c.text));
     t.chain.reflow();
     const int before = t.lineCounts()[1];
-    t.chain.cell(0).resize(100, c.grownHeight);
+    t.chain.resize(0, 100, c.grownHeight);
     t.chain.reflow();
     EXPECT_EQ(before - t.lineCounts()[1], c.pulledLines);
     t.expectSound();
+}
+
+TEST_P(PullUp, TheTrialPullsALineOnlyWhenItFitsTheFreeHeight)
+{
+    expectPull<FakeCells>(GetParam());
+    SCOPED_TRACE("real cells");
+    expectPull<RealCells>(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -146,16 +177,16 @@ INSTANTIATE_TEST_SUITE_P(
         PullCase{20, "aaaaaaaaaaaaaaaaaaaaaa bb cc dd", 1},
         PullCase{19.9, "aaaaaaaaaaaaaaaaaaaaaa bb cc dd", 0}));
 
-TEST(ChainFlow, ALineWhoseLineSpaceOverflowsGoesBackInTheSamePass)
+TYPED_TEST(ChainFlow, ALineWhoseLineSpaceOverflowsGoesBackInTheSamePass)
 {
-    Cells t(2, {10, 100});
+    Cells<TypeParam> t(2, {10, 100});
     t.chain.style(CellStyle::newCellStyle(QString(Inherit::fontName), std::nullopt, 8, Inherit::wordSpace,
                                           Inherit::charSpace, Inherit::underline, Inherit::alignmentHorz, 3.0,
                                           Inherit::alignmentVert));
     appendText(t.chain, QStringLiteral("aaaaaaaaaaaaaaaaaaaaaa bb cc dd"));
     t.chain.reflow();
     EXPECT_EQ(t.lineCounts(), (std::vector<int>{0, 2}));
-    t.chain.cell(0).resize(100, 23);
+    t.chain.resize(0, 100, 23);
     t.chain.reflow();
     // The first line (13 high) fits; the trial of the second (tokens 10 ≤ 10 free) pulls it, and
     // it ends at 26 > 23: it is pushed straight back.
@@ -164,9 +195,9 @@ TEST(ChainFlow, ALineWhoseLineSpaceOverflowsGoesBackInTheSamePass)
     t.expectSound();
 }
 
-TEST(ChainFlow, AWordPushedOutOfAFullCanvasStartsTheNextCanvas)
+TYPED_TEST(ChainFlow, AWordPushedOutOfAFullCanvasStartsTheNextCanvas)
 {
-    Cells t(2, {10, 100});
+    Cells<TypeParam> t(2, {10, 100});
     appendText(t.chain, QStringLiteral("aaaa\nbbbb"));
     t.chain.reflow();
     EXPECT_EQ(t.lineCounts(), (std::vector<int>{1, 1}));
@@ -181,9 +212,9 @@ TEST(ChainFlow, AWordPushedOutOfAFullCanvasStartsTheNextCanvas)
     t.expectSound();
 }
 
-TEST(ChainFlow, AWordPushedOutOfACanvasWithRoomStartsANewLastLine)
+TYPED_TEST(ChainFlow, AWordPushedOutOfACanvasWithRoomStartsANewLastLine)
 {
-    Cells t(2, {30, 100});
+    Cells<TypeParam> t(2, {30, 100});
     appendText(t.chain, QStringLiteral("aaaa"));
     t.chain.reflow();
     FakeTextSelection sel;
@@ -193,9 +224,9 @@ TEST(ChainFlow, AWordPushedOutOfACanvasWithRoomStartsANewLastLine)
     t.expectSound();
 }
 
-TEST(ChainFlow, OnceAWordSlidUpEveryLaterCellIsReflowedToo)
+TYPED_TEST(ChainFlow, OnceAWordSlidUpEveryLaterCellIsReflowedToo)
 {
-    Cells t(3, {100, 100, 100});
+    Cells<TypeParam> t(3, {100, 100, 100});
     appendText(t.chain, words(10));
     t.chain.reflow();
     EXPECT_FALSE(t.chain.canvas(0).canvasChangedInChain());
@@ -211,9 +242,9 @@ TEST(ChainFlow, OnceAWordSlidUpEveryLaterCellIsReflowedToo)
     EXPECT_FALSE(t.chain.canvas(1).canvasChangedInChain());
 }
 
-TEST(ChainFlow, TheLastCellTakesAllTheRestBelowItsFrame)
+TYPED_TEST(ChainFlow, TheLastCellTakesAllTheRestBelowItsFrame)
 {
-    Cells t(2, {20, 15});
+    Cells<TypeParam> t(2, {20, 15});
     appendText(t.chain, words(25));
     t.chain.reflow();
     EXPECT_EQ(t.lineCounts(), (std::vector<int>{2, 3}));
@@ -221,17 +252,17 @@ TEST(ChainFlow, TheLastCellTakesAllTheRestBelowItsFrame)
     EXPECT_FALSE(t.bottom(1).isOverflown());
 }
 
-TEST(ChainFlow, RemovingAFirstLineFromAChainWithoutLinesDoesNothing)
+TYPED_TEST(ChainFlow, RemovingAFirstLineFromAChainWithoutLinesDoesNothing)
 {
-    Cells t(2, {100, 100});
+    Cells<TypeParam> t(2, {100, 100});
     t.chain.canvas(1).removeFirst(); // the second canvas has none and no canvas follows
     EXPECT_EQ(t.lineCounts(), (std::vector<int>{1, 0}));
     EXPECT_TRUE(invariantFaults(t.chain).isEmpty());
 }
 
-TEST(ChainFlow, ATrialThatBeginsWithWhiteSpaceHasNoWordToTestAndPullsNothing)
+TYPED_TEST(ChainFlow, ATrialThatBeginsWithWhiteSpaceHasNoWordToTestAndPullsNothing)
 {
-    Cells t(2, {100, 100});
+    Cells<TypeParam> t(2, {100, 100});
     TextCanvas& lower = t.chain.canvas(1);
     auto line = VisibleLine::newLine();
     lower.addAfter(*lower.topLine(), line);
@@ -247,9 +278,9 @@ TEST(ChainFlow, ATrialThatBeginsWithWhiteSpaceHasNoWordToTestAndPullsNothing)
     EXPECT_EQ(t.lineCounts(), (std::vector<int>{1, 1}));
 }
 
-TEST(ChainFlow, ACopyOfAChainedCanvasStandsAlone)
+TYPED_TEST(ChainFlow, ACopyOfAChainedCanvasStandsAlone)
 {
-    Cells t(2, {25, 100});
+    Cells<TypeParam> t(2, {25, 100});
     appendText(t.chain, words(25));
     t.chain.reflow();
     const auto copy = cloneAs(t.chain.canvas(1));

@@ -3,6 +3,7 @@
 #include "base/VnlObj.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace varnel {
 
@@ -22,6 +23,10 @@ public:
     {
         return widthMetrics(fontName, size, text);
     }
+
+    // The faces stored in this package's document file, by name in ascending code-unit order;
+    // a new manager has none.
+    virtual QStringList getEmbeddedFontNames() const = 0;
 
     QString shortName() const override { return QStringLiteral("AbsFontManager"); }
 };

@@ -59,6 +59,15 @@ void ExpressionRegistery::removeExpression(ValueHolder* holder)
     removeFirst(expressions_, holder);
 }
 
+void ExpressionRegistery::forget(const ValueHolder* holder)
+{
+    if (!holder)
+        return;
+    std::erase_if(names_, [holder](const auto& entry) { return entry.second == holder; });
+    std::erase(named_, holder);
+    std::erase(expressions_, holder);
+}
+
 std::shared_ptr<DataType> ExpressionRegistery::valueAt(const QString& name)
 {
     const auto it = names_.find(name);

@@ -36,6 +36,10 @@ public:
     // the first occurrence.
     void addExpression(ValueHolder* holder);
     void removeExpression(ValueHolder* holder);
+    // Every trace of a holder that dies while registered: its name entry when
+    // that maps to it, and all its occurrences in both lists. Nothing is
+    // propagated, so a dying holder leaves no dangling pointer behind.
+    void forget(const ValueHolder* holder);
 
     const std::map<QString, ValueHolder*>& names() const { return names_; }
     const std::vector<ValueHolder*>& named() const { return named_; }

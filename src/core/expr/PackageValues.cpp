@@ -1,13 +1,12 @@
 #include "expr/NamedValues.h"
 
+#include "doc/CorePackage.h"
+
 namespace varnel {
 
-// Packages do not own a registry yet, so no package has named values: every
-// name read inside a book is the undefined value. When the package owns its
-// ExpressionRegistery, this answers it.
-NamedValues* namedValuesOf(CorePackage*)
+NamedValues* namedValuesOf(CorePackage* pack)
 {
-    return nullptr;
+    return pack ? &pack->registry() : nullptr;
 }
 
 } // namespace varnel

@@ -1,6 +1,7 @@
 #include "text/TextCanvas.h"
 
 #include "doc/CoreComposite.h"
+#include "doc/XMLWriterI.h"
 #include "draw/AbsGraphicContext.h"
 #include "geom/DerivedBoundaries.h"
 #include "text/BottomLine.h"
@@ -214,7 +215,12 @@ QString TextCanvas::string() const
     return s;
 }
 
-// --- copies and dumps ---
+// --- copies, dumps and writing ---
+
+void TextCanvas::writeVNL(XMLWriterI& writer)
+{
+    writer.writeTextCanvas(*this);
+}
 
 std::shared_ptr<CoreComponent> TextCanvas::newClone() const
 {

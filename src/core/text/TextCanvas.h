@@ -78,6 +78,9 @@ public:
     void resetTransformChild(MatrixStack& stack) override { stack.depth -= 2; }
     std::shared_ptr<const Matrix> rotationMatrix(AbsGraphicContext& gc) const override;
 
+    // The writer's writeTextCanvas; the lines are not visited (the writer reads the text itself).
+    void writeVNL(XMLWriterI& writer) override;
+
     std::shared_ptr<CoreComponent> newClone() const override;
     void setCloneValues(const CoreComponent& source) override;
     void printChildren(TabbedStream& stream) const override;

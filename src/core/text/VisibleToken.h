@@ -90,8 +90,8 @@ public:
     bool canDownKey() const;
     // The first token of the run this token groups with on its line.
     VisibleToken* firstInGroup();
-    // Exactly the same class and an equal own style.
-    bool canMergWith(const VisibleToken& t) const;
+    // Exactly the same class and an equal own style; expression tokens never merge.
+    virtual bool canMergWith(const VisibleToken& t) const;
 
     // --- place on the line: the live forms walk back to the left pad ---
     double xDyna() const override;

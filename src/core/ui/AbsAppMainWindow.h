@@ -1,0 +1,16 @@
+#pragma once
+
+namespace varnel {
+
+// The main window as the core sees it: only what core objects ask of it. The interface layer
+// carries it out; core tests use fakes.
+class AbsAppMainWindow {
+public:
+    virtual ~AbsAppMainWindow() = default;
+
+    // True when the window has its root panel and that panel holds at least one open package
+    // panel; false otherwise, also before the root panel exists. Changes nothing.
+    virtual bool bookOpen() const = 0;
+};
+
+} // namespace varnel

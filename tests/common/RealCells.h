@@ -1,0 +1,38 @@
+#pragma once
+
+#include "common/FakeFontManager.h"
+
+#include "doc/Cell.h"
+#include "doc/CoreBook.h"
+#include "doc/CorePackage.h"
+#include "doc/CorePage.h"
+#include "style/GraphStyle.h"
+
+#include <memory>
+
+namespace varnel::testing {
+
+// Real text cells for the chain fixtures of the text tests: each cell is placed on the first page
+// of a package whose font manager measures as the stand-ins do, without a frame line (as the
+// stand-ins have none), and takes its book's cell style below its own.
+struct RealCells {
+    using CellType = Cell;
+    std::shared_ptr<CorePackage> pack = CorePackage::newPackage(std::make_shared<FakePlatformFactory>());
+    std::shared_ptr<CorePage> page = pack->books().first()->pages().first();
+
+    std::shared_ptr<Cell> newCell(double width, double height) const
+    {
+        auto cell = Cell::brandNew(0, 0, width, height);
+        cell->graphStyle(GraphStyle::newGraphStyle(std::nullopt, std::nullopt, 0.0, 1.0));
+        page->add(cell);
+        return cell;
+    }
+    static void style(Cell& cell, const std::shared_ptr<CellStyle>& s) { cell.textStyle33(s); }
+    static void resize(Cell& cell, double width, double height)
+    {
+        cell.boundary()->w(width);
+        cell.boundary()->h(height);
+    }
+};
+
+} // namespace varnel::testing
