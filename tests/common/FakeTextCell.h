@@ -24,6 +24,7 @@ public:
     double thickness = 0.0;
     double marginValue = 0.0;
     std::shared_ptr<AbsFontManager> fonts;
+    AbsAppBookPanel* panel = nullptr; // the view root answered when set: the cell is shown
 
     // A new cell of the given frame size with a canvas holding the empty first line.
     static std::shared_ptr<FakeTextCell> brandNew(double w, double h, std::shared_ptr<AbsFontManager> fonts)
@@ -110,6 +111,8 @@ public:
     TextCellI* prevCell() const override { return prev_; }
     TextCanvas* textCanvas() const override { return static_cast<TextCanvas*>(children()->first().get()); }
     AbsFontManager* fontManager() const override { return fonts.get(); }
+
+    AbsAppBookPanel* viewRoot() const override { return panel ? panel : BlockForm::viewRoot(); }
 
     FakeTextCell* next() const { return next_; }
     QString shortName() const override { return QStringLiteral("Cell"); }

@@ -191,24 +191,31 @@ inline void deleteSelected(FakeTextSelection& sel)
 // The caret position n characters into the chain's text (paragraph marks count one), written
 // as the end of what precedes it: (first token, 1) at 0, (mark, 1) right after a mark.
 template <class Kit>
-inline void placeAt(FakeTextSelection& sel, const ChainOf<Kit>& chain, int n)
+inline void refAt(TokenRef& ref, const ChainOf<Kit>& chain, int n)
 {
     VisibleToken* t = &chain.first();
     int left = n;
     for (;;) {
         const int len = t->isFirst() ? 0 : t->length();
         if (left <= len) {
-            sel.place(*t, t->isParag() ? 1 : left);
+            ref.set(*t, t->isParag() ? 1 : left);
             return;
         }
         left -= len;
         VisibleToken* next = t->nextVisToken();
         if (!next) {
-            sel.place(*t, t->isParag() ? 1 : t->length());
+            ref.set(*t, t->isParag() ? 1 : t->length());
             return;
         }
         t = next;
     }
+}
+
+template <class Kit>
+inline void placeAt(FakeTextSelection& sel, const ChainOf<Kit>& chain, int n)
+{
+    refAt(sel.anchor, chain, n);
+    refAt(sel.other, chain, n);
 }
 
 // --- text forms ---

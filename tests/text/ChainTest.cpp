@@ -66,12 +66,20 @@ TYPED_TEST_SUITE(ChainFlow, Kits, KitNames);
 
 TYPED_TEST(ChainFlow, ALineMovesOnToTheNextCellAndComesBackWhenTheFirstGrows)
 {
+    // Five lines of five words in the first cell, as a reader builds them.
     Cells<TypeParam> t(2, {25, 100});
-    appendText(t.chain, words(25));
+    TextCanvas& first = t.chain.canvas(0);
+    for (int i = 0; i < 5; ++i) {
+        if (i > 0)
+            first.insertBefore(*first.bottomLine(), VisibleLine::newLine());
+        appendText(t.chain, words(5) + (i < 4 ? QStringLiteral(" ") : QString()));
+    }
+    EXPECT_EQ(t.lineCounts(), (std::vector<int>{5, 0}));
     t.chain.reflow();
-    // Two lines fit in 25; the third ended at 30 and went on.
+    // Two lines fit in 25; the third ended at 30 and went on, and the lines after it.
     EXPECT_EQ(t.lineCounts(), (std::vector<int>{2, 3}));
     EXPECT_TRUE(t.bottom(1).linePushedIn);
+    EXPECT_FALSE(t.bottom(1).tokenMovedIn);
     EXPECT_EQ(t.bottom(0).hShift(), 5.0);
     EXPECT_FALSE(t.bottom(0).isOverflown());
     EXPECT_TRUE(t.chain.canvas(0).canvasChangedInChain());

@@ -242,7 +242,8 @@ TEST(Paragraphs, DeletingAParagraphMarkJoinsTheParagraphUnderThePreviousOne)
     deleteSelected(sel);
 
     EXPECT_EQ(markedText(t.chain), QStringLiteral("abcd ef"));
-    EXPECT_EQ(shapeOf(t.chain.canvas(0)), (QStringList{"TL: TP", "VL: LP FT TT TT WS TT RP", "BL: BP"}));
+    // The joined line's reflow joined the two runs into one.
+    EXPECT_EQ(shapeOf(t.chain.canvas(0)), (QStringList{"TL: TP", "VL: LP FT TT WS TT RP", "BL: BP"}));
     EXPECT_EQ(static_cast<VisibleLine*>(t.token(1).line())->alignmentHorz(), ParagStyle::alignLeft);
     EXPECT_EQ(t.token(1).paragHolder(), &t.chain.first());
     EXPECT_TRUE(invariantFaults(t.chain).isEmpty());

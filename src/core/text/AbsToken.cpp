@@ -28,12 +28,9 @@ void AbsToken::insertYourselfBefore(AbsToken& existing, AbsLine& line)
 
 VisibleToken* AbsToken::nextVisToken() const
 {
-    for (AbsToken* t = nextTok(); t; t = t->nextTok()) {
+    for (AbsToken* t = nextTok(); t; t = t->nextTok())
         if (t->isVisibleToken())
             return static_cast<VisibleToken*>(t);
-        if (!t->nextTile()) // the end of the chain
-            return nullptr;
-    }
     return nullptr;
 }
 

@@ -78,7 +78,7 @@ double AsciiToken::minBreakableWidth(const TextCellI* cell) const
 {
     if (text_.isEmpty())
         return 0.0;
-    return wDirectText(text_.left(ceilBoundary(1)), Transform::formTran(), cell);
+    return wDirectText(text_.left(ceilBoundary(1)), Transform::formTran(), cell, true);
 }
 
 int AsciiToken::getLargestIndex() const
@@ -93,7 +93,7 @@ int AsciiToken::getLargestIndex() const
     for (int k = n - 1; k >= 2; --k) {
         if (floorBoundary(k) != k)
             continue;
-        if (start + wDirectText(text_.left(k), Transform::formTran(), textCell()) <= limit)
+        if (start + wDirectText(text_.left(k), Transform::formTran(), textCell(), false) <= limit)
             return k;
     }
     return first;

@@ -62,8 +62,16 @@ double BottomLine::y2Dyna() const
 
 double BottomLine::yShift() const
 {
+    // The last line's top is the stored bottom of the line before it, fresh because reflow runs
+    // from the top; its height is taken live, so that a token pushed out of the last line while
+    // that line is being reflowed is judged against where the line now ends, not against the
+    // rectangle it had before its reflow (it may come from another canvas). After the line's
+    // reflow this is its stored bottom.
     const AbsLine* p = prevLine();
-    return p ? p->cachedY2() : 0.0;
+    if (!p || !p->isVisibleLine())
+        return p ? p->cachedY2() : 0.0;
+    const AbsLine* above = p->prevLine();
+    return (above ? above->cachedY2() : 0.0) + static_cast<const VisibleLine*>(p)->maxTokenHeightDyna();
 }
 
 double BottomLine::hShift() const
@@ -73,7 +81,7 @@ double BottomLine::hShift() const
 
 bool BottomLine::isOverflown() const
 {
-    return yShift() > y2Dyna() + 1e-9;
+    return yShift() > y2Dyna() + overflowSlack;
 }
 
 void BottomLine::moveFromTop(const std::shared_ptr<VisibleToken>& tok)
@@ -87,7 +95,8 @@ void BottomLine::moveFromTop(const std::shared_ptr<VisibleToken>& tok)
     else if (const TextCellI* cell = textCell())
         lineSpace = cell->lineSpaceInherited();
     const double need = tok->heightMetricsInstant() + lineSpace;
-    if (need > hShift()) {
+    // With the overflow test's slack: a new line that would not count as overflown stays here.
+    if (need > hShift() + overflowSlack) {
         if (AbsLine* n = nextLine()) {
             n->moveFromTop(tok);
             return;

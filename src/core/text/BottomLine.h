@@ -18,6 +18,8 @@ class BottomLine final : public PadLine {
     };
 
 public:
+    static constexpr double overflowSlack = 1e-9;
+
     explicit BottomLine(Token);
     static std::shared_ptr<BottomLine> brandNew();
 
@@ -40,7 +42,7 @@ public:
     // Caches from the previous line's stored bottom, the running form of yDyna.
     void cacheSelf() override;
 
-    double yShift() const;  // the stored bottom of the last line
+    double yShift() const;  // the bottom of the last line
     double hShift() const;  // the free height below the text
     bool isOverflown() const;
     void pullLineUp(const std::shared_ptr<VisibleLine>& line);

@@ -161,6 +161,7 @@ AbsLine* VisibleLine::shift55(AbsTextSelection* sel)
     const auto self = ownerOf(this);
     repaint();
     tryPullingUp33(sel);
+    mergeRuns(sel);
     while (tryPushingDown33(sel)) {
     }
     cachePropagate();
@@ -182,6 +183,20 @@ bool VisibleLine::tryPullingUp33(AbsTextSelection* sel)
             break; // nothing moved: nothing more will
     }
     return pulled;
+}
+
+void VisibleLine::mergeRuns(AbsTextSelection* sel)
+{
+    AbsToken* t = rightPad_->prevTok();
+    while (t && t != leftPad_) {
+        AbsToken* before = t->prevTok();
+        if (!before || before->isPad())
+            break; // the line's first token: its neighbour is on another line
+        if (const auto joined = t->merg(sel))
+            t = joined.get();
+        else
+            t = before;
+    }
 }
 
 bool VisibleLine::tryPushingDown33(AbsTextSelection* sel)

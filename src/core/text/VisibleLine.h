@@ -48,6 +48,10 @@ public:
     // --- reflow ---
     bool tryPullingUp33(AbsTextSelection* sel);
     bool tryPushingDown33(AbsTextSelection* sel);
+    // Joins the neighbouring runs of one class and style on this line, so that a word cut into
+    // pieces by edits is one run again before the line breaks it: a word broken at the edge is
+    // then broken again at the same place on every reflow.
+    void mergeRuns(AbsTextSelection* sel);
     std::optional<TokenPair> lastPair() const;
 
     // --- widths ---

@@ -137,24 +137,25 @@ double VisibleToken::widthOfText(const QString& text, const TextCellI* cell) con
     return fonts ? fonts->widthMetricsTRUE(fontNameInherited(cell), fontSizeInherited(cell), text) : 0.0;
 }
 
-double VisibleToken::wDirectText(const QString& text, const Transform& tran, const TextCellI* cell) const
+double VisibleToken::wDirectText(const QString& text, const Transform& tran, const TextCellI* cell,
+                                 bool cellVariant) const
 {
     AbsFontManager* fonts = fontManager();
     if (!fonts)
         return -1.0;
     const double size = toSinglePrecision(fontSizeInherited(cell) * tran.dpp * tran.zoom * tran.reduction);
-    return cell == textCell() ? fonts->widthMetrics(fontNameInherited(cell), size, text)
-                              : fonts->widthMetricsTRUE(fontNameInherited(cell), size, text);
+    return cellVariant ? fonts->widthMetricsTRUE(fontNameInherited(cell), size, text)
+                       : fonts->widthMetrics(fontNameInherited(cell), size, text);
 }
 
 double VisibleToken::wDirect(const Transform& tran) const
 {
-    return wDirectText(string(), tran, textCell());
+    return wDirectText(string(), tran, textCell(), false);
 }
 
 double VisibleToken::wDirect(const Transform& tran, const TextCellI* cell) const
 {
-    return wDirectText(string(), tran, cell);
+    return wDirectText(string(), tran, cell, true);
 }
 
 void VisibleToken::setMetrics()

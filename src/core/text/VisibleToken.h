@@ -125,7 +125,10 @@ protected:
     // word-break test width (size through the transform, rounded to single precision).
     double widthOfText(const QString& text) const;
     double widthOfText(const QString& text, const TextCellI* cell) const;
-    double wDirectText(const QString& text, const Transform& tran, const TextCellI* cell) const;
+    // The cascade through cell, measured by widthMetricsTRUE when cellVariant (the forms that
+    // take a cell), else by widthMetrics.
+    double wDirectText(const QString& text, const Transform& tran, const TextCellI* cell,
+                       bool cellVariant = true) const;
     VisibleLine* visibleLine() const;
 };
 
