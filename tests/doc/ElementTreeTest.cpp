@@ -192,8 +192,10 @@ TEST(ParentLinks, LinkedMembersAreLinkedBackToTheComposite)
     EXPECT_EQ(namesOf(*line->children()), (QStringList{"L", "W", "R"}));
     line->remove(word.get());
     EXPECT_EQ(word->parent(), nullptr);
-    line->remove(right.get()); // an end tile stays, but the composite still lets its link go
+    line->remove(right.get()); // an end tile stays, and stays linked to the composite
     EXPECT_EQ(line->children()->count(), 2);
+    EXPECT_EQ(right->parent(), line.get());
+    EXPECT_TRUE(right->parentLinkOkay());
 }
 
 // --- serialisation hooks ---

@@ -147,7 +147,9 @@ void DocComposite::remove(Node* x)
     // The container may hold the last owner of x.
     const auto keep = x->weak_from_this().lock();
     children_->remove(x);
-    if (x->parent() == this)
+    // A removal the container refused (an end tile of a linked list) leaves x a child, link
+    // and all.
+    if (x->parent() == this && !children_->holds(x))
         x->parent(nullptr);
 }
 

@@ -19,8 +19,9 @@ class XMLWriterI;
 // anything else).
 //
 // add sets the child's parent link once the container holds the child; remove clears it while it
-// still points here (the child may meanwhile sit in another container). When the composite dies,
-// its children's links that still point here are cleared.
+// still points here (the child may meanwhile sit in another container), unless the container
+// refused to let the child go. When the composite dies, its children's links that still point
+// here are cleared.
 //
 // The walks need the elements held by shared_ptr (as every document node is): a match not held
 // so is not reported.
