@@ -77,7 +77,7 @@ void roundHalfUp(Decimal& d, std::int64_t keep)
         while (end > 0 && d.digits[end - 1] == '9')
             --end;
         if (end == 0) {
-            d.digits = "1";
+            d.digits.assign(1, '1');
             ++d.exponent;
         } else {
             d.digits.resize(end);
