@@ -35,8 +35,7 @@ ExpToken::~ExpToken()
 {
     // A registry of a living package must not keep a pointer to a dead holder (a token
     // registered twice, or dropped without being removed); a dying package needs nothing.
-    if (registry_ && !registeredPackage_.expired())
-        registry_->forget(this);
+    registration_.forget(this);
     if (expression_ && expression_->parent() == this)
         expression_->parent(nullptr);
 }
@@ -50,12 +49,6 @@ void ExpToken::holdExpression(std::shared_ptr<Expression> expression)
         expression_->parent(this);
 }
 
-void ExpToken::remember(CorePackage& pack)
-{
-    registeredPackage_ = pack.weak_from_this();
-    registry_ = &pack.registry();
-}
-
 // --- named value ---
 
 void ExpToken::name(const QString& newName)
@@ -65,7 +58,7 @@ void ExpToken::name(const QString& newName)
         pack->removeNamed(this);
     name_ = newName;
     if (pack) {
-        remember(*pack);
+        registration_.remember(*pack);
         pack->addNamed(this);
     }
 }
@@ -86,7 +79,7 @@ void ExpToken::dependencyChanged(const QString&)
 
 void ExpToken::addYourExp(CorePackage& pack)
 {
-    remember(pack);
+    registration_.remember(pack);
     pack.addNamed(this);
     pack.registry().addExpression(this);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "doc/HolderRegistration.h"
 #include "expr/ValueHolder.h"
 #include "text/AsciiToken.h"
 
@@ -11,7 +12,6 @@ namespace varnel {
 
 class CorePackage;
 class Expression;
-class ExpressionRegistery;
 class PointDouble;
 
 // A token inside a cell's text that shows the current value of an expression instead of typed
@@ -107,13 +107,11 @@ protected:
 
 private:
     void holdExpression(std::shared_ptr<Expression> expression);
-    void remember(CorePackage& pack);
 
     std::shared_ptr<Expression> expression_;
     QString name_;
     // The package the token last registered with, to take itself out if it dies registered.
-    std::weak_ptr<CoreComponent> registeredPackage_;
-    ExpressionRegistery* registry_ = nullptr;
+    HolderRegistration registration_;
 };
 
 } // namespace varnel
