@@ -594,5 +594,27 @@ TEST(CellChainDump, PrintsTheRestOfTheChainIndented)
     EXPECT_TRUE(t.cell(0).toString().count(QStringLiteral("Chained to")) == 2);
 }
 
+TEST(CellChain, ACellDroppedWhileChainedLeavesItsNeighbourNoLinkIntoIt)
+{
+    for (const bool upperDies : {true, false}) {
+        SCOPED_TRACE(upperDies ? "upper dies" : "lower dies");
+        RealCells kit;
+        auto upper = kit.newCell(100, 10);
+        auto lower = kit.newCell(100, 10);
+        ASSERT_TRUE(upper->chainTo(*lower));
+        const auto chain = upper->chainOut(); // kept, as an undo step would
+        const auto survivor = upperDies ? lower : upper;
+        kit.page->children()->remove(upperDies ? upper.get() : lower.get());
+        (upperDies ? upper : lower).reset();
+        EXPECT_EQ(survivor->nextCell(), nullptr);
+        EXPECT_EQ(survivor->prevCell(), nullptr);
+        EXPECT_FALSE(survivor->chainedOn());
+        EXPECT_EQ(survivor->canvas()->topLine()->prev(), nullptr);
+        EXPECT_EQ(survivor->canvas()->bottomLine()->next(), nullptr);
+        EXPECT_EQ(upperDies ? chain->upperCell() : chain->lowerCell(), nullptr);
+        EXPECT_TRUE(lineListEnds(*survivor));
+    }
+}
+
 } // namespace
 } // namespace varnel

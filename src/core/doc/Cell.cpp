@@ -67,6 +67,32 @@ std::shared_ptr<Cell> Cell::vnlNew(const QString& identifier, std::shared_ptr<Gr
 Cell::~Cell()
 {
     registration_.forget(this);
+    // The delete commands take whole chains, but a cell dropped while chained must leave its
+    // living neighbour no link into it: the neighbour's chain and end links are cut (no layout
+    // runs here, the neighbour may belong to a book being torn down).
+    if (chainIn_ && chainIn_->lowerCell() == this) {
+        if (Cell* upper = chainIn_->upperCell(); upper && upper->chainOut_ == chainIn_) {
+            if (upper->canvas_) {
+                BottomLine* bottom = upper->canvas_->bottomLine();
+                bottom->next(nullptr);
+                bottom->bottomPad()->next(nullptr);
+            }
+            upper->chainedOn_ = false;
+            upper->chainOut_.reset();
+        }
+        chainIn_->lowerCell(nullptr);
+    }
+    if (chainOut_ && chainOut_->upperCell() == this) {
+        if (Cell* lower = chainOut_->lowerCell(); lower && lower->chainIn_ == chainOut_) {
+            if (lower->canvas_) {
+                TopLine* top = lower->canvas_->topLine();
+                top->prev(nullptr);
+                top->topPad()->prev(nullptr);
+            }
+            lower->chainIn_.reset();
+        }
+        chainOut_->upperCell(nullptr);
+    }
 }
 
 void Cell::security(std::shared_ptr<CellSecurity> s)
