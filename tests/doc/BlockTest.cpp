@@ -179,5 +179,18 @@ TEST(BlockBoundary, IsOwnedByItsBlockAndClonedWithIt)
     EXPECT_EQ(copy->boundary()->oid(), static_cast<int32_t>(static_cast<uint32_t>(before) + 100000000u));
 }
 
+TEST(BlockBoundary, KeptAfterItsBlockDiesNamesNoOwner)
+{
+    auto block = StandInBlock::framed("Cell", 0, 0, 100, 50, 2);
+    const auto kept = block->boundary();
+    const auto* frame = dynamic_cast<FrameBoundary*>(kept.get());
+    ASSERT_TRUE(frame);
+    const auto inner = frame->inner();
+    block.reset();
+    EXPECT_EQ(kept->owner(), nullptr);
+    EXPECT_EQ(inner->owner(), nullptr);
+    EXPECT_EQ(kept->blockOwner(), nullptr);
+}
+
 } // namespace
 } // namespace varnel

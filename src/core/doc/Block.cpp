@@ -32,6 +32,13 @@ Block::Block()
 {
 }
 
+Block::~Block()
+{
+    // A boundary kept elsewhere (by an undo step) must not name a dead block as its owner.
+    if (boundary_ && boundary_->parent() == this)
+        boundary_->parent(nullptr);
+}
+
 void Block::boundary(std::shared_ptr<Boundary> b)
 {
     if (!b)

@@ -29,6 +29,7 @@ class Block : public DocComposite {
 public:
     // A zero RectBoundary until the kind installs its own.
     Block();
+    ~Block() override;
 
     const std::shared_ptr<Boundary>& boundary() const { return boundary_; }
     // b becomes the boundary, owned by this block; none is ignored.
