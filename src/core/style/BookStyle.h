@@ -64,8 +64,8 @@ public:
     static std::optional<int32_t> numberOfColumnsFromVNL(const QString& text);
     static QString numberOfColumnsToVNL(int32_t numberOfColumns);
     // "onePage" 1, "twoPage" 2, "fourPage" 3, "eightPage" 4, "book" 5; any other
-    // text -1. Exact and case-sensitive. (The reader base will offer the same
-    // mapping; this one serves the style's own round trip until then.)
+    // text -1. Exact and case-sensitive: the reader base's mapping, offered here
+    // beside its inverse for the style's own round trip.
     static int32_t preferredViewFromVNL(const QString& text);
     // The word of a code 1 to 5; none for any other code.
     static std::optional<QString> preferredViewToVNL(int32_t preferredView);
