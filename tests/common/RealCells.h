@@ -17,8 +17,14 @@ namespace varnel::testing {
 // stand-ins have none), and takes its book's cell style below its own.
 struct RealCells {
     using CellType = Cell;
-    std::shared_ptr<CorePackage> pack = CorePackage::newPackage(std::make_shared<FakePlatformFactory>());
-    std::shared_ptr<CorePage> page = pack->books().first()->pages().first();
+    std::shared_ptr<CorePackage> pack;
+    std::shared_ptr<CorePage> page;
+
+    explicit RealCells(std::shared_ptr<AbsPlatformFactory> factory = std::make_shared<FakePlatformFactory>())
+        : pack(CorePackage::newPackage(std::move(factory)))
+        , page(pack->books().first()->pages().first())
+    {
+    }
 
     std::shared_ptr<Cell> newCell(double width, double height) const
     {

@@ -1,3 +1,4 @@
+#include "common/RealCells.h"
 #include "common/RecordingGraphicContext.h"
 #include "common/StandInBlocks.h"
 #include "common/TextFixtures.h"
@@ -45,35 +46,26 @@ public:
 
 // Text cells on the first page of a package's book, measured through the recording metrics;
 // the page is held by a stand-in view, shown in its panel while `shown` is set.
-struct BookCells {
-    using CellType = Cell;
-    std::shared_ptr<RecordingFactory> factory = std::make_shared<RecordingFactory>();
-    std::shared_ptr<CorePackage> pack = CorePackage::newPackage(factory);
-    std::shared_ptr<CorePage> page = pack->books().first()->pages().first();
+struct BookCells : RealCells {
+    std::shared_ptr<RecordingFactory> factory;
     StandInPanel panel;
     std::shared_ptr<StandInBlock> view = StandInBlock::make(QStringLiteral("View"), 0, 0, 4000, 4000);
 
     BookCells()
+        : BookCells(std::make_shared<RecordingFactory>())
     {
-        view->root = true;
-        view->add(page);
     }
     void shown(bool on) { view->panel = on ? &panel : nullptr; }
     RecordingFonts& fonts() const { return *factory->fonts; }
     ExpressionRegistery& registry() const { return pack->registry(); }
 
-    std::shared_ptr<Cell> newCell(double width, double height) const
+private:
+    explicit BookCells(std::shared_ptr<RecordingFactory> f)
+        : RealCells(f)
+        , factory(std::move(f))
     {
-        auto cell = Cell::brandNew(0, 0, width, height);
-        cell->graphStyle(GraphStyle::newGraphStyle(std::nullopt, std::nullopt, 0.0, 1.0));
-        page->add(cell);
-        return cell;
-    }
-    static void style(Cell& cell, const std::shared_ptr<CellStyle>& s) { cell.textStyle33(s); }
-    static void resize(Cell& cell, double width, double height)
-    {
-        cell.boundary()->w(width);
-        cell.boundary()->h(height);
+        view->root = true;
+        view->add(page);
     }
 };
 
