@@ -29,15 +29,14 @@ QString shortest(double v);
 // rounds to zero: -0.001 at 2 places is "-0.00". NaN and the infinities as in shortest.
 QString fixed(double v, int places);
 
-// Debug forms behaving as the Java Formatter's "%W.Pf" and "%W.Pe" (the patterns the system's debug
-// texts are written in), on the shortest digits with the half-up rule:
-// - fixedWidth: fixed(v, places) padded with spaces on the left to at least width characters.
+// The debug forms of a minimum width, on the same shortest digits with the same half-up rounding:
+// - fixedWidth: fixed(v, places), padded with blanks on the left to at least width characters.
 // - scientific: one digit, "." and places digits (no point when places is 0), a lower-case "e", the
 //   exponent's sign always ("+" or "-") and at least two exponent digits; padded like fixedWidth.
 //   2.5e10 with places 2 is "2.50e+10", 4.9e-324 is "4.90e-324", 0.0 is "0.00e+00"; rounding may
 //   carry into the exponent (9.999e10 gives "1.00e+11").
-// The width is a minimum, never a cut: "%3.2e" of a large value prints all its eight or more
-// characters. NaN and the infinities are the words of shortest, padded the same way.
+// The width is a minimum, never a cut: width 3 with 2 places prints all eight or more characters
+// of a large value. NaN and the infinities are the words of shortest, padded the same way.
 QString fixedWidth(double v, int width, int places);
 QString scientific(double v, int width, int places);
 
