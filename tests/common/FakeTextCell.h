@@ -52,7 +52,7 @@ public:
     }
 
     // Reflows this cell's canvas, then the following cells while a canvas reports a change.
-    void shift33(AbsTextSelection* sel)
+    void shift33(AbsTextSelection* sel) override
     {
         textCanvas()->shift55(nullptr, sel);
         bool changed = textCanvas()->canvasChangedInChain();

@@ -19,6 +19,8 @@ class StandInPanel final : public AbsAppBookPanel {
 public:
     using AbsAppBookPanel::repaint;
     void repaint(const RectDouble& rect) override { repainted.append(rect.rectString()); }
+    void paintCanvas_FX() override {}
+    AbsAppMainWindow* win() const override { return nullptr; }
     const DesignAids& designAids() const override { return aids; }
     const Transform* tranDisp() const override { return tran.get(); }
 

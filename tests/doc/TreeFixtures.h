@@ -141,6 +141,8 @@ class RecordingPanel final : public AbsAppBookPanel {
 public:
     using AbsAppBookPanel::repaint;
     void repaint(const RectDouble& rect) override { repainted.append(rect.rectString()); }
+    void paintCanvas_FX() override {}
+    AbsAppMainWindow* win() const override { return nullptr; }
     const DesignAids& designAids() const override { return aids; }
 
     QString shortName() const override { return QStringLiteral("RecordingPanel"); }

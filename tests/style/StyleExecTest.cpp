@@ -263,6 +263,7 @@ class FakeMainWindow final : public AbsAppMainWindow {
 public:
     bool open = false;
     bool bookOpen() const override { return open; }
+    void updateUI() override {}
 };
 
 // A selection predicate that notes whether it was asked.

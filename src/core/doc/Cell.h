@@ -88,7 +88,7 @@ public:
     // --- text services ---
     // Reflows the canvas from its top line, then the next cells while a canvas of the chain
     // reports a change. sel, when given, is kept in step while tokens move.
-    void shift33(AbsTextSelection* sel);
+    void shift33(AbsTextSelection* sel) override;
     // The display point mapped into the canvas and clamped to the inner rectangle; the token
     // there places ref at x on its line.
     bool confineAndTakeCursor(TokenRef& ref, double xDisp, double yDisp);

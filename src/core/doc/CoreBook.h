@@ -130,7 +130,7 @@ public:
     // Each page repaints itself.
     void repaint() override;
     // Each page reflows the text of its cells, keeping sel (when given) in step.
-    void shift33(AbsTextSelection* sel);
+    void shift33(AbsTextSelection* sel) override;
     void shift33() override { shift33(nullptr); }
     StyleValuesSet wordSpaceSet() const override;
     // Book start, book, the pages in order (placeholders write nothing), book end.

@@ -67,7 +67,7 @@ public:
     bool buildChainsClone() override;
     // Reflows the text cells held directly, keeping sel (when given) in step; those in groups are
     // left alone.
-    void shift33(AbsTextSelection* sel);
+    void shift33(AbsTextSelection* sel) override;
     void shift33() override { shift33(nullptr); }
     using CompPart::add;
     // The z-ordered add, then the part recomputes its font metrics.

@@ -12,6 +12,7 @@ namespace varnel {
 
 class AbsAppBookPanel;
 class AbsGraphicContext;
+class AbsTextSelection;
 class Cell;
 class CorePage;
 class MatrixStack;
@@ -54,6 +55,9 @@ public:
     virtual void setTransformChild(MatrixStack&) {}
     virtual void setTransformSelf(MatrixStack&) {}
     virtual void shift33() {}
+    // Reflows the element's text keeping sel (when given) in step while tokens move. Elements
+    // that hold no text selection's tokens reflow as shift33() does.
+    virtual void shift33(AbsTextSelection*) { shift33(); }
     // The book panel showing the element: the parent's; none when it is not shown.
     virtual AbsAppBookPanel* viewRoot() const;
     virtual StyleValuesSet wordSpaceSet() const { return {}; }

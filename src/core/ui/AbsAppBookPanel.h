@@ -4,6 +4,7 @@
 
 namespace varnel {
 
+class AbsAppMainWindow;
 class RectDouble;
 class Transform;
 
@@ -23,6 +24,12 @@ public:
     // Ignores a rectangle of width or height 0; otherwise merges it into the pending damaged
     // area (the smallest rectangle holding both), painted later.
     virtual void repaint(const RectDouble& rect) = 0;
+    // Paints the pending damaged area once, through a fresh graphic context over the panel's
+    // canvas, and forgets it; nothing when no area is pending.
+    virtual void paintCanvas_FX() = 0;
+    // The main window that holds the panel, found anew through its parents on every call; none
+    // while the panel is in no window.
+    virtual AbsAppMainWindow* win() const = 0;
     // The switches of the main window that holds the panel.
     virtual const DesignAids& designAids() const = 0;
     // The transform of the book adapter the panel currently shows (the display transform of

@@ -11,6 +11,9 @@ public:
     // True when the window has its root panel and that panel holds at least one open package
     // panel; false otherwise, also before the root panel exists. Changes nothing.
     virtual bool bookOpen() const = 0;
+    // Refreshes the whole window: title, every command's enabled state and shown value, the
+    // console and the window menu.
+    virtual void updateUI() = 0;
 };
 
 } // namespace varnel
