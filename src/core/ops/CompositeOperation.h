@@ -21,6 +21,7 @@ class CompositeOperation final : public AbsTipOperation {
 public:
     explicit CompositeOperation(std::shared_ptr<TooltipI> tip);
 
+    // Appends the child and raises count by one; a null child is ignored.
     void add(std::shared_ptr<Operation> child);
     const QList<std::shared_ptr<Operation>>& children() const { return children_; }
     int32_t count() const { return count_; }
