@@ -332,7 +332,7 @@ FX_FontManager::Face FX_FontManager::resolveUncached(const QString& fontName) co
     return face;
 }
 
-const FX_FontManager::Face& FX_FontManager::resolve(const QString& fontName)
+FX_FontManager::Face& FX_FontManager::resolve(const QString& fontName)
 {
     if (resolvedGeneration_ != registry().generation()) {
         resolved_.clear();
@@ -372,18 +372,38 @@ double FX_FontManager::heightMetrics(const QString& fontName, double size, const
     return (face.ascent + face.descent) / face.unitsPerEm * size;
 }
 
+double FX_FontManager::advanceOf(Face& face, const QChar* codePoint, int units)
+{
+    const char32_t key = units == 2 ? QChar::surrogateToUcs4(codePoint[0], codePoint[1]) : codePoint[0].unicode();
+    const auto known = face.advances.constFind(key);
+    if (known != face.advances.constEnd())
+        return *known;
+    quint32 glyph[2] = {0, 0}; // room for one glyph per code unit, as Qt asks
+    int glyphs = 2;
+    double advance = 0.0;
+    if (face.raw.glyphIndexesForChars(codePoint, units, glyph, &glyphs) && glyphs >= 1) {
+        QPointF point;
+        if (face.raw.advancesForGlyphIndexes(glyph, &point, 1, QRawFont::UseDesignMetrics))
+            advance = point.x();
+    }
+    face.advances.insert(key, advance);
+    return advance;
+}
+
 double FX_FontManager::widthMetrics(const QString& fontName, double size, const QString& text)
 {
     if (!usableSize(size) || text.isEmpty())
         return 0.0;
-    const Face& face = resolve(fontName);
+    Face& face = resolve(fontName);
     if (!face.raw.isValid())
         return 0.0;
-    const QList<quint32> glyphs = face.raw.glyphIndexesForString(text);
-    const QList<QPointF> advances = face.raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
     double units = 0.0;
-    for (const QPointF& advance : advances)
-        units += advance.x();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        units += advanceOf(face, text.constData() + i, pair ? 2 : 1);
+        if (pair)
+            ++i;
+    }
     return units / face.unitsPerEm * size;
 }
 

@@ -24,7 +24,8 @@ namespace varnel {
 // Metrics are design metrics, unhinted and linear in size: ascent; height = ascent + descent;
 // width = the sum of the advances of one glyph per code point (no kerning, no fallback face,
 // so widths add up when tokens are cut and joined). A size that is not finite and positive
-// measures 0. Resolutions are cached per name and dropped whenever any face loads.
+// measures 0. Resolutions (with the advances asked so far) are cached per name and dropped
+// whenever any face loads.
 class FX_FontManager final : public AbsFontManager {
 public:
     // --- start-up loaders, each once per process ---
@@ -72,9 +73,11 @@ private:
         double unitsPerEm = 1.0;
         double ascent = 0.0;
         double descent = 0.0;
+        QHash<char32_t, double> advances; // design advance per code point, filled as asked
     };
 
-    const Face& resolve(const QString& fontName);
+    Face& resolve(const QString& fontName);
+    static double advanceOf(Face& face, const QChar* codePoint, int units);
     Face resolveUncached(const QString& fontName) const;
 
     FontMap embeddedFonts_;

@@ -7,6 +7,7 @@
 #include "base/FileDesc.h"
 #include "common/ZipFixture.h"
 #include "draw/SfntBuilder.h"
+#include "draw/TrueTypeFace.h"
 
 #include <QFile>
 #include <QSet>
@@ -38,6 +39,12 @@ TEST_F(FontTest, FolderWalkLoadsFacesByNameAndSkipsTheRest)
     ASSERT_TRUE(putFile(dir + "/d.ttf/inner.ttf", fileBytes(builtFont("Cousine-Regular.ttf"))));
     ASSERT_TRUE(putFile(dir + "/cut.ttf", fileBytes(builtFont("Cousine-Bold.ttf")).left(400)));
     ASSERT_EQ(::mkfifo(QFile::encodeName(dir + "/p.ttf").constData(), 0600), 0);
+    ASSERT_TRUE(putFile(dir + "/text.ttf", "not a face at all"));
+    {
+        QFile big(dir + "/big.ttf"); // sparse: over the cap without filling the disk
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(TrueTypeFace::maxFileSize + 1));
+    }
     // The later of two files with one face stays registered: z.ttf after a.ttf.
     ASSERT_TRUE(putFile(dir + "/z.ttf", fileBytes(builtFont("DejaVuSans.ttf"))));
 
@@ -48,7 +55,8 @@ TEST_F(FontTest, FolderWalkLoadsFacesByNameAndSkipsTheRest)
     const FX_FontManager fonts;
     EXPECT_EQ(fonts.getVarnelPackagedFontNames(),
               QStringList({"Cousine Regular", "DejaVu Sans", "DejaVu Sans Bold", "Tinos Regular"}));
-    EXPECT_EQ(log.codes(), QStringList({"E049", "E049"})); // cut.ttf and the FIFO, once each
+    // big.ttf, cut.ttf, the FIFO and text.ttf, once each
+    EXPECT_EQ(log.codes(), QStringList({"E049", "E049", "E049", "E049"}));
     const auto sans = fonts.getExtFont("DejaVu Sans");
     ASSERT_TRUE(sans);
     EXPECT_EQ(sans->fileName(), "z.ttf");
