@@ -2,6 +2,7 @@
 
 #include "FX_GraphicContext.h"
 #include "FX_TextRun.h"
+#include "FxGuard.h"
 #include "VnlFxImage.h"
 
 #include "doc/CoreImage.h"
@@ -58,14 +59,16 @@ QRectF FX_GlyphItem::boundingRect() const
 
 void FX_GlyphItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    if (!font_.isValid())
-        return;
-    QGlyphRun run;
-    run.setRawFont(font_);
-    run.setGlyphIndexes({ glyph_ });
-    run.setPositions({ origin_ });
-    painter->setPen(color_);
-    painter->drawGlyphRun(QPointF(0, 0), run);
+    fxGuarded("FX_GlyphItem::paint", [&] {
+        if (!font_.isValid())
+            return;
+        QGlyphRun run;
+        run.setRawFont(font_);
+        run.setGlyphIndexes({ glyph_ });
+        run.setPositions({ origin_ });
+        painter->setPen(color_);
+        painter->drawGlyphRun(QPointF(0, 0), run);
+    });
 }
 
 // --- the context ---

@@ -34,9 +34,7 @@ int ClickCounter::press(Qt::MouseButton button, quint64 timestampMs, QPoint posi
 
 // --- translating and handing on ---
 
-namespace FxPointer {
-
-CoreMouseEvent translate(const QMouseEvent& event, int32_t kind)
+CoreMouseEvent FX_VnlCanvas::fxMouseEventToCoreInputEvent(const QMouseEvent& event, int32_t kind)
 {
     CoreMouseEvent record;
     record.id = kind;
@@ -46,6 +44,8 @@ CoreMouseEvent translate(const QMouseEvent& event, int32_t kind)
     record.y = event.position().y();
     return record;
 }
+
+namespace FxPointer {
 
 void forward(const AbsAppBookPanel* panel, Call call, const CoreMouseEvent& record)
 {
@@ -126,7 +126,7 @@ void FX_VnlCanvas::pressed(const QMouseEvent& event)
     multiClickPress_ = count >= 2;
     if (multiClickPress_)
         return;
-    const CoreMouseEvent record = FxPointer::translate(event, CoreMouseEvent::pressed);
+    const CoreMouseEvent record = fxMouseEventToCoreInputEvent(event, CoreMouseEvent::pressed);
     FxPointer::forward(bookPanel_, &UserActionsI::mousePressedUA, record);
     FxPointer::record(record);
 }
@@ -147,7 +147,7 @@ void FX_VnlCanvas::mouseMoveEvent(QMouseEvent* event)
     fxGuarded("FX_VnlCanvas::mouseMoveEvent", [&] {
         if (event->buttons() == Qt::NoButton || multiClickPress_)
             return;
-        const CoreMouseEvent record = FxPointer::translate(*event, CoreMouseEvent::dragged);
+        const CoreMouseEvent record = fxMouseEventToCoreInputEvent(*event, CoreMouseEvent::dragged);
         FxPointer::forward(bookPanel_, &UserActionsI::mouseDraggedUA, record);
         FxPointer::record(record);
     });
@@ -157,12 +157,12 @@ void FX_VnlCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
     fxGuarded("FX_VnlCanvas::mouseReleaseEvent", [&] {
         if (!multiClickPress_) {
-            const CoreMouseEvent record = FxPointer::translate(*event, CoreMouseEvent::released);
+            const CoreMouseEvent record = fxMouseEventToCoreInputEvent(*event, CoreMouseEvent::released);
             FxPointer::forward(bookPanel_, &UserActionsI::mouseReleasedUA, record);
             FxPointer::record(record);
         }
         // Qt has no click event: the click of every release, with the count of its presses.
-        const CoreMouseEvent click = FxPointer::translate(*event, CoreMouseEvent::clicked);
+        const CoreMouseEvent click = fxMouseEventToCoreInputEvent(*event, CoreMouseEvent::clicked);
         if (clicks_.count() == 2)
             FxPointer::forward(bookPanel_, &UserActionsI::mouseClickedDoubleUA, click);
         else if (clicks_.count() == 3)

@@ -40,15 +40,12 @@ private:
     QPoint position_;
 };
 
-// What the pointer surfaces share: the translation of a Qt mouse event into the core's record
-// and the hand-over to the facade of the panel's window, followed by the record step.
+// What the pointer surfaces share after translating an event: the hand-over to the facade of
+// the panel's window and the record step.
 namespace FxPointer {
 
 using Call = void (UserActionsI::*)(double, double, const CoreMouseEvent&);
 
-// kind, the modifiers (Alt 8, Shift 1, Ctrl 2), the time of translation and the position in the
-// surface's coordinates.
-CoreMouseEvent translate(const QMouseEvent& event, int32_t kind);
 // Calls the facade of the panel's window, when there is a panel, a window and a facade.
 void forward(const AbsAppBookPanel* panel, Call call, const CoreMouseEvent& record);
 // Writes the record to the user-event recorder.
@@ -77,6 +74,10 @@ public:
     static constexpr qint64 maxBackingPixels = qint64(1) << 26;
 
     explicit FX_VnlCanvas(AbsAppBookPanel* bookPanel, QWidget* parent = nullptr);
+
+    // kind, the modifiers (Alt 8, Shift 1, Ctrl 2), the time of translation and the position in
+    // the surface's coordinates (the display coordinates of the book view).
+    static CoreMouseEvent fxMouseEventToCoreInputEvent(const QMouseEvent& event, int32_t kind);
 
     AbsAppBookPanel* bookPanel() const { return bookPanel_; }
     // What painting draws into: null while the canvas has no area or the allocation failed.

@@ -18,7 +18,7 @@ FX_VnlPane::FX_VnlPane(AbsAppBookPanel* bookPanel, QWidget* parent)
 
 void FX_VnlPane::pressed(const QMouseEvent& event)
 {
-    const CoreMouseEvent record = FxPointer::translate(event, CoreMouseEvent::pressed);
+    const CoreMouseEvent record = FX_VnlCanvas::fxMouseEventToCoreInputEvent(event, CoreMouseEvent::pressed);
     FxPointer::forward(bookPanel_, &UserActionsI::mousePressedUA, record);
     FxPointer::record(record);
 }
@@ -38,7 +38,7 @@ void FX_VnlPane::mouseMoveEvent(QMouseEvent* event)
     fxGuarded("FX_VnlPane::mouseMoveEvent", [&] {
         if (event->buttons() == Qt::NoButton)
             return;
-        const CoreMouseEvent record = FxPointer::translate(*event, CoreMouseEvent::dragged);
+        const CoreMouseEvent record = FX_VnlCanvas::fxMouseEventToCoreInputEvent(*event, CoreMouseEvent::dragged);
         FxPointer::forward(bookPanel_, &UserActionsI::mouseDraggedUA, record);
         FxPointer::record(record);
     });
@@ -47,7 +47,7 @@ void FX_VnlPane::mouseMoveEvent(QMouseEvent* event)
 void FX_VnlPane::mouseReleaseEvent(QMouseEvent* event)
 {
     fxGuarded("FX_VnlPane::mouseReleaseEvent", [&] {
-        const CoreMouseEvent record = FxPointer::translate(*event, CoreMouseEvent::released);
+        const CoreMouseEvent record = FX_VnlCanvas::fxMouseEventToCoreInputEvent(*event, CoreMouseEvent::released);
         FxPointer::forward(bookPanel_, &UserActionsI::mouseReleasedUA, record);
         FxPointer::record(record);
     });

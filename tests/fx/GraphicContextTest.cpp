@@ -147,6 +147,24 @@ TEST_F(Painting, RectanglesSnapTheirEdgesHalvesUp)
     EXPECT_EQ(at(img, 3, 41), white);
 }
 
+TEST(HighDpi, TheImagesRatioScalesDisplayUnitsToDevicePixels)
+{
+    const auto tran = unitTransform();
+    QImage image = whiteImage(100, 100);
+    image.setDevicePixelRatio(2.0);
+    {
+        FX_GraphicContext gc(*tran, 1, image);
+        gc.fillRectDisp(RectDouble(10.5, 10.5, 20.4, 20.4), red); // display 11 to 20
+        gc.drawLineDev(1.0, RectDouble(0, 30, 40, 30), blue);
+    }
+    EXPECT_EQ(at(image, 21, 30), white);
+    EXPECT_EQ(at(image, 22, 30), redPx);
+    EXPECT_EQ(at(image, 39, 30), redPx);
+    EXPECT_EQ(at(image, 40, 30), white);
+    EXPECT_EQ(countOf(image, QRect(10, 0, 1, 100), bluePx), 2); // one display unit: two device rows
+    keepIfFailed(image, QStringLiteral("high-dpi"));
+}
+
 TEST_F(Painting, FormRectanglesAreMappedThroughTheStackBeforeSnapping)
 {
     gc->stack().translate(QStringLiteral("Page"), 5.25, 5.0);
