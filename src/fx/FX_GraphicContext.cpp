@@ -33,6 +33,14 @@ double toCanvas(double v)
     return std::clamp(v, -canvasLimit, canvasLimit);
 }
 
+// The rectangle from (x, y) of size w × h with its edges kept within the painter's range.
+QRectF canvasRect(double x, double y, double w, double h)
+{
+    const double x1 = toCanvas(x);
+    const double y1 = toCanvas(y);
+    return QRectF(x1, y1, toCanvas(x + w) - x1, toCanvas(y + h) - y1);
+}
+
 QColor opaque(const VnlColor& c)
 {
     return QColor(c.red(), c.green(), c.blue(), 255);
@@ -165,12 +173,8 @@ void FX_GraphicContext::fillDev(double x, double y, double w, double h)
     QPainter* p = painter();
     if (!p || !(w > 0) || !(h > 0))
         return;
-    const double x1 = toCanvas(x);
-    const double y1 = toCanvas(y);
-    const double x2 = toCanvas(x + w);
-    const double y2 = toCanvas(y + h);
     p->setRenderHint(QPainter::Antialiasing, false);
-    p->fillRect(QRectF(x1, y1, x2 - x1, y2 - y1), fill_);
+    p->fillRect(canvasRect(x, y, w, h), fill_);
 }
 
 // --- rectangles, lines and frames ---
@@ -269,7 +273,7 @@ void FX_GraphicContext::printEllipse(double opacity, const RectDouble& rect, con
     const auto d = stack_.rectProper(rect);
     scratchRect_.setCloneValues(*d);
     const DevRect r = snapped(*d);
-    const QRectF oval(toCanvas(r.x), toCanvas(r.y), toCanvas(r.w), toCanvas(r.h));
+    const QRectF oval = canvasRect(r.x, r.y, r.w, r.h);
     if (opacity > 0) {
         setColorFill(fillColor);
         QPainter* p = painter();
@@ -351,8 +355,7 @@ void FX_GraphicContext::drawImage(const CoreImage& image, const RectDouble& rect
     QPainter* p = painter();
     if (!p || !picture || picture->image().isNull() || r.w <= 0 || r.h <= 0)
         return;
-    const double x1 = toCanvas(r.x), y1 = toCanvas(r.y);
-    p->drawImage(QRectF(x1, y1, toCanvas(r.x + r.w) - x1, toCanvas(r.y + r.h) - y1), picture->image());
+    p->drawImage(canvasRect(r.x, r.y, r.w, r.h), picture->image());
 }
 
 std::optional<float> FX_GraphicContext::pixelSize(const VisibleToken& token, const Transform& tran)
@@ -417,9 +420,7 @@ void FX_GraphicContext::setClipBounds(std::shared_ptr<RectDouble> rect)
     const bool usable = rect && std::isfinite(rect->x()) && std::isfinite(rect->y()) && std::isfinite(rect->w())
         && std::isfinite(rect->h());
     // Intersecting, so each clip nests inside the ones around it (replacing would undo them).
-    p->setClipRect(usable ? QRectF(toCanvas(rect->x()), toCanvas(rect->y()), toCanvas(rect->w()), toCanvas(rect->h()))
-                          : QRectF(),
-        Qt::IntersectClip);
+    p->setClipRect(usable ? canvasRect(rect->x(), rect->y(), rect->w(), rect->h()) : QRectF(), Qt::IntersectClip);
 }
 
 void FX_GraphicContext::popClip()

@@ -247,6 +247,18 @@ TEST_F(Painting, NestedClipsIntersectAndPopBack)
     EXPECT_EQ(at(img, 10, 10), bluePx);
 }
 
+TEST_F(Painting, ClipsFarBeyondTheCanvasOrInvertedKeepTheirArea)
+{
+    gc->pushClip(QStringLiteral("Wide"), RectDouble::make(-1e7, 10, 1e7, 20));
+    gc->pushClip(QStringLiteral("Inverted"), RectDouble::make(60, 60, 5, 5));
+    gc->fillRectDisp(RectDouble(0, 0, 100, 100), red);
+    gc->popClip();
+    gc->popClip();
+    const QImage& img = painted();
+    EXPECT_EQ(countOf(img, QRect(0, 0, 100, 100), redPx), 55 * 10);
+    EXPECT_EQ(at(img, 54, 15), redPx);
+}
+
 TEST_F(Painting, RotationsTurnTheCanvasAndPopBack)
 {
     // A quarter turn about (50, 50): (x, y) -> (100 - y, x).
