@@ -158,20 +158,16 @@ const Transform* AbsAppBookPanel::tranDisp() const
 
 void AbsAppBookPanel::updateScrollBar_X(int32_t, int32_t, int32_t)
 {
-    AbsAppScrollBar* bar = xScrollBar();
-    if (!bar || !active_)
-        return;
-    const BookAdapter& a = *active_;
-    bar->setScrollX(roundDisplay(a.adapterBoundary().viewX), a.viewportWidth(), 0, a.contentWidth());
+    if (AbsAppScrollBar* bar = xScrollBar(); bar && active_)
+        bar->setScrollX(roundDisplay(active_->adapterBoundary().viewX), active_->viewportWidth(), 0,
+            active_->contentWidth());
 }
 
 void AbsAppBookPanel::updateScrollBar_Y(int32_t, int32_t, int32_t)
 {
-    AbsAppScrollBar* bar = yScrollBar();
-    if (!bar || !active_)
-        return;
-    const BookAdapter& a = *active_;
-    bar->setScrollX(roundDisplay(a.adapterBoundary().viewY), a.viewportHeight(), 0, a.contentHeight());
+    if (AbsAppScrollBar* bar = yScrollBar(); bar && active_)
+        bar->setScrollX(roundDisplay(active_->adapterBoundary().viewY), active_->viewportHeight(), 0,
+            active_->contentHeight());
 }
 
 } // namespace varnel

@@ -29,6 +29,12 @@ int32_t roundedSize(double v)
     return v > 0 ? roundDisplay(v) : 0;
 }
 
+// The fraction of the content the viewport centre sits on; the middle while the content fits.
+double centreOf(double W, double C, double offset)
+{
+    return W > C ? (C / 2 + offset) / W : 0.5;
+}
+
 bool positiveFinite(double v)
 {
     return v > 0 && std::isfinite(v);
@@ -159,32 +165,46 @@ double BookAdapter::viewHeightDisp() const
     return view_ ? view_->boundary()->h() * transform_->zoom * transform_->dpp : 0.0;
 }
 
+namespace {
+
+// One axis of the viewport fit: content W on a canvas C, with the remembered centre.
+struct AxisFit {
+    double margin;
+    double offset;
+    int32_t viewport;
+    int32_t content;
+};
+
+AxisFit fitAxis(double W, double C, double norm)
+{
+    const double margin = (C - W) / 2 > 0 ? (C - W) / 2 : 0.0;
+    return { margin, clampedOffset(W * norm - C / 2, W, C), roundedSize(C), roundedSize(W) };
+}
+
+} // namespace
+
 void BookAdapter::setViewX()
 {
     BookAdapterBoundary& b = adapterBoundary();
     const double W = pageViewWidthDisp();
-    const double C = canvasWidth();
-    const double margin = (C - W) / 2 > 0 ? (C - W) / 2 : 0.0;
-    RectDouble& r = *b.storedRect();
-    r.x(margin);
-    r.w(W);
-    b.viewX = clampedOffset(W * b.normX - C / 2, W, C);
-    viewportWidth_ = roundedSize(C);
-    contentWidth_ = roundedSize(W);
+    const AxisFit fit = fitAxis(W, canvasWidth(), b.normX);
+    b.storedRect()->x(fit.margin);
+    b.storedRect()->w(W);
+    b.viewX = fit.offset;
+    viewportWidth_ = fit.viewport;
+    contentWidth_ = fit.content;
 }
 
 void BookAdapter::setViewY()
 {
     BookAdapterBoundary& b = adapterBoundary();
     const double H = viewHeightDisp();
-    const double C = canvasHeight();
-    const double margin = (C - H) / 2 > 0 ? (C - H) / 2 : 0.0;
-    RectDouble& r = *b.storedRect();
-    r.y(margin);
-    r.h(H);
-    b.viewY = clampedOffset(H * b.normY - C / 2, H, C);
-    viewportHeight_ = roundedSize(C);
-    contentHeight_ = roundedSize(H);
+    const AxisFit fit = fitAxis(H, canvasHeight(), b.normY);
+    b.storedRect()->y(fit.margin);
+    b.storedRect()->h(H);
+    b.viewY = fit.offset;
+    viewportHeight_ = fit.viewport;
+    contentHeight_ = fit.content;
 }
 
 void BookAdapter::setView_XY_WH_Value()
@@ -217,17 +237,13 @@ void BookAdapter::yValueNew(double v)
 void BookAdapter::saveNormX()
 {
     BookAdapterBoundary& b = adapterBoundary();
-    const double C = canvasWidth();
-    const double W = pageViewWidthDisp();
-    b.normX = W > C ? (C / 2 + b.viewX) / W : 0.5;
+    b.normX = centreOf(pageViewWidthDisp(), canvasWidth(), b.viewX);
 }
 
 void BookAdapter::saveNormY()
 {
     BookAdapterBoundary& b = adapterBoundary();
-    const double C = canvasHeight();
-    const double H = viewHeightDisp();
-    b.normY = H > C ? (C / 2 + b.viewY) / H : 0.5;
+    b.normY = centreOf(viewHeightDisp(), canvasHeight(), b.viewY);
 }
 
 double BookAdapter::zoomValueToFitBook() const

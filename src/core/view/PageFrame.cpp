@@ -47,37 +47,31 @@ const AbsBookView* PageFrameBoundary::view() const
     return frame ? dynamic_cast<const AbsBookView*>(frame->parent()) : nullptr;
 }
 
-double PageFrameBoundary::halfGap() const
+double PageFrameBoundary::placed(double (AbsBookView::*edge)(const CorePage&) const) const
 {
-    return gapOf(page()) / 2;
+    const AbsBookView* v = view();
+    const CorePage* p = page();
+    return v && p ? (v->*edge)(*p) + gapOf(p) / 2 : 0.0;
 }
 
 double PageFrameBoundary::x() const
 {
-    const AbsBookView* v = view();
-    const CorePage* p = page();
-    return v && p ? v->xPage(*p) + halfGap() : 0.0;
+    return placed(&AbsBookView::xPage);
 }
 
 double PageFrameBoundary::x2() const
 {
-    const AbsBookView* v = view();
-    const CorePage* p = page();
-    return v && p ? v->x2Page(*p) + halfGap() : 0.0;
+    return placed(&AbsBookView::x2Page);
 }
 
 double PageFrameBoundary::y() const
 {
-    const AbsBookView* v = view();
-    const CorePage* p = page();
-    return v && p ? v->yPage(*p) + halfGap() : 0.0;
+    return placed(&AbsBookView::yPage);
 }
 
 double PageFrameBoundary::y2() const
 {
-    const AbsBookView* v = view();
-    const CorePage* p = page();
-    return v && p ? v->y2Page(*p) + halfGap() : 0.0;
+    return placed(&AbsBookView::y2Page);
 }
 
 // --- the frame ---

@@ -34,7 +34,8 @@ public:
 
 private:
     const AbsBookView* view() const;
-    double halfGap() const;
+    // The view's edge of the page's slot plus half a gap; 0 outside a view.
+    double placed(double (AbsBookView::*edge)(const CorePage&) const) const;
 };
 
 // One page placed in a view: the frame is a child of the view and the page its only child. It

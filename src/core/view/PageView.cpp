@@ -159,32 +159,33 @@ void PageView::slot(const CorePage& page, int64_t& column, int64_t& row) const
     }
 }
 
-double PageView::xPage(const CorePage& page) const
+RectDouble PageView::slotRect(const CorePage& page) const
 {
     int64_t column = 0, row = 0;
     slot(page, column, row);
-    return static_cast<double>(column) * (pageWidth() + pageGap());
+    const double c = static_cast<double>(column), r = static_cast<double>(row);
+    const double sw = pageWidth() + pageGap(), sh = pageHeight() + pageGap();
+    return RectDouble(c * sw, r * sh, (c + 1) * sw, (r + 1) * sh);
+}
+
+double PageView::xPage(const CorePage& page) const
+{
+    return slotRect(page).x();
 }
 
 double PageView::x2Page(const CorePage& page) const
 {
-    int64_t column = 0, row = 0;
-    slot(page, column, row);
-    return (static_cast<double>(column) + 1) * (pageWidth() + pageGap());
+    return slotRect(page).x2();
 }
 
 double PageView::yPage(const CorePage& page) const
 {
-    int64_t column = 0, row = 0;
-    slot(page, column, row);
-    return static_cast<double>(row) * (pageHeight() + pageGap());
+    return slotRect(page).y();
 }
 
 double PageView::y2Page(const CorePage& page) const
 {
-    int64_t column = 0, row = 0;
-    slot(page, column, row);
-    return (static_cast<double>(row) + 1) * (pageHeight() + pageGap());
+    return slotRect(page).y2();
 }
 
 QString PageView::shortName() const

@@ -83,6 +83,7 @@ private:
     friend class PageViewBoundaryNew;
     bool vertical() const;
     void slot(const CorePage& page, int64_t& column, int64_t& row) const;
+    RectDouble slotRect(const CorePage& page) const;
 
     int32_t rows_;
     int32_t columns_;
