@@ -8,6 +8,7 @@ namespace varnel {
 
 class BookAdapter;
 class Ticker;
+class UserActionsI;
 
 // The main window's design-aid switches, each flipped by its toggle command.
 struct DesignAids {
@@ -35,6 +36,9 @@ public:
     // Refreshes the whole window: title, every command's enabled state and shown value, the
     // console and the window menu.
     virtual void updateUI() = 0;
+    // The window's one user-action facade, through which the input surfaces hand on every
+    // pointer and key event; none while the window has none (nothing is then handed on).
+    virtual UserActionsI* userActions() { return nullptr; }
     // Whether the top-level window is showing.
     virtual bool showing() const { return false; }
     // The active adapter of the active package's active book panel; none without one.

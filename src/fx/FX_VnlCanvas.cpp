@@ -1,0 +1,174 @@
+#include "FX_VnlCanvas.h"
+
+#include "FX_CoreEvent_From_FXEvent.h"
+#include "FxGuard.h"
+
+#include "geom/RectDouble.h"
+#include "ui/AbsAppBookPanel.h"
+#include "ui/AbsAppMainWindow.h"
+#include "ui/InputRecorder.h"
+#include "ui/UserActionsI.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleHints>
+
+#include <cmath>
+
+namespace varnel {
+
+// --- counting clicks ---
+
+int ClickCounter::press(Qt::MouseButton button, quint64 timestampMs, QPoint position)
+{
+    const bool continues = count_ > 0 && button == button_ && timestampMs >= timestamp_
+        && timestampMs - timestamp_ <= static_cast<quint64>(intervalMs_)
+        && (position - position_).manhattanLength() <= distance_;
+    count_ = continues ? count_ + 1 : 1;
+    button_ = button;
+    timestamp_ = timestampMs;
+    position_ = position;
+    return count_;
+}
+
+// --- translating and handing on ---
+
+CoreMouseEvent FX_VnlCanvas::fxMouseEventToCoreInputEvent(const QMouseEvent& event, int32_t kind)
+{
+    CoreMouseEvent record;
+    record.id = kind;
+    record.modifiers = FX_CoreEvent_From_FXEvent::coreModifiers(event.modifiers());
+    record.when = CoreInputEvent::now();
+    record.x = event.position().x();
+    record.y = event.position().y();
+    return record;
+}
+
+namespace FxPointer {
+
+void forward(const AbsAppBookPanel* panel, Call call, const CoreMouseEvent& record)
+{
+    AbsAppMainWindow* window = panel ? panel->win() : nullptr;
+    if (UserActionsI* actions = window ? window->userActions() : nullptr)
+        (actions->*call)(record.x, record.y, record);
+}
+
+void record(const CoreMouseEvent& record)
+{
+    MouseDataRecorder::current().printMouseData(record);
+}
+
+} // namespace FxPointer
+
+// --- the canvas ---
+
+FX_VnlCanvas::FX_VnlCanvas(AbsAppBookPanel* bookPanel, QWidget* parent)
+    : QWidget(parent)
+    , bookPanel_(bookPanel)
+    , clicks_(QGuiApplication::styleHints()->mouseDoubleClickInterval(),
+          QGuiApplication::styleHints()->mouseDoubleClickDistance())
+{
+    setMaximumSize(maxSide, maxSide);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    resize(0, 0);
+}
+
+void FX_VnlCanvas::reallocate()
+{
+    const double ratio = devicePixelRatioF();
+    const QSize pixels(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio)));
+    const bool allowed = !pixels.isEmpty() && qint64(pixels.width()) * pixels.height() <= maxBackingPixels;
+    backing_ = allowed ? QImage(pixels, QImage::Format_ARGB32_Premultiplied) : QImage();
+    if (!backing_.isNull()) {
+        backing_.setDevicePixelRatio(ratio);
+        backing_.fill(Qt::white);
+    }
+    if (bookPanel_) {
+        bookPanel_->repaint(RectDouble(0, 0, width(), height()));
+        bookPanel_->paintCanvas_FX();
+    }
+    update();
+}
+
+bool FX_VnlCanvas::event(QEvent* event)
+{
+    bool handled = false;
+    fxGuarded("FX_VnlCanvas::event", [&] {
+        if (event->type() == QEvent::ScreenChangeInternal && !backing_.isNull()
+            && backing_.devicePixelRatio() != devicePixelRatioF())
+            reallocate();
+        handled = QWidget::event(event);
+    });
+    return handled;
+}
+
+void FX_VnlCanvas::resizeEvent(QResizeEvent*)
+{
+    fxGuarded("FX_VnlCanvas::resizeEvent", [&] { reallocate(); });
+}
+
+void FX_VnlCanvas::paintEvent(QPaintEvent*)
+{
+    fxGuarded("FX_VnlCanvas::paintEvent", [&] {
+        if (backing_.isNull())
+            return;
+        QPainter painter(this);
+        painter.drawImage(QPointF(0, 0), backing_);
+    });
+}
+
+void FX_VnlCanvas::pressed(const QMouseEvent& event)
+{
+    const int count = clicks_.press(event.button(), event.timestamp(), event.position().toPoint());
+    multiClickPress_ = count >= 2;
+    if (multiClickPress_)
+        return;
+    const CoreMouseEvent record = fxMouseEventToCoreInputEvent(event, CoreMouseEvent::pressed);
+    FxPointer::forward(bookPanel_, &UserActionsI::mousePressedUA, record);
+    FxPointer::record(record);
+}
+
+void FX_VnlCanvas::mousePressEvent(QMouseEvent* event)
+{
+    fxGuarded("FX_VnlCanvas::mousePressEvent", [&] { pressed(*event); });
+}
+
+void FX_VnlCanvas::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Qt's double-click event is the second press.
+    fxGuarded("FX_VnlCanvas::mouseDoubleClickEvent", [&] { pressed(*event); });
+}
+
+void FX_VnlCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    fxGuarded("FX_VnlCanvas::mouseMoveEvent", [&] {
+        if (event->buttons() == Qt::NoButton || multiClickPress_)
+            return;
+        const CoreMouseEvent record = fxMouseEventToCoreInputEvent(*event, CoreMouseEvent::dragged);
+        FxPointer::forward(bookPanel_, &UserActionsI::mouseDraggedUA, record);
+        FxPointer::record(record);
+    });
+}
+
+void FX_VnlCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    fxGuarded("FX_VnlCanvas::mouseReleaseEvent", [&] {
+        if (!multiClickPress_) {
+            const CoreMouseEvent record = fxMouseEventToCoreInputEvent(*event, CoreMouseEvent::released);
+            FxPointer::forward(bookPanel_, &UserActionsI::mouseReleasedUA, record);
+            FxPointer::record(record);
+        }
+        // Qt has no click event: the click of every release, with the count of its presses.
+        const CoreMouseEvent click = fxMouseEventToCoreInputEvent(*event, CoreMouseEvent::clicked);
+        if (clicks_.count() == 2)
+            FxPointer::forward(bookPanel_, &UserActionsI::mouseClickedDoubleUA, click);
+        else if (clicks_.count() == 3)
+            FxPointer::forward(bookPanel_, &UserActionsI::mouseClickedTripleUA, click);
+        FxPointer::record(click);
+    });
+}
+
+} // namespace varnel

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "ui/CoreInputEvent.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+
+#include <cstdint>
+
+class QMouseEvent;
+
+namespace varnel {
+
+class AbsAppBookPanel;
+class UserActionsI;
+
+// Counts the presses of a multiple click, which Qt does not: Qt sends the second press of a
+// double click as a double-click event and never reports a third. A press continues the count
+// when it comes with the same button, within the double-click interval of the previous press by
+// the events' time stamps and within the double-click distance of it; otherwise it counts 1.
+class ClickCounter final {
+public:
+    ClickCounter(int intervalMs, int distance)
+        : intervalMs_(intervalMs)
+        , distance_(distance)
+    {
+    }
+
+    // The count of this press.
+    int press(Qt::MouseButton button, quint64 timestampMs, QPoint position);
+    int count() const { return count_; }
+
+private:
+    int intervalMs_;
+    int distance_;
+    int count_ = 0;
+    Qt::MouseButton button_ = Qt::NoButton;
+    quint64 timestamp_ = 0;
+    QPoint position_;
+};
+
+// What the pointer surfaces share after translating an event: the hand-over to the facade of
+// the panel's window and the record step.
+namespace FxPointer {
+
+using Call = void (UserActionsI::*)(double, double, const CoreMouseEvent&);
+
+// Calls the facade of the panel's window, when there is a panel, a window and a facade.
+void forward(const AbsAppBookPanel* panel, Call call, const CoreMouseEvent& record);
+// Writes the record to the user-event recorder.
+void record(const CoreMouseEvent& record);
+
+} // namespace FxPointer
+
+// The surface a book panel shows its book on. Painting never happens in a paint event: every
+// repaint draws through a fresh graphic context into the backing image (sized by the
+// device-pixel ratio), and paintEvent only copies that image to the screen. A new backing image
+// is repainted whole through the panel, since some resizes come with no re-fit (the first
+// layout from 0 × 0, a book panel shown anew on a tab switch, a new device-pixel ratio).
+//
+// Its presses, drags, releases and clicks become core pointer records handed to the user-action
+// facade of the panel's window. From the second press of a multiple click until the next single
+// press, presses, drags and releases reach nobody; the clicks after the releases of a double and
+// a triple click are handed on as such.
+//
+// The panel owns the canvas (through its widget tree); the back link is plain. The layout
+// may size the canvas from 1 × 1 to 100000 × 100000; it is 0 × 0 until laid out.
+class FX_VnlCanvas final : public QWidget {
+public:
+    static constexpr int maxSide = 100000;
+    // A backing image of more device pixels than this is not allocated (the canvas then shows
+    // and paints nothing): the largest canvas the layout allows would need 40 GB.
+    static constexpr qint64 maxBackingPixels = qint64(1) << 26;
+
+    explicit FX_VnlCanvas(AbsAppBookPanel* bookPanel, QWidget* parent = nullptr);
+
+    // kind, the modifiers (Alt 8, Shift 1, Ctrl 2), the time of translation and the position in
+    // the surface's coordinates (the display coordinates of the book view).
+    static CoreMouseEvent fxMouseEventToCoreInputEvent(const QMouseEvent& event, int32_t kind);
+
+    AbsAppBookPanel* bookPanel() const { return bookPanel_; }
+    // What painting draws into: null while the canvas has no area or the allocation failed.
+    QImage& backingImage() { return backing_; }
+    bool multiClickPress() const { return multiClickPress_; }
+
+    QSize minimumSizeHint() const override { return QSize(1, 1); }
+    QSize sizeHint() const override { return QSize(1, 1); }
+
+protected:
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void pressed(const QMouseEvent& event);
+    // A new backing image for the current size and ratio, repainted whole through the panel.
+    void reallocate();
+
+    AbsAppBookPanel* bookPanel_;
+    QImage backing_;
+    ClickCounter clicks_;
+    bool multiClickPress_ = false;
+};
+
+} // namespace varnel

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "FX_GraphicContext.h"
+#include "FX_VnlCanvas.h"
+
+#include "geom/RectDouble.h"
+#include "geom/Transform.h"
+#include "ui/AbsAppBookPanel.h"
+#include "ui/AbsAppMainWindow.h"
+#include "ui/CoreInputEvent.h"
+#include "ui/InputRecorder.h"
+#include "ui/UserActionsI.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace varnel::testing {
+
+// The facade's five pointer calls and the key call, as "name x y" lines, with the records.
+class RecordingUserActions final : public UserActionsI {
+public:
+    QStringList calls;
+    std::vector<CoreMouseEvent> records;
+
+    void mousePressedUA(double x, double y, const CoreMouseEvent& e) override { add("pressed", x, y, e); }
+    void mouseDraggedUA(double x, double y, const CoreMouseEvent& e) override { add("dragged", x, y, e); }
+    void mouseReleasedUA(double x, double y, const CoreMouseEvent& e) override { add("released", x, y, e); }
+    void mouseClickedDoubleUA(double x, double y, const CoreMouseEvent& e) override { add("double", x, y, e); }
+    void mouseClickedTripleUA(double x, double y, const CoreMouseEvent& e) override { add("triple", x, y, e); }
+    void keyPressedUA(const CoreKeyEvent& e) override { calls.append(QStringLiteral("key %1").arg(e.keyCode)); }
+
+private:
+    void add(const char* name, double x, double y, const CoreMouseEvent& e)
+    {
+        calls.append(QStringLiteral("%1 %2 %3").arg(QLatin1String(name)).arg(x).arg(y));
+        records.push_back(e);
+    }
+};
+
+class StandInWindow final : public AbsAppMainWindow {
+public:
+    bool bookOpen() const override { return true; }
+    void updateUI() override {}
+    UserActionsI* userActions() override { return &actions; }
+
+    RecordingUserActions actions;
+};
+
+// The user-event recorder: the kinds of the records written, while installed.
+class RecordingRecorder final : public MouseDataRecorder {
+public:
+    RecordingRecorder() { MouseDataRecorder::install(this); }
+    ~RecordingRecorder() override { MouseDataRecorder::install(nullptr); }
+    void printMouseData(const CoreMouseEvent& e) override { kinds.push_back(e.id); }
+
+    std::vector<int32_t> kinds;
+};
+
+// What a book panel does with its canvas: pending damage merged into one rectangle, painted
+// once by paintCanvas_FX through a fresh context over the backing image: a clip on the damage,
+// light grey, then the adapter's own painting, then the copy to the screen.
+class StandInFxPanel final : public AbsAppBookPanel {
+public:
+    using AbsAppBookPanel::repaint;
+    // The adapter's paint step, given the context and the damaged rectangle.
+    std::function<void(AbsGraphicContext&, const RectDouble&)> adapter;
+    StandInWindow* window = nullptr;
+    FX_VnlCanvas* canvas = nullptr;
+    std::shared_ptr<Transform> tran = std::make_shared<Transform>(1.0, 1.0, 1.0, 1.0, 0.1, 1.0, 1.0);
+    QStringList repainted;
+    int paints = 0;
+
+    void repaint(const RectDouble& rect) override
+    {
+        if (rect.w() == 0 || rect.h() == 0)
+            return;
+        repainted.append(rect.rectString());
+        pending_ = pending_ ? RectDouble::make(std::min(pending_->x(), rect.x()), std::min(pending_->y(), rect.y()),
+                                  std::max(pending_->x2(), rect.x2()), std::max(pending_->y2(), rect.y2()))
+                            : RectDouble::make(rect.x(), rect.y(), rect.x2(), rect.y2());
+    }
+    void paintCanvas_FX() override
+    {
+        if (!pending_ || !canvas)
+            return;
+        ++paints;
+        {
+            FX_GraphicContext gc(*tran, 1, canvas->backingImage());
+            gc.pushClip(QStringLiteral("FX_AppBookPanel"), pending_);
+            gc.fillRectDisp(*pending_, VnlColor(210, 210, 210, 255));
+            if (adapter)
+                adapter(gc, *pending_);
+            gc.popClip();
+        }
+        pending_.reset();
+        canvas->update();
+    }
+    AbsAppMainWindow* win() const override { return window; }
+    const DesignAids& designAids() const override { return aids_; }
+    const Transform* tranDisp() const override { return tran.get(); }
+
+    QString shortName() const override { return QStringLiteral("StandInFxPanel"); }
+    std::shared_ptr<CoreComponent> newClone() const override { return nullptr; }
+
+private:
+    std::shared_ptr<RectDouble> pending_;
+    DesignAids aids_;
+};
+
+} // namespace varnel::testing
