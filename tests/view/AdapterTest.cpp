@@ -181,6 +181,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, FitToBook,
         FitCase { "a negative canvas", 100, 150, 20, 800, -1, -1 },
         FitCase { "a ratio that overflows", 1e-300, 1e-300, 0, 1e300, 1e300, -1 }));
 
+struct BadSizeCase {
+    const char* what;
+    double width, gap;
+    int32_t content; // the content width after a fit at zoom 1
+};
+
+class BadSizes : public ::testing::TestWithParam<BadSizeCase> {};
+
+// Sizes from a damaged file: the fit keeps the numbers in range and every view paints without
+// fault.
+TEST_P(BadSizes, FitAndPaintWithinRange)
+{
+    const auto& c = GetParam();
+    BookShape s;
+    s.width = c.width;
+    s.gap = c.gap;
+    ViewRig rig(s);
+    for (int type : { 1, 2, 3, 4, 5, 6 }) {
+        SCOPED_TRACE(type);
+        BookAdapter& a = rig.show(type);
+        a.transform().zoom = 1.0;
+        a.setView_XY_WH_Value();
+        a.updateScrollBars();
+        EXPECT_GE(a.contentWidth(), 0);
+        EXPECT_GE(a.adapterBoundary().viewX, 0.0);
+        EXPECT_FALSE(std::isnan(a.adapterBoundary().storedRect()->x()));
+        RecordingGraphicContext gc;
+        a.paint(gc, RectDouble(0, 0, 1000, 800));
+        for (const auto& fill : gc.callsOf(QStringLiteral("fillRectDisp")))
+            EXPECT_EQ(static_cast<uint32_t>(fill.argb) >> 24, 255u);
+    }
+    rig.show(1).transform().zoom = 1.0;
+    rig.adapter(1).setViewX();
+    EXPECT_EQ(rig.adapter(1).contentWidth(), c.content);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadSizes,
+    ::testing::Values(BadSizeCase { "gap not a number", 100, nan, 0 }, BadSizeCase { "negative width", -500, 20, 0 },
+        BadSizeCase { "huge width saturates", 1e300, 20, std::numeric_limits<int32_t>::max() },
+        BadSizeCase { "infinite width saturates", inf, 20, std::numeric_limits<int32_t>::max() },
+        BadSizeCase { "no size at all", 0, 0, 0 }));
+
 TEST(AdapterTest, TheDisplayTransformPlacesFormPointsOnTheCanvas)
 {
     ViewRig rig(onePage());
@@ -236,6 +278,26 @@ TEST(AdapterTest, ACloneHasTheSameViewportAFreshToolAndNoPanel)
     EXPECT_EQ(view->columns(), 2);
     EXPECT_EQ(view->viewType(), 3);
     EXPECT_EQ(view->children()->count(), 0);
+}
+
+} // namespace
+} // namespace varnel::testing
+
+namespace varnel::testing {
+namespace {
+
+TEST(AdapterTest, PrintsTheViewTheOffsetsAndTheViewport)
+{
+    ViewRig rig;
+    BookAdapter& a = rig.show(1);
+    a.xValueNew(3);
+    TabbedStream s;
+    a.printLine(s);
+    const QString text = s.toString();
+    for (const char* part : { "[Page View FORM][", "[Page View DISP][", "Scroll X = ", " - Scroll Y = ", " - Tran: ",
+             "[Viewport DISP][" })
+        EXPECT_TRUE(text.contains(QLatin1String(part))) << part << " in " << text.toStdString();
+    EXPECT_LT(text.indexOf(QLatin1String("FORM")), text.indexOf(QLatin1String("Viewport")));
 }
 
 } // namespace

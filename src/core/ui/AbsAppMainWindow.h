@@ -53,7 +53,8 @@ public:
     // Starts the caret ticker posting to this window, then clears the part-outline, part-guide
     // and preserve-aspect switches.
     virtual void realizeJOM();
-    // Stops and joins the ticker; the window's teardown does it first.
+    // Stops and joins the ticker. This base's destructor does it; a window that owns more than
+    // the core sees calls it first in its own destructor, before its parts go.
     void stopTicker();
     Ticker* ticker() const { return ticker_.get(); }
     // The object posted ticks run in; they die with it.
