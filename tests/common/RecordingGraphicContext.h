@@ -113,9 +113,9 @@ public:
     {
         record("drawImage", {}, edges(rect));
     }
-    void drawLine(double lineWidth, const RectDouble& rect, const VnlColor&) override
+    void drawLine(double lineWidth, const RectDouble& rect, const VnlColor& color) override
     {
-        record("drawLine", {}, withFirst(lineWidth, rect));
+        record("drawLine", {}, withFirst(lineWidth, rect), color);
     }
     void drawLineDev(double lineWidth, const RectDouble& rect, const VnlColor&) override
     {

@@ -1,14 +1,34 @@
 #pragma once
 
+#include <memory>
+
+class QObject;
+
 namespace varnel {
 
+class BookAdapter;
+class Ticker;
 class UserActionsI;
+
+// The main window's design-aid switches, each flipped by its toggle command.
+struct DesignAids {
+    bool outline = false;      // parts painted with an outline one display unit outside them
+    bool partGuidline = false; // part guides shown
+    bool paragMarker = false;  // paragraph markers shown
+    bool chainLinks = false;   // chain links painted
+};
 
 // The main window as the core sees it: only what core objects ask of it. The interface layer
 // carries it out; core tests use fakes.
+//
+// It owns the caret ticker and the object its ticks are posted to: a tick still queued when the
+// window goes dies with it unrun, and the teardown stops and joins the ticker before anything else.
 class AbsAppMainWindow {
 public:
-    virtual ~AbsAppMainWindow() = default;
+    AbsAppMainWindow();
+    virtual ~AbsAppMainWindow();
+    AbsAppMainWindow(const AbsAppMainWindow&) = delete;
+    AbsAppMainWindow& operator=(const AbsAppMainWindow&) = delete;
 
     // True when the window has its root panel and that panel holds at least one open package
     // panel; false otherwise, also before the root panel exists. Changes nothing.
@@ -19,6 +39,42 @@ public:
     // The window's one user-action facade, through which the input surfaces hand on every
     // pointer and key event; none while the window has none (nothing is then handed on).
     virtual UserActionsI* userActions() { return nullptr; }
+    // Whether the top-level window is showing.
+    virtual bool showing() const { return false; }
+    // The active adapter of the active package's active book panel; none without one.
+    virtual BookAdapter* activeAdapter() const { return nullptr; }
+
+    // One caret beat: with a book open, the current state of the active adapter's tool ticks.
+    void tick();
+    // What the ticker posts, run on the UI thread: a beat only while the window shows and an
+    // adapter is active.
+    void tickFromTicker();
+
+    // Starts the caret ticker posting to this window, then clears the part-outline, part-guide
+    // and preserve-aspect switches.
+    virtual void realizeJOM();
+    // Stops and joins the ticker. This base's destructor does it; a window that owns more than
+    // the core sees calls it first in its own destructor, before its parts go.
+    void stopTicker();
+    Ticker* ticker() const { return ticker_.get(); }
+    // The object posted ticks run in; they die with it.
+    QObject* tickContext() const { return tickContext_.get(); }
+
+    DesignAids& designAids() { return aids_; }
+    const DesignAids& designAids() const { return aids_; }
+    bool preserveAspect() const { return preserveAspect_; }
+    void preserveAspect(bool on) { preserveAspect_ = on; }
+
+protected:
+    // The ticker realizeJOM starts; tests hand it another pause.
+    virtual std::unique_ptr<Ticker> newTicker();
+
+private:
+    DesignAids aids_;
+    bool preserveAspect_ = false;
+    std::unique_ptr<QObject> tickContext_;
+    // After the context: it is destroyed first.
+    std::unique_ptr<Ticker> ticker_;
 };
 
 } // namespace varnel

@@ -1,0 +1,63 @@
+#include "ui/AbsAppMainWindow.h"
+
+#include "view/AdapterTool.h"
+#include "view/BookAdapter.h"
+#include "view/Ticker.h"
+
+#include <QObject>
+
+namespace varnel {
+
+AbsAppMainWindow::AbsAppMainWindow()
+    : tickContext_(std::make_unique<QObject>())
+{
+}
+
+AbsAppMainWindow::~AbsAppMainWindow()
+{
+    stopTicker();
+}
+
+void AbsAppMainWindow::tick()
+{
+    if (!bookOpen())
+        return;
+    const BookAdapter* adapter = activeAdapter();
+    if (AdapterTipI* tip = adapter ? adapter->currentTip() : nullptr)
+        tip->tick();
+}
+
+void AbsAppMainWindow::tickFromTicker()
+{
+    if (showing() && activeAdapter())
+        tick();
+}
+
+std::unique_ptr<Ticker> AbsAppMainWindow::newTicker()
+{
+    QObject* context = tickContext_.get();
+    return std::make_unique<Ticker>([this] { tickFromTicker(); },
+        [context](std::function<void()> task) {
+            QMetaObject::invokeMethod(context, std::move(task), Qt::QueuedConnection);
+        });
+}
+
+void AbsAppMainWindow::realizeJOM()
+{
+    if (!ticker_) {
+        ticker_ = newTicker();
+        if (ticker_)
+            ticker_->start();
+    }
+    aids_.outline = false;
+    aids_.partGuidline = false;
+    preserveAspect_ = false;
+}
+
+void AbsAppMainWindow::stopTicker()
+{
+    if (ticker_)
+        ticker_->stop();
+}
+
+} // namespace varnel
