@@ -1,8 +1,12 @@
 #pragma once
 
+#include "FakePlatformImage.h"
+#include "draw/AbsExtFont.h"
 #include "draw/AbsFontManager.h"
 #include "draw/AbsPlatformFactory.h"
+#include "draw/FontArchive.h"
 
+#include <map>
 #include <memory>
 
 namespace varnel::testing {
@@ -12,6 +16,10 @@ namespace varnel::testing {
 // times the size. The metrics use the size exactly as given, so a size rounded
 // to single precision measures differently from an unrounded one; the last size
 // each metric was asked with is kept, and singlePrecision tells the two apart.
+//
+// The registry side answers what a test puts into `records` (getExtFont) and `sources`
+// (getExtFontSource, falling back to the record's own source); loadEmbeddedFonts reads the
+// archive's stored faces for real (without the toolkit's check) and registers them.
 class FakeFontManager final : public AbsFontManager {
 public:
     double advance = 0.5;
@@ -47,20 +55,67 @@ public:
         }
         return units * advance * size;
     }
-    QStringList getEmbeddedFontNames() const override
+    QStringList getEmbeddedFontNames() const override { return sorted(embeddedFonts); }
+    QStringList getVarnelPackagedFontNames() const override { return sorted(packagedFonts); }
+    QStringList getUserSuppliedFontNames() const override { return sorted(userFonts); }
+    QStringList getNativeOSFontNames() const override { return sorted(osFonts); }
+
+    std::shared_ptr<const AbsExtFont> getExtFont(const QString& name) const override
     {
-        QStringList names = embeddedFonts;
-        names.sort(Qt::CaseSensitive);
-        return names;
+        const auto it = records.find(name);
+        return it == records.end() ? nullptr : it->second;
     }
+    QString getExtFontSource(const QString& name) const override
+    {
+        if (const auto it = sources.find(name); it != sources.end())
+            return it->second;
+        const auto record = getExtFont(name);
+        return record ? record->source() : QString();
+    }
+    void loadEmbeddedFonts(const FileDesc&, zip* archive) override
+    {
+        ++embeddedLoads;
+        for (auto& entry : FontArchive::read(archive)) {
+            if (!embeddedFonts.contains(entry.fontName))
+                embeddedFonts << entry.fontName;
+            records[entry.fontName] = std::make_shared<AbsExtFont>(entry.name, AbsExtFont::zipStreamPath(),
+                                                                   entry.fontName, AbsExtFont::embeddedSource(),
+                                                                   entry.bytes, true);
+        }
+    }
+
     QString shortName() const override { return QStringLiteral("FakeFontManager"); }
 
     QStringList embeddedFonts; // the faces a test pretends the document file stores
+    QStringList packagedFonts, userFonts, osFonts;
+    std::map<QString, std::shared_ptr<const AbsExtFont>> records;
+    std::map<QString, QString> sources;
+    int embeddedLoads = 0;
+
+private:
+    static QStringList sorted(QStringList names)
+    {
+        names.sort(Qt::CaseSensitive);
+        return names;
+    }
 };
 
+// Font managers are fresh fakes; a picture is a 1 × 1 white FakePlatformImage that keeps the
+// bytes it was made from, none for empty bytes.
 class FakePlatformFactory final : public AbsPlatformFactory {
 public:
+    QList<QByteArray> imageBytes; // every newImage request, in order
+
     std::shared_ptr<AbsFontManager> newFontManager() override { return std::make_shared<FakeFontManager>(); }
+    std::shared_ptr<AbsPlatformImage> newImage(const QByteArray& bytes) override
+    {
+        imageBytes << bytes;
+        if (bytes.isEmpty())
+            return nullptr;
+        auto image = std::make_shared<FakePlatformImage>();
+        image->source = bytes;
+        return image;
+    }
 };
 
 } // namespace varnel::testing

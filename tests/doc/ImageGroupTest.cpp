@@ -26,7 +26,13 @@ public:
     QStringList calls;
     void preSerlialize() override { calls << QStringLiteral("flatten"); }
     void postSerialize() override { calls << QStringLiteral("rebuild"); }
-    void writePNG(QIODevice&) override {}
+    bool writePNG(QIODevice&) override { return false; }
+    qint32 width() const override { return 0; }
+    qint32 height() const override { return 0; }
+    const std::vector<quint32>& argbMatrix() const override { return none_; }
+
+private:
+    std::vector<quint32> none_;
 };
 
 // --- image parts ---

@@ -2,6 +2,10 @@
 
 #include "base/VnlObj.h"
 
+#include <QtGlobal>
+
+#include <vector>
+
 class QIODevice;
 
 namespace varnel {
@@ -17,8 +21,25 @@ class AbsPlatformImage : public VnlObj {
 public:
     virtual void preSerlialize() = 0;
     virtual void postSerialize() = 0;
-    // The picture as an RGBA PNG; a failure is logged (E051), never reported to the caller.
-    virtual void writePNG(QIODevice& out) = 0;
+    // Writes the picture as an RGBA PNG at the default level. The PNG is encoded in memory
+    // first: on failure (no pixels, too large, a stream that refuses the bytes) E051 is logged,
+    // nothing is written and the answer is false.
+    virtual bool writePNG(QIODevice& out) = 0;
+
+    // --- the flattened form, empty until preSerlialize ---
+    virtual qint32 width() const = 0;
+    virtual qint32 height() const = 0;
+    // width × height packed ARGB values (alpha in the top byte, then red, green, blue), column
+    // by column: the value of pixel (x, y) is at x × height + y.
+    virtual const std::vector<quint32>& argbMatrix() const = 0;
+    // The value of pixel (x, y) of the flattened form; 0 outside it.
+    quint32 argbAt(qint32 x, qint32 y) const
+    {
+        if (x < 0 || y < 0 || x >= width() || y >= height())
+            return 0;
+        const auto at = static_cast<size_t>(x) * static_cast<size_t>(height()) + static_cast<size_t>(y);
+        return at < argbMatrix().size() ? argbMatrix()[at] : 0;
+    }
 
     QString shortName() const override { return QStringLiteral("AbsPlatformImage"); }
 };
