@@ -63,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                  sfntNamed({{3, 1, 0x407, 4, QStringLiteral("Fett")}, win4}), "DejaVu Sans Bold"},
         NameCase{"Windows wins over Macintosh", sfntNamed({{1, 0, 0, 4, QStringLiteral("Mac Name")}, win4}),
                  "DejaVu Sans Bold"},
+        NameCase{"a symbol face", sfntNamed({{3, 0, 0x409, 4, QStringLiteral("Symbol Face")}}), "Symbol Face"},
         NameCase{"Macintosh alone", sfntNamed({{1, 0, 0, 4, QStringLiteral("Mac Name")}}), "Mac Name"},
         NameCase{"Unicode platform", sfntNamed({{0, 3, 0, 4, QStringLiteral("Uni \u00e9")}}), "Uni \u00e9"},
         NameCase{"OpenType outlines", sfntWith(nameTable({win4}), 0x4f54544f), "DejaVu Sans Bold"},

@@ -1,13 +1,11 @@
 #include "common/FailingDevice.h"
 #include "common/FakePlatformImage.h"
+#include "common/PngCheck.h"
 #include "common/RecordCodes.h"
 #include "file/ArgbImage.h"
 #include "file/PNGWriter.h"
 
 #include <QBuffer>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -65,27 +63,6 @@ std::optional<QByteArray> encoded(const ArgbPixels& pixels, int level, PNGType t
     if (!writer || !view || !writer->write(*view))
         return std::nullopt;
     return out.data();
-}
-
-// pngcheck's complaints (empty when it accepts the file).
-QString pngcheckComplaints(const QByteArray& png)
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pngcheck"));
-    if (tool.isEmpty())
-        return QStringLiteral("pngcheck is not installed");
-    QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/p.png");
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(png) != png.size())
-        return QStringLiteral("cannot write the file");
-    f.close();
-    QProcess process;
-    process.start(tool, {QStringLiteral("-q"), path});
-    if (!process.waitForFinished(30000))
-        return QStringLiteral("pngcheck did not finish");
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
-    return {};
 }
 
 TEST(PNGType, TableGivesColourTypeAndBytesPerPixel)

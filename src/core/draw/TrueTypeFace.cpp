@@ -44,7 +44,7 @@ QString decode(const unsigned char* p, quint16 length, quint16 platform)
 // Higher is better; 0 for a record we cannot read.
 int rank(quint16 platform, quint16 encoding, quint16 language)
 {
-    if (platform == 3 && (encoding == 1 || encoding == 10))
+    if (platform == 3 && (encoding == 0 || encoding == 1 || encoding == 10)) // symbol faces name in UTF-16 too
         return language == 0x409 ? 4 : 3;
     if (platform == 0)
         return 2;

@@ -1,0 +1,59 @@
+#pragma once
+
+// The entry points of the readers of outside bytes this library owns, shared by the libFuzzer
+// programs (fuzz/, clang only) and the corpus replays the tests run. Each takes any bytes and
+// must answer without crashing, hanging or growing without bound.
+
+#include "draw/FontArchive.h"
+#include "draw/TrueTypeFace.h"
+
+#include <QByteArray>
+
+#include <zip.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace varnel::fuzz {
+
+inline QByteArray bytesOf(const uint8_t* data, size_t size)
+{
+    return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+}
+
+// Opens `bytes` as a zip archive read from memory and hands it to `use`; nothing when the bytes
+// are no archive.
+template <class Use>
+void withArchive(const QByteArray& bytes, Use use)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0, &error);
+    if (!source) {
+        zip_error_fini(&error);
+        return;
+    }
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!archive) {
+        zip_source_free(source);
+        zip_error_fini(&error);
+        return;
+    }
+    use(archive);
+    zip_discard(archive);
+    zip_error_fini(&error);
+}
+
+inline int fontFace(const uint8_t* data, size_t size)
+{
+    (void)TrueTypeFace::faceName(bytesOf(data, size));
+    return 0;
+}
+
+inline int fontArchive(const uint8_t* data, size_t size)
+{
+    withArchive(bytesOf(data, size), [](zip_t* archive) { (void)FontArchive::read(archive); });
+    return 0;
+}
+
+} // namespace varnel::fuzz

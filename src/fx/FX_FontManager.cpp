@@ -1,0 +1,415 @@
+#include "FX_FontManager.h"
+
+#include "FX_ExtFont.h"
+#include "VnlFontSpec.h"
+
+#include "base/LogCodes.h"
+#include "base/Loggers.h"
+#include "base/VnlFileSystem.h"
+#include "draw/FontArchive.h"
+#include "draw/TrueTypeFace.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace varnel {
+
+namespace {
+
+FontRegistry& registry() { return FontRegistry::instance(); }
+
+QStringList namesOf(const FontMap& map)
+{
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(map.size()));
+    for (const auto& [name, record] : map)
+        names << name;
+    return names;
+}
+
+QStringList namesOf(const std::optional<FontMap>& map) { return map ? namesOf(*map) : QStringList(); }
+
+std::shared_ptr<const AbsExtFont> find(const FontMap& map, const QString& name)
+{
+    const auto it = map.find(name);
+    return it == map.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<const AbsExtFont> find(const std::optional<FontMap>& map, const QString& name)
+{
+    return map ? find(*map, name) : nullptr;
+}
+
+bool usableSize(double size) { return std::isfinite(size) && size > 0.0; }
+
+// The bytes of a regular file of at most the face cap. Opened without blocking, so a FIFO or
+// device named like a face cannot stall start-up.
+std::optional<QByteArray> readFaceFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    std::optional<QByteArray> bytes;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= TrueTypeFace::maxFileSize) {
+        QByteArray data(static_cast<qsizetype>(st.st_size) + 1, Qt::Uninitialized);
+        qsizetype got = 0;
+        bool failed = false;
+        while (got < data.size()) {
+            const ssize_t n = ::read(fd, data.data() + got, static_cast<size_t>(data.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                failed = true;
+                break;
+            }
+            if (n == 0)
+                break;
+            got += n;
+        }
+        if (!failed && got <= TrueTypeFace::maxFileSize) {
+            data.truncate(got);
+            bytes = std::move(data);
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// A face Qt can load, from a file's bytes, or an invalid one.
+QRawFont rawFace(const QByteArray& bytes, double pixelSize)
+{
+    return QRawFont(bytes, pixelSize, QFont::PreferNoHinting);
+}
+
+bool isDirectory(const QString& path, struct stat* st)
+{
+    return ::stat(QFile::encodeName(path).constData(), st) == 0 && S_ISDIR(st->st_mode);
+}
+
+QStringList sortedListing(const QString& dir)
+{
+    QStringList names = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                            QDir::Unsorted);
+    std::sort(names.begin(), names.end()); // by code unit, the same on every machine
+    return names;
+}
+
+// "Arial Bold" spelled with the packaged stand-in's family: "Arimo Bold"; a bare family is
+// its regular face.
+std::optional<QString> packagedStandIn(const QString& name)
+{
+    static const std::pair<const char*, const char*> standIns[] = {
+        {"Arial", "Arimo"}, {"Times New Roman", "Tinos"}, {"Courier New", "Cousine"}};
+    for (const auto& [family, standIn] : standIns) {
+        const QString f = QString::fromLatin1(family);
+        if (name == f)
+            return QString::fromLatin1(standIn) + QStringLiteral(" Regular");
+        if (name.startsWith(f + QLatin1Char(' ')))
+            return QString::fromLatin1(standIn) + name.mid(f.size());
+    }
+    return std::nullopt;
+}
+
+// An installed face whose family and style the name spells ("DejaVu Sans Bold": family
+// "DejaVu Sans", style "Bold"); a bare family is its regular face. Longer families first, so
+// "DejaVu Sans Mono Bold" is not taken for "DejaVu Sans" in style "Mono Bold".
+QRawFont installedFace(const QString& name)
+{
+    QStringList families;
+    for (const QString& family : QFontDatabase::families())
+        if (name == family || name.startsWith(family + QLatin1Char(' ')))
+            families << family;
+    std::sort(families.begin(), families.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& family : families) {
+        QFont font;
+        if (name == family) {
+            font = QFont(family);
+            font.setWeight(QFont::Normal);
+            font.setStyle(QFont::StyleNormal);
+        } else {
+            const QString style = name.mid(family.size() + 1);
+            if (!QFontDatabase::styles(family).contains(style))
+                continue;
+            font = QFontDatabase::font(family, style, 12);
+        }
+        font.setHintingPreference(QFont::PreferNoHinting);
+        QRawFont raw = QRawFont::fromFont(font);
+        if (raw.isValid())
+            return raw;
+    }
+    return {};
+}
+
+} // namespace
+
+// --- start-up loaders ---
+
+void FX_FontManager::loadVarnelPackagedFonts()
+{
+    auto& maps = registry();
+    if (maps.packagedFonts)
+        return;
+    maps.packagedFonts.emplace();
+    const auto resources = VnlFileSystem::resourcesDir();
+    if (!resources)
+        return;
+    const QString folder = VnlFileSystem::buildPath(*resources, VnlFileSystem::fontsFolderName());
+    if (QFileInfo(folder).isDir())
+        loadUserFontsFromDir(folder, *maps.packagedFonts, AbsExtFont::packagedSource());
+}
+
+void FX_FontManager::validateAndLoadFontSpecList()
+{
+    auto& maps = registry();
+    if (maps.osFonts)
+        return;
+    maps.osFonts.emplace();
+    const QString folder = VnlFileSystem::systemFontsDir();
+    for (const auto& row : FX_WindowsFont::allWindowsFontSpecList()) {
+        (*maps.osFonts)[row->displayName()] = std::make_shared<FX_ExtFont>(
+            row->fontFile(), VnlFileSystem::buildPath(folder, row->fontFile()), row->displayName(),
+            AbsExtFont::osSource(), QByteArray(), false);
+    }
+    maps.faceLoaded();
+}
+
+void FX_FontManager::loadUserFonts()
+{
+    auto& maps = registry();
+    if (maps.userFonts)
+        return;
+    maps.userFonts.emplace();
+    const QString folder = VnlFileSystem::userFontsDir();
+    if (QFileInfo(folder).isDir())
+        loadUserFontsFromDir(folder, *maps.userFonts, AbsExtFont::userSource());
+}
+
+void FX_FontManager::loadUserFontsFromDir(const QString& path, FontMap& map, const QString& source)
+{
+    struct Frame {
+        QString dir;
+        QStringList names;
+        qsizetype next = 0;
+    };
+    std::set<std::pair<dev_t, ino_t>> walked;
+    std::vector<Frame> stack;
+    // Walks each folder once, however many links lead to it.
+    const auto enter = [&](const QString& dir, const struct stat& st) {
+        if (walked.insert({st.st_dev, st.st_ino}).second)
+            stack.push_back({dir, sortedListing(dir)});
+    };
+
+    struct stat st {};
+    if (!isDirectory(path, &st)) {
+        loadUserFontsFromFile(path, map, source);
+        return;
+    }
+    enter(path, st);
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next == top.names.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const QString child = VnlFileSystem::buildPath(top.dir, top.names.at(top.next++));
+        if (isDirectory(child, &st))
+            enter(child, st); // `top` may dangle from here on
+        else
+            loadUserFontsFromFile(child, map, source);
+    }
+}
+
+void FX_FontManager::loadUserFontsFromFile(const QString& path, FontMap& map, const QString& source)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (name.size() < 5)
+        return;
+    QString ending = name.right(3);
+    for (QChar& c : ending)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    if (ending == QLatin1String("ttf"))
+        loadTrueType(path, map, source);
+}
+
+void FX_FontManager::loadTrueType(const QString& path, FontMap& map, const QString& source)
+{
+    const auto bytes = readFaceFile(path);
+    const auto fontName = bytes ? TrueTypeFace::faceName(*bytes) : std::nullopt;
+    if (!fontName || !rawFace(*bytes, 10.0).isValid()) {
+        AbsLogger::logUserAndFile(codes::E049);
+        return;
+    }
+    const QFileInfo info(path);
+    map[*fontName] = std::make_shared<FX_ExtFont>(info.fileName(), info.absoluteFilePath(), *fontName, source, *bytes,
+                                                  false);
+    registry().faceLoaded();
+}
+
+// --- the package's document faces ---
+
+void FX_FontManager::loadEmbeddedFonts(const FileDesc&, zip* archive)
+{
+    for (auto& entry : FontArchive::read(archive)) {
+        if (!rawFace(entry.bytes, 10.0).isValid()) {
+            AbsLogger::logUserAndFile(codes::E047);
+            continue;
+        }
+        auto record = std::make_shared<FX_ExtFont>(entry.name, AbsExtFont::zipStreamPath(), entry.fontName,
+                                                   AbsExtFont::embeddedSource(), std::move(entry.bytes), true);
+        embeddedFonts_[entry.fontName] = record;
+        registry().documentFaces[entry.fontName] = record;
+        registry().faceLoaded();
+    }
+}
+
+std::shared_ptr<const AbsExtFont> FX_FontManager::getExtFont(const QString& fontName) const
+{
+    if (auto record = find(embeddedFonts_, fontName))
+        return record;
+    if (auto record = find(registry().userFonts, fontName))
+        return record;
+    return find(registry().packagedFonts, fontName);
+}
+
+QString FX_FontManager::getExtFontSource(const QString& fontName) const
+{
+    for (const auto* map : {&registry().userFonts, &registry().packagedFonts, &registry().osFonts})
+        if (const auto record = find(*map, fontName))
+            return record->source();
+    if (find(embeddedFonts_, fontName))
+        return AbsExtFont::userSource(); // a face only the document carries counts as the user's
+    return {};
+}
+
+QStringList FX_FontManager::getEmbeddedFontNames() const { return namesOf(embeddedFonts_); }
+QStringList FX_FontManager::getVarnelPackagedFontNames() const { return namesOf(registry().packagedFonts); }
+QStringList FX_FontManager::getUserSuppliedFontNames() const { return namesOf(registry().userFonts); }
+QStringList FX_FontManager::getNativeOSFontNames() const { return namesOf(registry().osFonts); }
+
+// --- resolution and metrics ---
+
+FX_FontManager::Face FX_FontManager::resolveUncached(const QString& fontName) const
+{
+    QRawFont raw;
+    const auto fromRecord = [&](const std::shared_ptr<const AbsExtFont>& record) {
+        if (record && !record->loadStream().isEmpty())
+            raw = rawFace(record->loadStream(), 12.0);
+        return raw.isValid();
+    };
+    const auto& maps = registry();
+    if (!fromRecord(getExtFont(fontName)) && !fromRecord(find(maps.documentFaces, fontName))) {
+        raw = installedFace(fontName);
+        if (!raw.isValid()) {
+            const auto standIn = packagedStandIn(fontName);
+            if (!standIn || !fromRecord(find(maps.packagedFonts, *standIn)))
+                if (!fromRecord(find(maps.packagedFonts, QStringLiteral("Tinos Regular"))))
+                    raw = QRawFont::fromFont(QFont());
+        }
+    }
+    Face face;
+    if (!raw.isValid())
+        return face;
+    face.unitsPerEm = std::max(1.0, static_cast<double>(raw.unitsPerEm()));
+    raw.setPixelSize(face.unitsPerEm);
+    face.raw = raw;
+    face.ascent = raw.ascent();
+    face.descent = raw.descent();
+    return face;
+}
+
+FX_FontManager::Face& FX_FontManager::resolve(const QString& fontName)
+{
+    if (resolvedGeneration_ != registry().generation()) {
+        resolved_.clear();
+        resolvedGeneration_ = registry().generation();
+    }
+    auto it = resolved_.find(fontName);
+    if (it == resolved_.end())
+        it = resolved_.insert(fontName, resolveUncached(fontName));
+    return *it;
+}
+
+void FX_FontManager::clearResolutionCache() { resolved_.clear(); }
+
+QRawFont FX_FontManager::rawFont(const QString& fontName, double pixelSize)
+{
+    if (!usableSize(pixelSize))
+        return {};
+    QRawFont raw = resolve(fontName).raw;
+    if (raw.isValid())
+        raw.setPixelSize(pixelSize);
+    return raw;
+}
+
+double FX_FontManager::ascentMetrics(const QString& fontName, double size, const QString&)
+{
+    if (!usableSize(size))
+        return 0.0;
+    const Face& face = resolve(fontName);
+    return face.ascent / face.unitsPerEm * size;
+}
+
+double FX_FontManager::heightMetrics(const QString& fontName, double size, const QString&)
+{
+    if (!usableSize(size))
+        return 0.0;
+    const Face& face = resolve(fontName);
+    return (face.ascent + face.descent) / face.unitsPerEm * size;
+}
+
+double FX_FontManager::advanceOf(Face& face, const QChar* codePoint, int units)
+{
+    const char32_t key = units == 2 ? QChar::surrogateToUcs4(codePoint[0], codePoint[1]) : codePoint[0].unicode();
+    const auto known = face.advances.constFind(key);
+    if (known != face.advances.constEnd())
+        return *known;
+    quint32 glyph[2] = {0, 0}; // room for one glyph per code unit, as Qt asks
+    int glyphs = 2;
+    double advance = 0.0;
+    if (face.raw.glyphIndexesForChars(codePoint, units, glyph, &glyphs) && glyphs >= 1) {
+        QPointF point;
+        if (face.raw.advancesForGlyphIndexes(glyph, &point, 1, QRawFont::UseDesignMetrics))
+            advance = point.x();
+    }
+    face.advances.insert(key, advance);
+    return advance;
+}
+
+double FX_FontManager::widthMetrics(const QString& fontName, double size, const QString& text)
+{
+    if (!usableSize(size) || text.isEmpty())
+        return 0.0;
+    Face& face = resolve(fontName);
+    if (!face.raw.isValid())
+        return 0.0;
+    double units = 0.0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        units += advanceOf(face, text.constData() + i, pair ? 2 : 1);
+        if (pair)
+            ++i;
+    }
+    return units / face.unitsPerEm * size;
+}
+
+double FX_FontManager::widthMetricsTRUE(const QString& fontName, double size, const QString& text)
+{
+    return widthMetrics(fontName, size, text);
+}
+
+} // namespace varnel

@@ -1,0 +1,87 @@
+#include "VnlFxImage.h"
+
+#include "PNGToolkitUtils.h"
+
+#include "file/PNGWriter.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+namespace varnel {
+
+namespace {
+
+QImage asStraightArgb(const QImage& image)
+{
+    return image.format() == QImage::Format_ARGB32 ? image : image.convertToFormat(QImage::Format_ARGB32);
+}
+
+// The JPEG decoder pads a file cut inside its data with grey and calls it a picture. A whole
+// file has its end marker after its last scan (inside a scan every FF byte is stuffed, so the
+// marker cannot appear there by chance).
+bool jpegIsWhole(const QByteArray& bytes)
+{
+    const qsizetype scan = bytes.lastIndexOf(QByteArrayView("\xff\xda", 2));
+    return scan >= 0 && bytes.indexOf(QByteArrayView("\xff\xd9", 2), scan + 2) >= 0;
+}
+
+} // namespace
+
+VnlFxImage::VnlFxImage(const QImage& image)
+    : image_(asStraightArgb(image))
+{
+}
+
+std::shared_ptr<VnlFxImage> VnlFxImage::fromBytes(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return nullptr;
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    reader.setAllocationLimit(allocationLimitMiB);
+    const QByteArray format = reader.format();
+    if (format != "png" && format != "jpeg" && format != "gif")
+        return nullptr;
+    if (format == "jpeg" && !jpegIsWhole(bytes))
+        return nullptr;
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        return nullptr;
+    return std::make_shared<VnlFxImage>(image);
+}
+
+void VnlFxImage::preSerlialize()
+{
+    width_ = image_.width();
+    height_ = image_.height();
+    argbMatrix_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
+    for (qint32 y = 0; y < height_; ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(image_.constScanLine(y));
+        for (qint32 x = 0; x < width_; ++x)
+            argbMatrix_[static_cast<size_t>(x) * static_cast<size_t>(height_) + static_cast<size_t>(y)] = row[x];
+    }
+}
+
+void VnlFxImage::postSerialize()
+{
+    QImage rebuilt;
+    if (width_ > 0 && height_ > 0) {
+        rebuilt = QImage(width_, height_, QImage::Format_ARGB32);
+        for (qint32 y = 0; y < height_; ++y) {
+            auto* row = reinterpret_cast<quint32*>(rebuilt.scanLine(y));
+            for (qint32 x = 0; x < width_; ++x)
+                row[x] = argbMatrix_[static_cast<size_t>(x) * static_cast<size_t>(height_) + static_cast<size_t>(y)];
+        }
+    }
+    image_ = rebuilt;
+}
+
+bool VnlFxImage::writePNG(QIODevice& out)
+{
+    const auto view = PNGToolkitUtils::asArgbImage(image_);
+    return PNGWriter::writeStoredPicture(out, view.get());
+}
+
+} // namespace varnel
