@@ -1,6 +1,7 @@
 #include "file/ArchiveReading.h"
 #include "file/SampleDocument.h"
 
+#include "common/PngCheck.h"
 #include "common/RecordCodes.h"
 #include "common/ZipFixture.h"
 
@@ -105,9 +106,8 @@ TEST(VnlFile, StandardToolsAcceptTheArchiveItsXmlAndItsImages)
         + QLatin1Char(' ') + quoted(out + QStringLiteral("/manifest.xml")));
     EXPECT_EQ(xml.status, 0) << xml.output.toStdString();
     for (int n : { 1, 2 }) {
-        const auto png = run(
-            QStringLiteral("pngcheck ") + quoted(out + QLatin1Char('/') + entryName("images/", n, ".png")));
-        EXPECT_EQ(png.status, 0) << png.output.toStdString();
+        const QString name = entryName("images/", n, ".png");
+        EXPECT_EQ(pngcheckComplaints(entryBytes(s.path(), name).value_or("")), QString()) << name.toStdString();
     }
 }
 
