@@ -172,12 +172,12 @@ void BM_EncodeTheTenPhotographsOnly(benchmark::State& state)
 
 BENCHMARK(BM_SaveTenPhotographsAndCells)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
+    ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_EncodeTheTenPhotographsOnly)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
+    ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 

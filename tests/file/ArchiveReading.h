@@ -48,6 +48,12 @@ inline std::optional<QByteArray> entryBytes(const QString& path, const QString& 
     return result;
 }
 
+inline bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 inline QByteArray fileBytes(const QString& path)
 {
     QFile f(path);

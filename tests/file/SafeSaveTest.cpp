@@ -111,10 +111,7 @@ TEST(SafeSave, ASymbolicLinkStaysALinkAndItsFileIsReplaced)
     const QString elsewhere = s.doc.path(QStringLiteral("elsewhere"));
     QDir().mkpath(elsewhere);
     const QString real = elsewhere + QStringLiteral("/real.vnl");
-    QFile old(real);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("the old bytes");
-    old.close();
+    ASSERT_TRUE(writeFile(real, "the old bytes"));
     const QString link = s.folder + QStringLiteral("/link.vnl");
     ASSERT_TRUE(QFile::link(real, link));
 
@@ -176,69 +173,163 @@ TEST(SafeSave, AfterTwoSavesOnlyThePackagesFileIsThere)
     EXPECT_EQ(folderEntries(s.folder), QStringList { QStringLiteral("doc.vnl") });
 }
 
+TEST(SafeSave, AFailedRenameIsE043AndLeavesNoTemporary)
+{
+    SavedOnce s;
+    ASSERT_FALSE(s.oldBytes.isEmpty());
+    // A folder of that name cannot be replaced by a file.
+    const auto target = FileDesc::newDesc(s.folder + QStringLiteral("/taken.vnl"));
+    ASSERT_TRUE(QDir().mkpath(target->fullPath() + QStringLiteral("/inside")));
+    RecordCodes log;
+    EXPECT_FALSE(s.builder.saveToFileZip(target));
+    EXPECT_EQ(log.codes(), QStringList { QStringLiteral("E043") });
+    EXPECT_EQ(s.builder.fileDesc(), s.target);
+    EXPECT_EQ(
+        folderEntries(s.folder), (QStringList { QStringLiteral("doc.vnl"), QStringLiteral("taken.vnl") }));
+}
+
 // --- crash safety ---
 
 const char* const loopTargetVariable = "VARNEL_SAVE_LOOP_TARGET";
-constexpr int savedFd = 3; // the test framework has standard output
+// The descriptors between the test and its re-run program (the test framework has standard
+// output): requests to it, events from it and its savers, the process ids of its savers.
+constexpr int requestFd = 3;
+constexpr int eventFd = 4;
+constexpr int pidFd = 5;
 
-// Run only as the child of the test below: saves the sample in its two contents in turn until
-// it is killed, writing one byte to the descriptor savedFd after each completed save.
-TEST(SaveLoop, DISABLED_SavesUntilKilled)
+bool readAll(int fd, void* data, size_t size)
+{
+    auto* at = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::read(fd, at, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        at += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Saves the sample in its two contents in turn until it is killed, writing "s" after each
+// completed save.
+[[noreturn]] void saveUntilKilled(
+    PackageBuilder first, PackageBuilder second, const std::shared_ptr<FileDesc>& target)
+{
+    PackageBuilder* builders[] = { &first, &second };
+    for (unsigned i = 0;; ++i) {
+        if (!builders[i % 2]->saveToFileZip(target) || ::write(eventFd, "s", 1) != 1)
+            std::_Exit(3);
+    }
+}
+
+// Run only by the test below, as a re-run of this program: builds the two contents once, then
+// on each "f" forks a saver (whose id it answers) and on each "w" waits for that saver to end
+// and answers "d". Forking a ready process keeps the 200 rounds quick under the sanitizers.
+TEST(SaveLoop, DISABLED_ServesSavers)
 {
     const QString target = qEnvironmentVariable(loopTargetVariable);
     ASSERT_FALSE(target.isEmpty());
     SampleDocument first(0);
     SampleDocument second(1);
-    PackageBuilder builders[] = { first.builder(), second.builder() };
     const auto desc = FileDesc::newDesc(target);
-    for (unsigned i = 0;; ++i) {
-        if (!builders[i % 2].saveToFileZip(desc))
-            std::_Exit(3);
-        if (::write(savedFd, "s", 1) != 1)
-            std::_Exit(4);
+    pid_t saver = -1;
+    char request = 0;
+    while (readAll(requestFd, &request, 1)) {
+        if (request == 'f') {
+            saver = ::fork();
+            if (saver == 0)
+                saveUntilKilled(first.builder(), second.builder(), desc);
+            ASSERT_TRUE(saver > 0 && ::write(pidFd, &saver, sizeof saver) == sizeof saver);
+        } else if (request == 'w') {
+            int status = 0;
+            ::waitpid(saver, &status, 0);
+            const char answer = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? 'd' : 'x';
+            ASSERT_EQ(::write(eventFd, &answer, 1), 1);
+        }
     }
 }
 
-struct Child {
+// The re-run program and the test's ends of its three descriptors.
+struct SaverServer {
     pid_t pid = -1;
-    int out = -1;
-};
+    int requests = -1;
+    int events = -1;
+    int pids = -1;
 
-Child startLoop(const QString& target, const QString& tmp)
-{
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return {};
-    const QByteArray exe = QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
-    const QByteArray targetVar = QByteArray(loopTargetVariable) + '=' + QFile::encodeName(target);
-    const QByteArray tmpVar = "TMPDIR=" + QFile::encodeName(tmp);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (fds[0] != savedFd)
-            ::close(fds[0]);
-        ::dup2(fds[1], savedFd); // closes the read end when it had this number
-        if (fds[1] != savedFd)
-            ::close(fds[1]);
-        ::putenv(const_cast<char*>(targetVar.constData()));
-        ::putenv(const_cast<char*>(tmpVar.constData())); // the child's own temporaries die with the test's
-        const int devnull = ::open("/dev/null", O_WRONLY);
-        ::dup2(devnull, STDOUT_FILENO);
-        ::dup2(devnull, STDERR_FILENO);
-        ::execl(exe.constData(), exe.constData(), "--gtest_also_run_disabled_tests",
-            "--gtest_filter=SaveLoop.DISABLED_SavesUntilKilled", static_cast<char*>(nullptr));
-        ::_exit(127);
+    SaverServer(const QString& target, const QString& tmp)
+    {
+        int request[2], event[2], pid[2];
+        if (::pipe2(request, O_CLOEXEC) != 0 || ::pipe2(event, O_CLOEXEC) != 0
+            || ::pipe2(pid, O_CLOEXEC) != 0)
+            return;
+        const QByteArray exe = QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
+        const QByteArray targetVar = QByteArray(loopTargetVariable) + '=' + QFile::encodeName(target);
+        const QByteArray tmpVar = "TMPDIR=" + QFile::encodeName(tmp);
+        this->pid = ::fork();
+        if (this->pid == 0) {
+            // Copies above the three numbers first, so no end is overwritten before it is placed;
+            // everything else closes at exec.
+            const int r = ::fcntl(request[0], F_DUPFD_CLOEXEC, 10);
+            const int e = ::fcntl(event[1], F_DUPFD_CLOEXEC, 10);
+            const int p = ::fcntl(pid[1], F_DUPFD_CLOEXEC, 10);
+            ::dup2(r, requestFd);
+            ::dup2(e, eventFd);
+            ::dup2(p, pidFd);
+            ::putenv(const_cast<char*>(targetVar.constData()));
+            ::putenv(const_cast<char*>(tmpVar.constData())); // its own temporaries die with the test's
+            const int devnull = ::open("/dev/null", O_WRONLY);
+            ::dup2(devnull, STDOUT_FILENO);
+            ::dup2(devnull, STDERR_FILENO);
+            ::execl(exe.constData(), exe.constData(), "--gtest_also_run_disabled_tests",
+                "--gtest_filter=SaveLoop.DISABLED_ServesSavers", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(request[0]);
+        ::close(event[1]);
+        ::close(pid[1]);
+        requests = request[1];
+        events = event[0];
+        pids = pid[0];
     }
-    ::close(fds[1]);
-    return { pid, fds[0] };
-}
 
-// Waits for one byte from the child; false on a timeout or when it ended.
-bool waitForSave(int fd)
-{
-    pollfd p { fd, POLLIN, 0 };
-    char byte = 0;
-    return ::poll(&p, 1, 30000) == 1 && ::read(fd, &byte, 1) == 1;
-}
+    ~SaverServer()
+    {
+        ::close(requests); // its end of requests: it returns
+        ::close(events);
+        ::close(pids);
+        if (pid > 0)
+            ::waitpid(pid, nullptr, 0);
+    }
+
+    pid_t startSaver() const
+    {
+        pid_t saver = -1;
+        return ::write(requests, "f", 1) == 1 && readAll(pids, &saver, sizeof saver) ? saver : -1;
+    }
+
+    // The next event byte, waiting at most 60 s; 0 on a timeout or an end.
+    char nextEvent() const
+    {
+        pollfd p { events, POLLIN, 0 };
+        char byte = 0;
+        return ::poll(&p, 1, 60000) == 1 && ::read(events, &byte, 1) == 1 ? byte : 0;
+    }
+
+    // Kills the saver and waits until it is gone; true when it died of the kill.
+    bool kill(pid_t saver) const
+    {
+        ::kill(saver, SIGKILL);
+        if (::write(requests, "w", 1) != 1)
+            return false;
+        for (char e = nextEvent(); e; e = nextEvent()) {
+            if (e != 's') // saves completed before the kill
+                return e == 'd';
+        }
+        return false;
+    }
+};
 
 TEST(SaveLoop, AKilledSaveLeavesOneOfTheTwoWholeArchives)
 {
@@ -260,30 +351,24 @@ TEST(SaveLoop, AKilledSaveLeavesOneOfTheTwoWholeArchives)
         ASSERT_NE(whole[0], whole[1]);
     }
     // Files of the user's beside the target, which no save may touch.
-    for (const char* name : { "notes.txt", ".hidden.vnl" }) {
-        QFile f(folder + QLatin1Char('/') + QLatin1String(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(name);
-    }
+    for (const char* name : { "notes.txt", ".hidden.vnl" })
+        ASSERT_TRUE(writeFile(folder + QLatin1Char('/') + QLatin1String(name), name));
     const QString target = folder + QStringLiteral("/doc.vnl");
 
     const unsigned seed = std::random_device {}();
     std::mt19937 random(seed);
     // Up to about two saves' time after the first completed save.
     std::uniform_int_distribution<int> delayMicros(0, 40000);
+    const SaverServer server(target, tmp);
+    ASSERT_GT(server.pid, 0);
     for (int round = 0; round < 200; ++round) {
-        const Child child = startLoop(target, tmp);
-        ASSERT_GT(child.pid, 0);
-        const bool saved = waitForSave(child.out);
+        const pid_t saver = server.startSaver();
+        ASSERT_GT(saver, 0) << "round " << round;
+        const bool saved = server.nextEvent() == 's';
         if (saved)
             std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
-        ::kill(child.pid, SIGKILL);
-        int status = 0;
-        ::waitpid(child.pid, &status, 0);
-        ::close(child.out);
-        ASSERT_TRUE(saved) << "round " << round << ": the child did not complete its first save";
-        ASSERT_TRUE(WIFSIGNALED(status))
-            << "round " << round << ": the child ended by itself, status " << status;
+        ASSERT_TRUE(server.kill(saver)) << "round " << round << ": the saver did not die of the kill";
+        ASSERT_TRUE(saved) << "round " << round << ": the saver did not complete its first save";
 
         const QByteArray now = fileBytes(target);
         ASSERT_TRUE(now == whole[0] || now == whole[1]) << "round " << round << ", seed " << seed;

@@ -107,7 +107,8 @@ TEST(VnlFile, StandardToolsAcceptTheArchiveItsXmlAndItsImages)
     EXPECT_EQ(xml.status, 0) << xml.output.toStdString();
     for (int n : { 1, 2 }) {
         const QString name = entryName("images/", n, ".png");
-        EXPECT_EQ(pngcheckComplaints(entryBytes(s.path(), name).value_or("")), QString()) << name.toStdString();
+        EXPECT_EQ(pngcheckComplaints(entryBytes(s.path(), name).value_or("")), QString())
+            << name.toStdString();
     }
 }
 
@@ -325,6 +326,18 @@ struct SmallDocument {
                 Inherit::underline, Inherit::alignmentHorz, Inherit::lineSpace, Inherit::alignmentVert));
     }
 
+    // A second face, used by a cell of the page.
+    void useAnotherFace(std::shared_ptr<AbsExtFont> record)
+    {
+        const QString name = record->fontName();
+        fonts->records[name] = std::move(record);
+        auto cell = Cell::brandNew(0, 0, 100, 100);
+        cell->textStyle33(
+            CellStyle::newCellStyle(name, std::nullopt, 10, Inherit::wordSpace, Inherit::charSpace,
+                Inherit::underline, Inherit::alignmentHorz, Inherit::lineSpace, Inherit::alignmentVert));
+        pack->books().first()->pages().first()->add(cell);
+    }
+
     QString path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
     QString target() const { return path(QStringLiteral("saved.vnl")); }
 
@@ -437,19 +450,11 @@ TEST(VnlFileFonts, TwoFacesOfOneFileStoreOneEntryAndListBoth)
     RecordCodes log;
     SmallDocument doc;
     const QString file = doc.path(QStringLiteral("pair.ttc"));
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("two faces");
-    f.close();
-    doc.fonts->records[QStringLiteral("Pair Bold")] = std::make_shared<AbsExtFont>(QStringLiteral("pair.ttc"),
-        file, QStringLiteral("Pair Bold"), AbsExtFont::userSource(), QByteArray(), false);
+    ASSERT_TRUE(writeFile(file, "two faces"));
     doc.useFace(std::make_shared<AbsExtFont>(QStringLiteral("pair.ttc"), file, QStringLiteral("Pair"),
         AbsExtFont::userSource(), QByteArray(), false));
-    auto cell = Cell::brandNew(0, 0, 100, 100);
-    cell->textStyle33(CellStyle::newCellStyle(QStringLiteral("Pair Bold"), std::nullopt, 10,
-        Inherit::wordSpace, Inherit::charSpace, Inherit::underline, Inherit::alignmentHorz,
-        Inherit::lineSpace, Inherit::alignmentVert));
-    doc.pack->books().first()->pages().first()->add(cell);
+    doc.useAnotherFace(std::make_shared<AbsExtFont>(QStringLiteral("pair.ttc"), file,
+        QStringLiteral("Pair Bold"), AbsExtFont::userSource(), QByteArray(), false));
     EXPECT_TRUE(doc.save());
     EXPECT_EQ(log.codes(), QStringList { QStringLiteral("E039") }); // the second is a duplicate name
     EXPECT_EQ(entryNames(doc.target())->filter(QStringLiteral("fonts/pair.ttc")).size(), 1);
@@ -475,15 +480,32 @@ TEST(VnlFileFonts, AnEmbeddedEntryFailingItsChecksumIsNotCopied)
     const qsizetype at = bytes.indexOf(face);
     ASSERT_GE(at, 0);
     bytes[at + 100] = 'X';
-    QFile out(previous);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(bytes);
-    out.close();
+    ASSERT_TRUE(writeFile(previous, bytes));
 
     EXPECT_TRUE(doc.save(FileDesc::newDesc(previous)));
     EXPECT_EQ(log.codes(), QStringList { QStringLiteral("E040") });
     EXPECT_FALSE(entryNames(doc.target())->contains(QStringLiteral("fonts/x.ttf")));
     EXPECT_TRUE(doc.manifest().contains(QLatin1String("href=\"fonts/x.ttf\"")));
+}
+
+TEST(VnlFileFonts, FacesOverTheSizeCapAreRefused)
+{
+    RecordCodes log;
+    SmallDocument doc;
+    // A sparse file on disk and a deflated entry of zeros: large, yet cheap to make.
+    const QString big = doc.path(QStringLiteral("big.ttf"));
+    ASSERT_TRUE(writeFile(big, QByteArray()));
+    ASSERT_TRUE(QFile::resize(big, AbsVnlWriter::maxFontBytes + 1));
+    doc.useFace(diskFace(QStringLiteral("big.ttf"), big));
+    doc.useAnotherFace(
+        std::make_shared<AbsExtFont>(QStringLiteral("fonts/huge.ttf"), AbsExtFont::zipStreamPath(),
+            QStringLiteral("Huge"), AbsExtFont::embeddedSource(), QByteArray(), true));
+    ZipFixture previous(
+        { { QStringLiteral("fonts/huge.ttf"), QByteArray(AbsVnlWriter::maxFontBytes + 1, '\0') } });
+    EXPECT_TRUE(doc.save(FileDesc::newDesc(previous.path())));
+    EXPECT_EQ(log.codes(), (QStringList { QStringLiteral("E039"), QStringLiteral("E040") }));
+    EXPECT_EQ(
+        entryNames(doc.target())->filter(QStringLiteral("fonts/")), QStringList { QStringLiteral("fonts/") });
 }
 
 // --- the writer's own pieces ---
