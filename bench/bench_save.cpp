@@ -1,0 +1,185 @@
+// Saving a package of ten 3000 × 2000 photographs and 200 text cells, side by side with the
+// encoding of the same ten pictures alone: the save encodes every image anew and holds every
+// entry until the archive is closed, so its time and peak memory are those of the encoder plus
+// the archive. Peak memory is the high-water mark of a child process that runs the step once.
+
+#include "../tests/common/FakeFontManager.h"
+#include "../tests/common/FakePlatformImage.h"
+
+#include "base/FileDesc.h"
+#include "doc/Cell.h"
+#include "doc/CoreBook.h"
+#include "doc/CoreImage.h"
+#include "doc/CorePackage.h"
+#include "doc/CorePage.h"
+#include "file/PackageBuilder.h"
+#include "geom/Boundary.h"
+#include "geom/FrameBoundary.h"
+#include "text/BottomLine.h"
+#include "text/PadTokens.h"
+#include "text/TextCanvas.h"
+#include "text/TextStream.h"
+#include "text/VisibleLine.h"
+#include "text/VisibleToken.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace varnel::testing {
+namespace {
+
+constexpr int imageCount = 10;
+constexpr int imageWidth = 3000;
+constexpr int imageHeight = 2000;
+constexpr int cellCount = 200;
+
+// A picture with smooth gradients and some noise, as a photograph compresses: the same on every run.
+ArgbPixels photograph(int seed)
+{
+    ArgbPixels p = ArgbPixels::filled(imageWidth, imageHeight, 0);
+    uint32_t state = 2463534242u + static_cast<uint32_t>(seed);
+    for (int x = 0; x < imageWidth; ++x) {
+        for (int y = 0; y < imageHeight; ++y) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            const uint32_t noise = state & 0x0f;
+            const uint32_t r = (x * 255 / imageWidth + noise) & 0xff;
+            const uint32_t g = (y * 255 / imageHeight + noise) & 0xff;
+            const uint32_t b = ((x + y + seed * 40) / 20 + noise) & 0xff;
+            p.at(x, y) = 0xff000000u | r << 16 | g << 8 | b;
+        }
+    }
+    return p;
+}
+
+struct Document {
+    QTemporaryDir dir;
+    std::shared_ptr<CorePackage> pack = CorePackage::newPackage(std::make_shared<FakePlatformFactory>());
+    std::vector<std::shared_ptr<FakePlatformImage>> images;
+
+    Document()
+    {
+        auto book = pack->books().first();
+        auto page = book->pages().first();
+        for (int i = 0; i < imageCount; ++i) {
+            auto picture = std::make_shared<FakePlatformImage>(photograph(i));
+            images.push_back(picture);
+            const QString id = QStringLiteral("image-%1").arg(i);
+            auto part = CoreImage::vnlNew(picture, id);
+            part->identifier(id);
+            part->boundary(FrameBoundary::make(part.get(), RectBoundary::make(part.get(), 0, 0, 300, 200)));
+            page->add(part);
+        }
+        for (int i = 0; i < cellCount; ++i) {
+            if (i % 20 == 0)
+                page = book->addNewPage();
+            auto cell = Cell::brandNew(10, 10 + (i % 20) * 30, 400, 35 + (i % 20) * 30);
+            page->add(cell);
+            TextStream stream(QStringLiteral("Cell %1 holds a short line of text.").arg(i),
+                FragmentStyle::nullFragmentStyle());
+            TextCanvas& canvas = *cell->textCanvas();
+            while (!stream.atEnd()) {
+                const auto token = stream.nextToken();
+                VisibleLine* line = canvas.bottomLine()->prevVisLine();
+                token->insertYourselfBefore(*line->rightPad(), *line);
+            }
+            cell->shift33(nullptr);
+        }
+    }
+
+    bool save() const
+    {
+        PackageBuilder builder(pack, nullptr, true);
+        return builder.saveToFileZip(FileDesc::newDesc(dir.path() + QStringLiteral("/bench.vnl")));
+    }
+
+    bool encodeOnly() const
+    {
+        bool ok = true;
+        for (const auto& image : images) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            ok = image->writePNG(buffer) && ok;
+        }
+        return ok;
+    }
+};
+
+const Document& document()
+{
+    static const Document doc;
+    return doc;
+}
+
+// The growth of the peak resident size, in MiB, while a forked copy of this process runs step once.
+double peakGrowthMiB(const std::function<void()>& step)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return -1.0;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        rusage before {};
+        ::getrusage(RUSAGE_SELF, &before);
+        step();
+        rusage after {};
+        ::getrusage(RUSAGE_SELF, &after);
+        const double grown = static_cast<double>(after.ru_maxrss - before.ru_maxrss) / 1024.0; // from KiB
+        const ssize_t n = ::write(fds[1], &grown, sizeof grown);
+        ::_exit(n == sizeof grown ? 0 : 1);
+    }
+    ::close(fds[1]);
+    double grown = -1.0;
+    if (::read(fds[0], &grown, sizeof grown) != sizeof grown)
+        grown = -1.0;
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return grown;
+}
+
+void BM_SaveTenPhotographsAndCells(benchmark::State& state)
+{
+    const Document& doc = document();
+    for (auto _ : state) {
+        if (!doc.save())
+            state.SkipWithError("save failed");
+    }
+    state.counters["peak_growth_MiB"] = peakGrowthMiB([&doc] { doc.save(); });
+}
+
+void BM_EncodeTheTenPhotographsOnly(benchmark::State& state)
+{
+    const Document& doc = document();
+    for (auto _ : state) {
+        if (!doc.encodeOnly())
+            state.SkipWithError("encoding failed");
+    }
+    state.counters["peak_growth_MiB"] = peakGrowthMiB([&doc] { doc.encodeOnly(); });
+}
+
+BENCHMARK(BM_SaveTenPhotographsAndCells)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_EncodeTheTenPhotographsOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+} // namespace varnel::testing

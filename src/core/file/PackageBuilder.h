@@ -1,0 +1,55 @@
+#pragma once
+
+#include "base/VnlObj.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace varnel {
+
+class CorePackage;
+class FileDesc;
+
+// The file side of one package panel: the package, the file it was last opened from or saved
+// to, and the two flags a save reads.
+//
+// A save never writes over the old file: the archive is built in a hidden temporary beside the
+// file the target names (a symbolic link is resolved and stays a link) and replaces that file
+// with one rename only once it is complete and on disk, so a failed or interrupted save leaves
+// the old file as it was. Marking the package saved is the caller's, after a successful save.
+class PackageBuilder final : public VnlObj {
+public:
+    PackageBuilder(std::shared_ptr<CorePackage> package, std::shared_ptr<FileDesc> fileDesc, bool createdNew);
+
+    const std::shared_ptr<CorePackage>& package() const { return package_; }
+    void package(std::shared_ptr<CorePackage> p) { package_ = std::move(p); }
+    const std::shared_ptr<FileDesc>& fileDesc() const { return fileDesc_; }
+    void fileDesc(std::shared_ptr<FileDesc> desc) { fileDesc_ = std::move(desc); }
+    bool neverSaved() const { return neverSaved_; }
+    void neverSaved(bool on) { neverSaved_ = on; }
+    // Set only for a package made with New in this run; never cleared.
+    bool createdNew() const { return createdNew_; }
+
+    // Writes the package to target; true when the file there now holds the whole package. On
+    // success the target becomes the descriptor and the package counts as saved once; on failure
+    // (logged) the old file, the descriptor and the flags stay as they were.
+    bool saveToFileZip(std::shared_ptr<FileDesc> target);
+
+    // The path a target names once its symbolic links are followed; the path itself when it is
+    // no link (also when nothing is there yet).
+    static QString resolvedPath(const QString& path);
+    // Whether name is one of the save's hidden temporaries for extension: a dot, a UUID in
+    // lower-case hexadecimal with dashes, "." + extension, optionally "." and six characters.
+    static bool isSaveTemporary(const QString& name, const QString& extension);
+
+    QString shortName() const override { return QStringLiteral("PackageBuilder"); }
+
+private:
+    std::shared_ptr<CorePackage> package_;
+    std::shared_ptr<FileDesc> fileDesc_;
+    bool neverSaved_ = true;
+    bool createdNew_ = false;
+};
+
+} // namespace varnel

@@ -1,0 +1,37 @@
+#include "../../fuzz/WriterFuzzTargets.h"
+
+#include "common/FuzzReplay.h"
+#include "common/RecordCodes.h"
+
+#include <gtest/gtest.h>
+
+namespace varnel::testing {
+namespace {
+
+TEST(FuzzReplay, APreviousFileSurvivesTheCorpusAndItsMutations)
+{
+    RecordCodes log; // keep the E040 and E042 entries out of the log file
+    const auto seeds = fuzzCorpus(QStringLiteral("previous-file"));
+    ASSERT_FALSE(seeds.empty());
+    EXPECT_GT(replayFuzzCorpus(seeds, &fuzz::previousFile), 0);
+}
+
+TEST(FuzzReplay, TheEntryCopiesTheFacesOfAnIntactPreviousFile)
+{
+    const auto seeds = fuzzCorpus(QStringLiteral("previous-file"));
+    ASSERT_EQ(seeds.size(), 3u); // deflated, escaping names, stored: in name order
+    const auto codesOf = [](const QByteArray& bytes) {
+        RecordCodes log;
+        fuzz::previousFile(
+            reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()));
+        return log.codes();
+    };
+    EXPECT_EQ(codesOf(seeds[0]), QStringList {});
+    EXPECT_EQ(codesOf(seeds[1]), QStringList { QStringLiteral("E040") }); // only "fonts/a.ttf" is there
+    EXPECT_EQ(codesOf(seeds[2]), QStringList {});
+    EXPECT_EQ(codesOf(QByteArray("no zip")),
+        (QStringList { QStringLiteral("E042"), QStringLiteral("E040"), QStringLiteral("E040") }));
+}
+
+} // namespace
+} // namespace varnel::testing
