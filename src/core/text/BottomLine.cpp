@@ -224,9 +224,20 @@ TrialLine::TrialLine(const TokenPair& pair, double availW, double availH, const 
     }
 }
 
+namespace {
+
+// One height test for every trial, with the overflow test's slack: a line that would not count
+// as overflown once pulled up fits, whether it holds one word or several.
+bool fitsFreeHeight(double h, double availH)
+{
+    return h <= availH + BottomLine::overflowSlack;
+}
+
+} // namespace
+
 bool TrialLine::canSupportLine() const
 {
-    if (pairs_.size() >= 2 && hMax_ <= availH_)
+    if (pairs_.size() >= 2 && fitsFreeHeight(hMax_, availH_))
         return true;
     return canSupportPartialLine();
 }
@@ -241,7 +252,7 @@ bool TrialLine::canSupportPartialLine() const
         return false;
     const VisibleToken* first = text.first();
     return first->minBreakableWidth(receivingCell_) <= availW_
-        && first->heightMetricsInstant(receivingCell_) < availH_;
+        && fitsFreeHeight(first->heightMetricsInstant(receivingCell_), availH_);
 }
 
 } // namespace varnel
