@@ -77,6 +77,11 @@ public:
 
     void setCloneValues(const CoreComponent& source) override;
 
+    // The stamp of the line's cache pass that last stored this token's rectangle; 0 when none
+    // did. A line whose tokens all carry its own last stamp holds them where it laid them out.
+    uint64_t layoutStamp() const { return layoutStamp_; }
+    void layoutStamp(uint64_t stamp) { layoutStamp_ = stamp; }
+
 protected:
     AbsToken() = default;
     void setOwnStyle(std::shared_ptr<TextStyle> style) { ownStyle_ = std::move(style); }
@@ -84,6 +89,7 @@ protected:
 private:
     std::shared_ptr<TextStyle> ownStyle_;
     AbsLine* line_ = nullptr;
+    uint64_t layoutStamp_ = 0;
 };
 
 // Style equality as the token operations need it: one object, or equal values of one kind (a

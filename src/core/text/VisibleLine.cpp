@@ -18,6 +18,13 @@ namespace {
 
 constexpr double slack = 1e-11;
 
+// Stamps of the cache passes, never repeated (UI thread only).
+uint64_t nextLayoutStamp()
+{
+    static uint64_t last = 0;
+    return ++last;
+}
+
 const VisibleToken* visibleAt(const Tile* t)
 {
     return static_cast<const VisibleToken*>(t);
@@ -341,9 +348,11 @@ void VisibleLine::cachePropagate()
     passExtra_.reset();
     passExtra_ = extraJustifySpaceDyna();
     const double h = cachedH();
+    const uint64_t stamp = nextLayoutStamp();
     leftPad_->cacheSelf();
     double run = leftPad_->cachedX2();
     for (AbsToken* t = leftPad_->nextTok(); t && t != rightPad_; t = t->nextTok()) {
+        t->layoutStamp(stamp);
         if (t->isSeparator())
             continue;
         const double x2 = run + static_cast<VisibleToken*>(t)->wPSpacePJustifyDyna();
@@ -352,6 +361,20 @@ void VisibleLine::cachePropagate()
     }
     rightPad_->storeRect(run, 0.0, x2Dyna(), h);
     passExtra_.reset();
+    laidHead_ = ownerOf(leftPad_->nextTok());
+    laidCanvas_ = canvas();
+    laidStamp_ = stamp;
+}
+
+bool VisibleLine::unchangedSinceCached() const
+{
+    const auto laid = laidHead_.lock();
+    if (!laid || laid.get() != leftPad_->nextTok() || !canvas() || laidCanvas_ != canvas())
+        return false;
+    for (const AbsToken* t = leftPad_->nextTok(); t && t != rightPad_; t = t->nextTok())
+        if (t->layoutStamp() != laidStamp_)
+            return false;
+    return true;
 }
 
 // --- caret ---

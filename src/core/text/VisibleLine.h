@@ -80,6 +80,9 @@ public:
     // equal to them because reflow runs from the top.
     void cacheSelf() override;
     void cachePropagate() override;
+    // True when the line stands as its last cache pass left it: the same head token object in
+    // the same canvas, and every token stored by that pass (none went away and came back).
+    bool unchangedSinceCached() const;
 
     std::shared_ptr<CoreComponent> newClone() const override;
     void setCloneValues(const CoreComponent& source) override;
@@ -95,6 +98,11 @@ private:
     RightPad* rightPad_ = nullptr; // owned by the line's container
     // The justification extra of the cache pass under way, computed once for the whole line.
     std::optional<double> passExtra_;
+    // The head token, canvas and stamp of the last cache pass; a weak link, so that a token
+    // freed and another made at its address never passes for it.
+    std::weak_ptr<AbsToken> laidHead_;
+    const TextCanvas* laidCanvas_ = nullptr;
+    uint64_t laidStamp_ = 0;
 };
 
 } // namespace varnel
