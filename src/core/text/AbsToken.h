@@ -84,12 +84,24 @@ public:
 
 protected:
     AbsToken() = default;
-    void setOwnStyle(std::shared_ptr<TextStyle> style) { ownStyle_ = std::move(style); }
+    void setOwnStyle(std::shared_ptr<TextStyle> style)
+    {
+        ownStyle_ = std::move(style);
+        ++styleEpoch_;
+    }
+
+public:
+    // The count of own-style changes of any token (a paragraph token's style is inherited by
+    // its paragraph), never repeated (UI thread only).
+    static uint64_t styleEpoch() { return styleEpoch_; }
+
+protected:
 
 private:
     std::shared_ptr<TextStyle> ownStyle_;
     AbsLine* line_ = nullptr;
     uint64_t layoutStamp_ = 0;
+    static inline uint64_t styleEpoch_ = 1;
 };
 
 // Style equality as the token operations need it: one object, or equal values of one kind (a

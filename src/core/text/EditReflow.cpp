@@ -17,7 +17,8 @@ bool unchangedSinceLaidOut(const AbsLine& line)
         return false;
     const auto& vl = static_cast<const VisibleLine&>(line);
     const AbsLine* above = vl.prevLine();
-    return above && vl.unchangedSinceCached() && vl.cachedY() == above->cachedY2();
+    // The cheap test first: after a line handed on, every later line of the canvas moves.
+    return above && vl.cachedY() == above->cachedY2() && vl.unchangedSinceCached();
 }
 
 } // namespace
@@ -41,6 +42,7 @@ TextCanvas* reflowAfterTextEdit(AbsLine& from, const VisibleToken& dirtyEnd, Abs
     bool passedDirty = !dirtyEnd.line();
     AbsLine* line = &from;
     while (canvas) {
+        const TextCanvas::Pass pass(*canvas);
         while (line) {
             if (passedDirty && line != &from && unchangedSinceLaidOut(*line))
                 return canvas;

@@ -34,6 +34,15 @@ const VisibleToken* visibleAt(const Tile* t)
 
 ParagToken* AbsLine::paragHolderFrom(const AbsLine* line)
 {
+    // Walks back to the nearest line that answers by its head or by a holder it still knows,
+    // then tells the lines walked over.
+    const VisibleLine* walked[16];
+    int count = 0;
+    ParagToken* holder = nullptr;
+    const auto remember = [&](const VisibleLine* vl) {
+        if (count < 16)
+            walked[count++] = vl;
+    };
     for (; line; line = line->prevLine()) {
         if (!line->isVisibleLine())
             continue;
@@ -41,13 +50,26 @@ ParagToken* AbsLine::paragHolderFrom(const AbsLine* line)
         auto* head = static_cast<AbsToken*>(vl->leftPad()->nextTile());
         if (head->isSeparator()) {
             auto* after = static_cast<AbsToken*>(head->nextTile());
-            if (after && after->isParag())
-                return static_cast<ParagToken*>(after);
+            if (after && after->isParag()) {
+                holder = static_cast<ParagToken*>(after);
+                break;
+            }
         }
-        if (head->isParag())
-            return static_cast<ParagToken*>(head);
+        if (head->isParag()) {
+            holder = static_cast<ParagToken*>(head);
+            break;
+        }
+        if (vl->holderEpoch_ == holderEpoch_) {
+            holder = vl->holder_;
+            break;
+        }
+        remember(vl);
     }
-    return nullptr;
+    for (int i = 0; i < count; ++i) {
+        walked[i]->holder_ = holder;
+        walked[i]->holderEpoch_ = holderEpoch_;
+    }
+    return holder;
 }
 
 VisibleLine::VisibleLine(Token) {}

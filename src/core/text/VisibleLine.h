@@ -103,6 +103,10 @@ private:
     std::weak_ptr<AbsToken> laidHead_;
     const TextCanvas* laidCanvas_ = nullptr;
     uint64_t laidStamp_ = 0;
+    // The paragraph holder as found at holderEpoch_ (see AbsLine::paragHolderFrom).
+    friend class AbsLine;
+    mutable ParagToken* holder_ = nullptr;
+    mutable uint64_t holderEpoch_ = 0;
 };
 
 } // namespace varnel
