@@ -390,3 +390,60 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace varnel::testing
+
+namespace varnel::testing {
+namespace {
+
+// A reflow after a style change at any level of the cascade measures anew: it lays out as a
+// chain that had the change before its first layout.
+struct LevelChange {
+    const char* what;
+    void (*apply)(Chain& chain);
+};
+
+VisibleToken& thirdToken(const Chain& chain)
+{
+    return *chain.first().nextVisToken()->nextVisToken()->nextVisToken();
+}
+
+class MeasuresAfterAChange : public ::testing::TestWithParam<LevelChange> {};
+
+TEST_P(MeasuresAfterAChange, FollowTheLevelThatChanged)
+{
+    const QString text = QStringLiteral("aaa bb cccc d eeeee ff\ngg hhhh ii jjj kk");
+    const auto make = [&](bool changeFirst) {
+        auto chain = std::make_unique<Chain>(2, 60, 30);
+        chain->style(sizedStyle(8));
+        appendText(*chain, text);
+        if (!changeFirst)
+            chain->reflow();
+        GetParam().apply(*chain);
+        chain->reflow();
+        return chain;
+    };
+    const auto edited = make(false);
+    const auto fresh = make(true);
+    EXPECT_EQ(layoutOf(*edited, true), layoutOf(*fresh, true)) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, MeasuresAfterAChange,
+    ::testing::Values(
+        LevelChange{"cell size", [](Chain& c) { c.style(sizedStyle(10)); }},
+        LevelChange{"book size",
+                    [](Chain& c) {
+                        for (const auto& cell : c.cells) {
+                            cell->style = CellStyle::nullCellStyle();
+                            cell->bookStyle = sizedStyle(6);
+                        }
+                    }},
+        LevelChange{"paragraph size",
+                    [](Chain& c) { c.first().textStyle33(ParagStyle::nullParagStyle()->deriveFontSize(11)); }},
+        LevelChange{"paragraph word space",
+                    [](Chain& c) { c.first().textStyle33(ParagStyle::nullParagStyle()->deriveWordSpace(9)); }},
+        LevelChange{"span size", [](Chain& c) { thirdToken(c).textStyle33(plainStyle()->deriveFontSize(16)); }},
+        LevelChange{"span character space",
+                    [](Chain& c) { thirdToken(c).textStyle33(plainStyle()->deriveCharSpace(2)); }}));
+
+} // namespace
+} // namespace varnel::testing
