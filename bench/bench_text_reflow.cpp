@@ -197,7 +197,7 @@ BENCHMARK(BM_a_TypeEarlyIn20Cells)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond
 BENCHMARK(BM_b_TypeEarlyIn200Cells)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly();
 BENCHMARK(BM_c_EnterPushesALineThroughEveryCell)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_d_TypeInTheLastCell)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_e_PasteAParagraph)->Args({0, 250})->Args({1, 250})->Unit(benchmark::kMicrosecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(BM_e_PasteAParagraph)->Args({0, 1000})->Args({1, 1000})->Args({0, 2000})->Args({1, 2000})->Unit(benchmark::kMicrosecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly();
 
 } // namespace
 } // namespace varnel::testing

@@ -447,3 +447,36 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace varnel::testing
+
+namespace varnel::testing {
+namespace {
+
+// A long paragraph pasted at once fills its lines as the same paragraph typed word by word.
+TEST(PastedParagraph, LaysOutAsTheSameWordsTypedOneByOne)
+{
+    for (const int32_t horz : {Inherit::alignmentHorz, ParagStyle::alignJustify}) {
+        Generator g(7);
+        QStringList words;
+        for (int w = 0; w < 300; ++w)
+            words << g.word() + g.blank();
+        Chain pasted(2, 90, 200);
+        Chain typed(2, 90, 200);
+        for (Chain* c : {&pasted, &typed}) {
+            c->style(sizedStyle(8, horz));
+            c->reflow();
+        }
+        FakeTextSelection sel;
+        placeAt(sel, pasted, 0);
+        insertTokens(sel, tokensOf(words.join(QString())));
+        int at = 0;
+        for (const QString& w : words) {
+            placeAt(sel, typed, at);
+            insertTokens(sel, tokensOf(w));
+            at += static_cast<int>(w.size());
+        }
+        EXPECT_EQ(layoutOf(pasted, true), layoutOf(typed, true)) << "alignment " << horz;
+    }
+}
+
+} // namespace
+} // namespace varnel::testing

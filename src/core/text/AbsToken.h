@@ -81,6 +81,15 @@ public:
     // did. A line whose tokens all carry its own last stamp holds them where it laid them out.
     uint64_t layoutStamp() const { return layoutStamp_; }
     void layoutStamp(uint64_t stamp) { layoutStamp_ = stamp; }
+    // The running width of the line through this token, as its line's push-down step noted it
+    // under stamp (see VisibleLine::hasRoomDyna).
+    uint64_t runStamp() const { return runStamp_; }
+    double runWidth() const { return runWidth_; }
+    void run(uint64_t stamp, double width)
+    {
+        runStamp_ = stamp;
+        runWidth_ = width;
+    }
 
 protected:
     AbsToken() = default;
@@ -101,6 +110,8 @@ private:
     std::shared_ptr<TextStyle> ownStyle_;
     AbsLine* line_ = nullptr;
     uint64_t layoutStamp_ = 0;
+    uint64_t runStamp_ = 0;
+    double runWidth_ = 0.0;
     static inline uint64_t styleEpoch_ = 1;
 };
 

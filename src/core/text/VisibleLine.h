@@ -94,6 +94,13 @@ public:
     void init();
 
 private:
+    // Notes the running widths of a long line for the push-down step.
+    void noteRuns();
+    // Moves the part of a long overflowing line that stays into a new line before it, when
+    // everything else would go down into a new line after it anyway; answers the line that
+    // holds the first part (this one when nothing moved).
+    VisibleLine* splitOffOverflow();
+
     LeftPad* leftPad_ = nullptr;   // owned by the line's container
     RightPad* rightPad_ = nullptr; // owned by the line's container
     // The justification extra of the cache pass under way, computed once for the whole line.
@@ -103,6 +110,11 @@ private:
     std::weak_ptr<AbsToken> laidHead_;
     const TextCanvas* laidCanvas_ = nullptr;
     uint64_t laidStamp_ = 0;
+    // Set while the push-down step runs on a long line: its tokens' running widths, noted once,
+    // stay right while the line only loses tokens at its end.
+    uint64_t runStamp_ = 0;
+    bool runsRise_ = false;         // no noted width is negative
+    const AbsToken* lastOdd_ = nullptr; // the last noted token that is no word or white space
     // The paragraph holder as found at holderEpoch_ (see AbsLine::paragHolderFrom).
     friend class AbsLine;
     mutable ParagToken* holder_ = nullptr;

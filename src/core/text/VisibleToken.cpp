@@ -282,7 +282,10 @@ std::optional<TokenPair> VisibleToken::pairPushDown()
 
 bool VisibleToken::canMergWith(const VisibleToken& t) const
 {
-    // Exactly the same class: a word never merges with white space, nor with a subclass.
+    // Exactly the same class: a word never merges with white space, nor with a subclass. The
+    // kind tests first, as they are cheaper than comparing the classes.
+    if (isTextToken() != t.isTextToken() || isSpaceToken() != t.isSpaceToken())
+        return false;
     return typeid(*this) == typeid(t) && sameStyle(ownStyle().get(), t.ownStyle().get());
 }
 
