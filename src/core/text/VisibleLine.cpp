@@ -468,8 +468,21 @@ void VisibleLine::cachePropagate()
     rightPad_->storeRect(run, 0.0, x2Dyna(), h);
     passExtra_.reset();
     laidHead_ = ownerOf(leftPad_->nextTok());
+    laidNext_ = nextPairTokens();
     laidCanvas_ = canvas();
     laidStamp_ = stamp;
+}
+
+std::vector<std::weak_ptr<AbsToken>> VisibleLine::nextPairTokens() const
+{
+    std::vector<std::weak_ptr<AbsToken>> tokens;
+    if (const auto pair = nextPairPullUp()) {
+        for (const auto& t : pair->textGroup().tokens())
+            tokens.push_back(t);
+        for (const auto& t : pair->spaceGroup().tokens())
+            tokens.push_back(t);
+    }
+    return tokens;
 }
 
 bool VisibleLine::unchangedSinceCached() const
@@ -477,6 +490,12 @@ bool VisibleLine::unchangedSinceCached() const
     const auto laid = laidHead_.lock();
     if (!laid || laid.get() != leftPad_->nextTok() || !canvas() || laidCanvas_ != canvas())
         return false;
+    const auto next = nextPairTokens();
+    if (next.size() != laidNext_.size())
+        return false;
+    for (size_t i = 0; i < next.size(); ++i)
+        if (next[i].lock() != laidNext_[i].lock())
+            return false;
     for (const AbsToken* t = leftPad_->nextTok(); t && t != rightPad_; t = t->nextTok())
         if (t->layoutStamp() != laidStamp_)
             return false;
