@@ -4,6 +4,7 @@
 
 #include <QProcessEnvironment>
 
+#include <iostream>
 #include <random>
 
 namespace varnel::testing {
@@ -352,6 +353,9 @@ TEST_P(ReflowAfterEdit, AgreesWithTheFullReflowAndWithAFreshLayout)
     twins.oracle.reflow();
     Editor editor(twins, g);
     const int edits = editsFor(shape);
+    const bool longRun = edits != shape.edits;
+    int freshMismatches = 0;
+    int freshChecks = 0;
     for (int step = 1; step <= edits; ++step) {
         // Flags never go back: what a pass set is what it leaves beyond what was there.
         const std::vector<int> editedBefore = flagsOf(twins.edited);
@@ -372,13 +376,22 @@ TEST_P(ReflowAfterEdit, AgreesWithTheFullReflowAndWithAFreshLayout)
             ASSERT_EQ(editedAfter[c] | oracleBefore[c], oracleAfter[c] | editedBefore[c]) << "flags of canvas " << c;
         if (step % 50 == 0 || step == edits) {
             const auto fresh = freshCopy(twins);
+            ++freshChecks;
             const QStringList laidFresh = detailOf(*fresh);
-            if (laidFresh != edited) {
-                ASSERT_TRUE(onlyKeptOutPieces(twins.edited)) << "edited (-) and fresh (+):\n" << diffOf(edited, laidFresh);
+            if (laidFresh != edited && !onlyKeptOutPieces(twins.edited)) {
+                // The long run counts these and goes on, to keep comparing the twins.
+                ++freshMismatches;
+                if (!longRun || freshMismatches == 1)
+                    ADD_FAILURE() << "edited (-) and fresh (+):\n" << diffOf(edited, laidFresh);
+                if (!longRun)
+                    return;
             }
             ASSERT_TRUE(invariantFaults(twins.edited).isEmpty());
         }
     }
+    if (longRun)
+        std::cout << describe(shape).toStdString() << ", seed " << seed << ": " << edits << " edits agree with the full reflow; "
+                  << freshMismatches << " of " << freshChecks << " fresh layouts differ\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(

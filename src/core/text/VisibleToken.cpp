@@ -203,7 +203,7 @@ double VisibleToken::wDirect(const Transform& tran, const TextCellI* cell) const
 
 void VisibleToken::setMetrics()
 {
-    // Measured and dropped: a token keeps no metrics, layout asks again.
+    // Measured and dropped: outside a reflow pass a token keeps no metrics, layout asks again.
     widthMetricsInstant();
     heightMetricsInstant();
     ascentMetricsInstant();

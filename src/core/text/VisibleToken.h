@@ -12,8 +12,9 @@ class VisibleLine;
 
 // A token the user sees: words, white space, paragraph marks, separators. It resolves every
 // text property through the cascade (its own span style, its paragraph token's style, the cell,
-// the book), measures itself through its package's font registry on every call (nothing about
-// fonts is cached), places itself on its line, and takes the reflow moves and caret steps.
+// the book), measures itself through its package's font registry (a character run keeps its
+// measures only during the reflow passes of its canvas, see keptMeasures), places itself on its
+// line, and takes the reflow moves and caret steps.
 class VisibleToken : public AbsToken {
 public:
     // --- the cascade: span, paragraph, cell, book ---
