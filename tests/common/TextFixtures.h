@@ -9,6 +9,7 @@
 #include "style/TextStyle.h"
 #include "text/AsciiToken.h"
 #include "text/BottomLine.h"
+#include "text/EditReflow.h"
 #include "text/PadTokens.h"
 #include "text/ParagToken.h"
 #include "text/SeparatorToken.h"
@@ -138,52 +139,82 @@ inline VisibleToken* editStart(const Bracket& br)
     return br.first->prevVisToken();
 }
 
-// The reflow after an edit: from the line of first to the cell of last, then on while a canvas
-// reports a change.
-inline void reflowAfterEdit(VisibleToken& first, VisibleToken& last, AbsTextSelection* sel)
+// How an edit is followed: by the engine's reflow after a text edit, which stops where the
+// rest of the chain is as it was, or by the full reflow from the same start line through
+// every later cell of the chain, the oracle the first must agree with.
+enum class Reflow { afterEdit, full };
+
+// The last token whose line an edit at last made dirty: last itself, or, when a paragraph mark
+// came or went, the token before the next mark (or the last token of the text), since a
+// paragraph's style governs all its lines.
+inline VisibleToken& dirtyEndOf(VisibleToken& last, bool paragraphChanged)
 {
-    TextCanvas* canvas = first.line()->canvas();
-    TextCanvas* lastCanvas = last.line()->canvas();
-    canvas->shift55(first.line(), sel);
-    TextCanvas* c = canvas;
-    while (c != lastCanvas && (c = c->nextCanvas()))
+    if (!paragraphChanged)
+        return last;
+    VisibleToken* end = &last;
+    for (VisibleToken* t = last.nextVisToken(); t && !t->isParag(); t = t->nextVisToken())
+        end = t;
+    return *end;
+}
+
+// The full reflow from a start line: its canvas from that line, every later canvas from its top.
+inline void reflowFully(AbsLine& from, AbsTextSelection* sel)
+{
+    TextCanvas* canvas = from.canvas();
+    canvas->shift55(&from, sel);
+    for (TextCanvas* c = canvas->nextCanvas(); c; c = c->nextCanvas())
         c->shift55(nullptr, sel);
-    bool changed = c->canvasChangedInChain();
-    for (c = c->nextCanvas(); changed && c; c = c->nextCanvas()) {
-        c->shift55(nullptr, sel);
-        changed = c->canvasChangedInChain();
+}
+
+// The reflow after an edit at start (the first token before the edit) whose dirty lines end at
+// dirtyEnd. Answers the canvas the walk ended in.
+inline TextCanvas* reflowAfterEdit(VisibleToken& start, VisibleToken& dirtyEnd, AbsTextSelection* sel,
+                                   Reflow how = Reflow::afterEdit)
+{
+    AbsLine* from = firstLineSafe(start);
+    if (how == Reflow::full) {
+        reflowFully(*from, sel);
+        return nullptr;
     }
+    return reflowAfterTextEdit(*from, dirtyEnd, sel);
 }
 
 // Inserts tokens at the selection's first end as the insert command does and reflows; the
 // selection then holds the caret after the last token inserted.
-inline void insertTokens(FakeTextSelection& sel, const std::vector<std::shared_ptr<VisibleToken>>& tokens)
+inline TextCanvas* insertTokens(FakeTextSelection& sel, const std::vector<std::shared_ptr<VisibleToken>>& tokens,
+                                Reflow how = Reflow::afterEdit)
 {
     const Bracket br = bracket(sel);
-    for (const auto& t : tokens)
+    bool paragraphChanged = false;
+    for (const auto& t : tokens) {
         t->insertYourselfBefore(*br.second, *br.second->line());
+        paragraphChanged = paragraphChanged || t->isParag();
+    }
     VisibleToken* start = editStart(br);
     const auto keepStart = ownerOf(start);
     br.first->deleteSelf();
     br.second->deleteSelf();
     const auto& last = tokens.back();
     sel.place(*last, last->isParag() ? 1 : last->length());
-    reflowAfterEdit(*start, *last, &sel);
+    return reflowAfterEdit(*start, dirtyEndOf(*last, paragraphChanged), &sel, how);
 }
 
 // Deletes the selected text as the delete command does and reflows; the selection then holds
 // the caret at the end of the token before the deleted text.
-inline void deleteSelected(FakeTextSelection& sel)
+inline TextCanvas* deleteSelected(FakeTextSelection& sel, Reflow how = Reflow::afterEdit)
 {
     const Bracket br = bracket(sel);
-    for (VisibleToken* t = br.first->nextVisToken(); t && t != br.second.get(); t = br.first->nextVisToken())
+    bool paragraphChanged = false;
+    for (VisibleToken* t = br.first->nextVisToken(); t && t != br.second.get(); t = br.first->nextVisToken()) {
+        paragraphChanged = paragraphChanged || t->isParag();
         t->deleteSelf();
+    }
     VisibleToken* start = editStart(br);
     const auto keepStart = ownerOf(start);
     br.first->deleteSelf();
     br.second->deleteSelf();
     sel.place(*start, start->isParag() ? 1 : start->length());
-    reflowAfterEdit(*start, *start, &sel);
+    return reflowAfterEdit(*start, dirtyEndOf(*start, paragraphChanged), &sel, how);
 }
 
 // --- positions by character ---
@@ -230,9 +261,10 @@ inline QString markedText(const ChainOf<Kit>& chain)
     return s;
 }
 
-// Per line: the canvas index, the line's text with its marks, and its stored rectangle.
+// Per line: the canvas index, the line's text with its marks, and its stored rectangle; with
+// positions, the rectangle's top and height to the last digit and the stored x of every token.
 template <class Kit>
-inline QStringList layoutOf(const ChainOf<Kit>& chain)
+inline QStringList layoutOf(const ChainOf<Kit>& chain, bool withPositions = false)
 {
     QStringList lines;
     for (size_t c = 0; c < chain.cells.size(); ++c) {
@@ -240,12 +272,22 @@ inline QStringList layoutOf(const ChainOf<Kit>& chain)
         for (const AbsLine* l = canvas.topLine()->nextLine(); l != canvas.bottomLine(); l = l->nextLine()) {
             const auto* vl = static_cast<const VisibleLine*>(l);
             QString text;
+            QString xs;
             for (const AbsToken* t = vl->leftPad()->nextTok(); t != vl->rightPad(); t = t->nextTok()) {
                 const auto* v = static_cast<const VisibleToken*>(t);
                 text += v->isCR() ? QStringLiteral("¶") : v->isFirst() ? QStringLiteral("§") : v->string();
                 text += QLatin1Char('|');
+                xs += QString::number(v->cachedX(), 'g', 17) + QLatin1Char(',');
             }
-            lines << QStringLiteral("%1:%2 @%3-%4").arg(c).arg(text).arg(vl->cachedY()).arg(vl->cachedY2());
+            if (withPositions)
+                lines << QStringLiteral("%1:%2 @%3+%4 x%5")
+                             .arg(c)
+                             .arg(text)
+                             .arg(vl->cachedY(), 0, 'g', 17)
+                             .arg(vl->cachedH(), 0, 'g', 17)
+                             .arg(xs);
+            else
+                lines << QStringLiteral("%1:%2 @%3-%4").arg(c).arg(text).arg(vl->cachedY()).arg(vl->cachedY2());
         }
     }
     return lines;

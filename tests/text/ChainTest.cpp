@@ -170,11 +170,13 @@ TEST_P(PullUp, TheTrialPullsALineOnlyWhenItFitsTheFreeHeight)
 INSTANTIATE_TEST_SUITE_P(
     Trials, PullUp,
     ::testing::Values(
-        // one long word: its height must be strictly below the free height
-        PullCase{20, "aaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbb", 0},
-        PullCase{20.5, "aaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbb", 1},
-        // several words: the tallest may be exactly as high as the free height
+        // one long word or several: the tallest may be exactly as high as the free height, or
+        // overshoot it by no more than a line may end below the bottom without overflowing
+        PullCase{20, "aaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbb", 1},
+        PullCase{20 - 5e-10, "aaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbb", 1},
+        PullCase{19.9, "aaaaaaaaaaaaaaaaaaaa bbbbbbbbbbbbbbbbbbbb", 0},
         PullCase{20, "aaaaaaaaaaaaaaaaaaaaaa bb cc dd", 1},
+        PullCase{20 - 5e-10, "aaaaaaaaaaaaaaaaaaaaaa bb cc dd", 1},
         PullCase{19.9, "aaaaaaaaaaaaaaaaaaaaaa bb cc dd", 0}));
 
 TYPED_TEST(ChainFlow, ALineWhoseLineSpaceOverflowsGoesBackInTheSamePass)

@@ -39,13 +39,28 @@ void AbsLine::linkTo(LinkedTile& b)
         Tile::link(*last, *first);
 }
 
+namespace {
+
+// A token now at a line's head right before a paragraph token may change whose paragraph the
+// line is in.
+void noteHeadBeforeParag(const AbsLine& line, const AbsToken& tok)
+{
+    const auto* after = static_cast<const AbsToken*>(tok.nextTile());
+    if (tok.prevTile() == line.firstToken() && after && after->isParag())
+        AbsLine::holderChanged();
+}
+
+} // namespace
+
 void AbsLine::addAfter(const AbsToken& anchor, const std::shared_ptr<AbsToken>& tok)
 {
     if (!tok)
         return;
     tiles().addAfter(&anchor, tok);
-    if (tiles().holds(tok.get()))
+    if (tiles().holds(tok.get())) {
         tok->parent(this);
+        noteHeadBeforeParag(*this, *tok);
+    }
 }
 
 void AbsLine::insertBefore(const AbsToken& anchor, const std::shared_ptr<AbsToken>& tok)
@@ -53,8 +68,10 @@ void AbsLine::insertBefore(const AbsToken& anchor, const std::shared_ptr<AbsToke
     if (!tok)
         return;
     tiles().insertBefore(&anchor, tok);
-    if (tiles().holds(tok.get()))
+    if (tiles().holds(tok.get())) {
         tok->parent(this);
+        noteHeadBeforeParag(*this, *tok);
+    }
 }
 
 VisibleLine* AbsLine::nextVisLine() const

@@ -53,7 +53,12 @@ public:
     virtual ParagToken* paragHolder() const = 0;
     // The holder walk from line backwards: the paragraph token at the head of the first visible
     // line on the way that has one; none at the start of the chain.
+    // Each visible line keeps the answer until a paragraph token comes or goes, or a token
+    // leaves or enters the place before a paragraph token at a line's head (holderEpoch).
     static ParagToken* paragHolderFrom(const AbsLine* line);
+    // The count of those changes, never repeated (UI thread only).
+    static uint64_t holderEpoch() { return holderEpoch_; }
+    static void holderChanged() { ++holderEpoch_; }
     // Reflows the line and answers the line to go on with (none ends the canvas's reflow).
     virtual AbsLine* shift55(AbsTextSelection* sel) = 0;
 
@@ -86,6 +91,7 @@ protected:
     void linkTo(LinkedTile& b) override;
 
 private:
+    static inline uint64_t holderEpoch_ = 1;
     TextCanvas* canvas_ = nullptr;
 };
 

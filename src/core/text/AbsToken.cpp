@@ -11,6 +11,8 @@ void AbsToken::parent(Node* p)
 {
     Node::parent(p);
     line_ = dynamic_cast<AbsLine*>(p);
+    if (isParag())
+        AbsLine::holderChanged();
 }
 
 TextCellI* AbsToken::textCell() const

@@ -77,13 +77,42 @@ public:
 
     void setCloneValues(const CoreComponent& source) override;
 
+    // The stamp of the line's cache pass that last stored this token's rectangle; 0 when none
+    // did. A line whose tokens all carry its own last stamp holds them where it laid them out.
+    uint64_t layoutStamp() const { return layoutStamp_; }
+    void layoutStamp(uint64_t stamp) { layoutStamp_ = stamp; }
+    // The running width of the line through this token, as its line's push-down step noted it
+    // under stamp (see VisibleLine::hasRoomDyna).
+    uint64_t runStamp() const { return runStamp_; }
+    double runWidth() const { return runWidth_; }
+    void run(uint64_t stamp, double width)
+    {
+        runStamp_ = stamp;
+        runWidth_ = width;
+    }
+
 protected:
     AbsToken() = default;
-    void setOwnStyle(std::shared_ptr<TextStyle> style) { ownStyle_ = std::move(style); }
+    void setOwnStyle(std::shared_ptr<TextStyle> style)
+    {
+        ownStyle_ = std::move(style);
+        ++styleEpoch_;
+    }
+
+public:
+    // The count of own-style changes of any token (a paragraph token's style is inherited by
+    // its paragraph), never repeated (UI thread only).
+    static uint64_t styleEpoch() { return styleEpoch_; }
+
+protected:
 
 private:
     std::shared_ptr<TextStyle> ownStyle_;
     AbsLine* line_ = nullptr;
+    uint64_t layoutStamp_ = 0;
+    uint64_t runStamp_ = 0;
+    double runWidth_ = 0.0;
+    static inline uint64_t styleEpoch_ = 1;
 };
 
 // Style equality as the token operations need it: one object, or equal values of one kind (a

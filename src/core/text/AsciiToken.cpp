@@ -384,7 +384,7 @@ bool TextToken::isBreakable() const
 
 double TextToken::wPSpaceDyna() const
 {
-    return widthMetricsInstant() + charSpaceInherited() * length();
+    return keptWidth([](const VisibleToken& t) { return t.widthMetricsInstant() + t.charSpaceInherited() * t.length(); });
 }
 
 double TextToken::wPSpaceDyna(const TextCellI* cell) const
@@ -458,7 +458,7 @@ std::optional<TokenPair> WhiteToken::pairPushDown()
 
 double WhiteToken::wPSpaceDyna() const
 {
-    return widthMetricsInstant() + wordSpaceInherited();
+    return keptWidth([](const VisibleToken& t) { return t.widthMetricsInstant() + t.wordSpaceInherited(); });
 }
 
 double WhiteToken::wPSpaceDyna(const TextCellI* cell) const

@@ -66,6 +66,7 @@ public:
     int ceilBoundary(int offset) const;
 
 protected:
+    bool keepsMeasures() const override { return true; } // the text is set once
     AsciiToken() = default;
     AsciiToken(QString text, std::shared_ptr<TextStyle> style);
     // The laid-out width of the first k characters as they would stand in this token's place:

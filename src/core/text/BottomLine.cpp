@@ -89,23 +89,28 @@ void BottomLine::moveFromTop(const std::shared_ptr<VisibleToken>& tok)
     if (!tok || !canvas())
         return;
     const auto self = ownerOf(this);
-    double lineSpace = 0.0;
-    if (const ParagToken* holder = paragHolder())
-        lineSpace = holder->lineSpaceInherited();
-    else if (const TextCellI* cell = textCell())
-        lineSpace = cell->lineSpaceInherited();
-    const double need = tok->heightMetricsInstant() + lineSpace;
-    // With the overflow test's slack: a new line that would not count as overflown stays here.
-    if (need > hShift() + overflowSlack) {
-        if (AbsLine* n = nextLine()) {
-            n->moveFromTop(tok);
-            return;
-        }
+    if (!keeps(*tok)) {
+        nextLine()->moveFromTop(tok);
+        return;
     }
     tok->VisibleToken::deleteSelf();
     auto line = VisibleLine::newLine();
     canvas()->insertBefore(*this, line);
     line->addAfter(*line->leftPad(), tok);
+}
+
+bool BottomLine::keeps(const VisibleToken& tok) const
+{
+    if (!nextLine())
+        return true;
+    double lineSpace = 0.0;
+    if (const ParagToken* holder = paragHolder())
+        lineSpace = holder->lineSpaceInherited();
+    else if (const TextCellI* cell = textCell())
+        lineSpace = cell->lineSpaceInherited();
+    const double need = tok.heightMetricsInstant() + lineSpace;
+    // With the overflow test's slack: a new line that would not count as overflown stays here.
+    return !(need > hShift() + overflowSlack);
 }
 
 void BottomLine::pullLineUp(const std::shared_ptr<VisibleLine>& line)
@@ -224,9 +229,20 @@ TrialLine::TrialLine(const TokenPair& pair, double availW, double availH, const 
     }
 }
 
+namespace {
+
+// One height test for every trial, with the overflow test's slack: a line that would not count
+// as overflown once pulled up fits, whether it holds one word or several.
+bool fitsFreeHeight(double h, double availH)
+{
+    return h <= availH + BottomLine::overflowSlack;
+}
+
+} // namespace
+
 bool TrialLine::canSupportLine() const
 {
-    if (pairs_.size() >= 2 && hMax_ <= availH_)
+    if (pairs_.size() >= 2 && fitsFreeHeight(hMax_, availH_))
         return true;
     return canSupportPartialLine();
 }
@@ -241,7 +257,7 @@ bool TrialLine::canSupportPartialLine() const
         return false;
     const VisibleToken* first = text.first();
     return first->minBreakableWidth(receivingCell_) <= availW_
-        && first->heightMetricsInstant(receivingCell_) < availH_;
+        && fitsFreeHeight(first->heightMetricsInstant(receivingCell_), availH_);
 }
 
 } // namespace varnel

@@ -35,6 +35,9 @@ public:
     AbsToken* firstToken() const override;
     AbsToken* lastToken() const override;
     void moveFromTop(const std::shared_ptr<VisibleToken>& tok) override;
+    // True when a token pushed out of the last line now would start a new last line here
+    // rather than go on into the next canvas.
+    bool keeps(const VisibleToken& tok) const;
     ParagToken* paragHolder() const override;
     AbsLine* shift55(AbsTextSelection* sel) override;
     double yDyna() const override;  // the previous line's y2Dyna

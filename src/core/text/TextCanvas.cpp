@@ -2,6 +2,7 @@
 
 #include "doc/CoreComposite.h"
 #include "doc/XMLWriterI.h"
+#include "draw/AbsFontManager.h"
 #include "draw/AbsGraphicContext.h"
 #include "geom/DerivedBoundaries.h"
 #include "text/BottomLine.h"
@@ -102,9 +103,31 @@ void TextCanvas::removeFirst()
 
 // --- reflow ---
 
+TextCanvas::Pass::Pass(TextCanvas& canvas)
+    : canvas_(canvas)
+{
+    if (canvas_.passDepth_++ > 0)
+        return;
+    Levels now;
+    if (const TextCellI* cell = canvas_.cell_) {
+        now.fonts = cell->fontManager();
+        now.fontName = cell->fontNameInherited();
+        now.fontSize = cell->fontSizeInherited();
+        now.charSpace = cell->charSpaceInherited();
+        now.wordSpace = cell->wordSpaceInherited();
+    }
+    // A NaN never equals itself: such levels get a new stamp every pass, and nothing is kept.
+    if (canvas_.levelsStamp_ == 0 || !(now == canvas_.levels_)) {
+        static uint64_t last = 0;
+        canvas_.levels_ = std::move(now);
+        canvas_.levelsStamp_ = ++last;
+    }
+}
+
 void TextCanvas::shift55(AbsLine* start, AbsTextSelection* sel)
 {
     const auto self = ownerOf(this);
+    const Pass pass(*this);
     for (AbsLine* line = start ? start : topLine_; line;)
         line = line->shift55(sel);
 }

@@ -8,6 +8,8 @@
 
 namespace varnel {
 
+class AbsFontManager;
+
 class AbsLine;
 class AbsTextSelection;
 class AbsToken;
@@ -55,6 +57,21 @@ public:
 
     // Reflows this canvas from start (the top line when none), to the canvas's end.
     void shift55(AbsLine* start, AbsTextSelection* sel);
+
+    // While a reflow pass over this canvas runs, its cell's text levels are read once:
+    // passLevels answers a stamp that stays the same from pass to pass while they do (0 outside
+    // any pass), so that the tokens standing here may keep their measures for as long.
+    class Pass {
+    public:
+        explicit Pass(TextCanvas& canvas);
+        ~Pass() { --canvas_.passDepth_; }
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+
+    private:
+        TextCanvas& canvas_;
+    };
+    uint64_t passLevels() const { return passDepth_ > 0 ? levelsStamp_ : 0; }
     bool canvasChangedInChain() const;
 
     AbsLine* findLine(double y) const;
@@ -93,6 +110,17 @@ private:
     TopLine* topLine_ = nullptr;       // owned by lines_
     BottomLine* bottomLine_ = nullptr; // owned by lines_
     TextCellI* cell_ = nullptr;
+    struct Levels {
+        const AbsFontManager* fonts = nullptr;
+        QString fontName;
+        double fontSize = 0.0;
+        double charSpace = 0.0;
+        double wordSpace = 0.0;
+        bool operator==(const Levels&) const = default;
+    };
+    Levels levels_;
+    uint64_t levelsStamp_ = 0;
+    int passDepth_ = 0;
 };
 
 } // namespace varnel

@@ -3,6 +3,7 @@
 #include "doc/CoreComposite.h"
 #include "style/ParagStyle.h"
 #include "text/AsciiToken.h"
+#include "text/BottomLine.h"
 #include "text/PadTokens.h"
 #include "text/ParagToken.h"
 #include "text/TextCanvas.h"
@@ -18,6 +19,13 @@ namespace {
 
 constexpr double slack = 1e-11;
 
+// Stamps of the cache passes, never repeated (UI thread only).
+uint64_t nextLayoutStamp()
+{
+    static uint64_t last = 0;
+    return ++last;
+}
+
 const VisibleToken* visibleAt(const Tile* t)
 {
     return static_cast<const VisibleToken*>(t);
@@ -27,6 +35,15 @@ const VisibleToken* visibleAt(const Tile* t)
 
 ParagToken* AbsLine::paragHolderFrom(const AbsLine* line)
 {
+    // Walks back to the nearest line that answers by its head or by a holder it still knows,
+    // then tells the lines walked over.
+    const VisibleLine* walked[16];
+    int count = 0;
+    ParagToken* holder = nullptr;
+    const auto remember = [&](const VisibleLine* vl) {
+        if (count < 16)
+            walked[count++] = vl;
+    };
     for (; line; line = line->prevLine()) {
         if (!line->isVisibleLine())
             continue;
@@ -34,13 +51,26 @@ ParagToken* AbsLine::paragHolderFrom(const AbsLine* line)
         auto* head = static_cast<AbsToken*>(vl->leftPad()->nextTile());
         if (head->isSeparator()) {
             auto* after = static_cast<AbsToken*>(head->nextTile());
-            if (after && after->isParag())
-                return static_cast<ParagToken*>(after);
+            if (after && after->isParag()) {
+                holder = static_cast<ParagToken*>(after);
+                break;
+            }
         }
-        if (head->isParag())
-            return static_cast<ParagToken*>(head);
+        if (head->isParag()) {
+            holder = static_cast<ParagToken*>(head);
+            break;
+        }
+        if (vl->holderEpoch_ == holderEpoch_) {
+            holder = vl->holder_;
+            break;
+        }
+        remember(vl);
     }
-    return nullptr;
+    for (int i = 0; i < count; ++i) {
+        walked[i]->holder_ = holder;
+        walked[i]->holderEpoch_ = holderEpoch_;
+    }
+    return holder;
 }
 
 VisibleLine::VisibleLine(Token) {}
@@ -162,11 +192,67 @@ AbsLine* VisibleLine::shift55(AbsTextSelection* sel)
     repaint();
     tryPullingUp33(sel);
     mergeRuns(sel);
-    while (tryPushingDown33(sel)) {
+    noteRuns();
+    VisibleLine* kept = splitOffOverflow();
+    const auto keepKept = ownerOf(kept);
+    while (kept->tryPushingDown33(sel)) {
     }
-    cachePropagate();
-    repaint();
-    return nextLine();
+    runStamp_ = 0;
+    kept->runStamp_ = 0;
+    kept->cachePropagate();
+    kept->repaint();
+    // After a split the overflow is this line, the next to reflow.
+    return kept == this ? nextLine() : this;
+}
+
+VisibleLine* VisibleLine::splitOffOverflow()
+{
+    if (runStamp_ == 0 || !canvas())
+        return this;
+    // The words that begin beyond the width all go down, one pair at a time, last first, into
+    // one new line right after this one, when the first of them would start a new line: before
+    // a paragraph mark, or as a new last line of the canvas. The same comes out of moving the
+    // words that stay into a new line before this one, at the cost of the line's first part.
+    AbsLine* after = nextLine();
+    if (!after)
+        return this;
+    if (after->isVisibleLine()) {
+        const auto* head = static_cast<const AbsToken*>(static_cast<VisibleLine*>(after)->leftPad_->nextTile());
+        if (!head->isCR())
+            return this;
+    } else if (!static_cast<BottomLine*>(after)->keeps(*static_cast<VisibleToken*>(rightPad_->prevTile()))) {
+        return this;
+    }
+    const double width = x2Dyna();
+    const auto hasRoom = [&](const AbsToken& t) {
+        const double s = t.runWidth();
+        return t.runStamp() != runStamp_ || s - width < slack || width > s;
+    };
+    if (!runsRise_)
+        return this; // a negative width: what has no room may be followed by what has
+    // The first word past the width that follows white space and the last token of another kind.
+    AbsToken* cut = nullptr;
+    bool plain = !lastOdd_;
+    for (AbsToken* t = leftPad_->nextTok(); t && t != rightPad_; t = t->nextTok()) {
+        AbsToken* before = t->prevTok();
+        if (plain && before != leftPad_ && t->isTextToken() && before->isSpaceToken() && !hasRoom(*before)) {
+            cut = t;
+            break;
+        }
+        if (t == lastOdd_)
+            plain = true;
+    }
+    if (!cut)
+        return this;
+    auto first = newLine();
+    canvas()->insertBefore(*this, first);
+    for (AbsToken* t = leftPad_->nextTok(); t != cut; t = leftPad_->nextTok()) {
+        const auto tok = ownerOf(static_cast<VisibleToken*>(t));
+        tok->VisibleToken::deleteSelf();
+        first->insertBefore(*first->rightPad_, tok);
+    }
+    first->runStamp_ = runStamp_;
+    return first.get();
 }
 
 bool VisibleLine::tryPullingUp33(AbsTextSelection* sel)
@@ -237,13 +323,40 @@ double VisibleLine::availSpaceDyna() const
     return x2Dyna() - totalChildrenWidthDyna() - 2.0 * margin;
 }
 
+void VisibleLine::noteRuns()
+{
+    // A short line sums its widths faster than it notes them.
+    constexpr int longLine = 32;
+    int n = 0;
+    for (const AbsToken* t = leftPad_->nextTok(); t && t != rightPad_ && n <= longLine; t = t->nextTok())
+        ++n;
+    if (n <= longLine)
+        return;
+    runStamp_ = nextLayoutStamp();
+    runsRise_ = true;
+    lastOdd_ = nullptr;
+    double s = 0.0;
+    for (AbsToken* t = leftPad_->nextTok(); t && t != rightPad_; t = t->nextTok()) {
+        const double w = visibleAt(t)->wPSpaceDyna();
+        runsRise_ = runsRise_ && w >= 0.0;
+        if (!t->isTextToken() && !t->isSpaceToken())
+            lastOdd_ = t;
+        s += w;
+        t->run(runStamp_, s);
+    }
+}
+
 bool VisibleLine::hasRoomDyna(const VisibleToken& tok) const
 {
+    const double width = x2Dyna();
+    if (runStamp_ != 0 && tok.runStamp() == runStamp_ && tok.line() == this) {
+        const double s = tok.runWidth();
+        return s - width < slack || width > s;
+    }
     double s = 0.0;
     for (const AbsToken* t = leftPad_->nextTok(); t && t != &tok && !t->isPad(); t = t->nextTok())
         s += visibleAt(t)->wPSpaceDyna();
     s += tok.wPSpaceDyna();
-    const double width = x2Dyna();
     return s - width < slack || width > s;
 }
 
@@ -341,9 +454,11 @@ void VisibleLine::cachePropagate()
     passExtra_.reset();
     passExtra_ = extraJustifySpaceDyna();
     const double h = cachedH();
+    const uint64_t stamp = nextLayoutStamp();
     leftPad_->cacheSelf();
     double run = leftPad_->cachedX2();
     for (AbsToken* t = leftPad_->nextTok(); t && t != rightPad_; t = t->nextTok()) {
+        t->layoutStamp(stamp);
         if (t->isSeparator())
             continue;
         const double x2 = run + static_cast<VisibleToken*>(t)->wPSpacePJustifyDyna();
@@ -352,6 +467,39 @@ void VisibleLine::cachePropagate()
     }
     rightPad_->storeRect(run, 0.0, x2Dyna(), h);
     passExtra_.reset();
+    laidHead_ = ownerOf(leftPad_->nextTok());
+    laidNext_ = nextPairTokens();
+    laidCanvas_ = canvas();
+    laidStamp_ = stamp;
+}
+
+std::vector<std::weak_ptr<AbsToken>> VisibleLine::nextPairTokens() const
+{
+    std::vector<std::weak_ptr<AbsToken>> tokens;
+    if (const auto pair = nextPairPullUp()) {
+        for (const auto& t : pair->textGroup().tokens())
+            tokens.push_back(t);
+        for (const auto& t : pair->spaceGroup().tokens())
+            tokens.push_back(t);
+    }
+    return tokens;
+}
+
+bool VisibleLine::unchangedSinceCached() const
+{
+    const auto laid = laidHead_.lock();
+    if (!laid || laid.get() != leftPad_->nextTok() || !canvas() || laidCanvas_ != canvas())
+        return false;
+    const auto next = nextPairTokens();
+    if (next.size() != laidNext_.size())
+        return false;
+    for (size_t i = 0; i < next.size(); ++i)
+        if (next[i].lock() != laidNext_[i].lock())
+            return false;
+    for (const AbsToken* t = leftPad_->nextTok(); t && t != rightPad_; t = t->nextTok())
+        if (t->layoutStamp() != laidStamp_)
+            return false;
+    return true;
 }
 
 // --- caret ---

@@ -3,6 +3,7 @@
 #include "text/AbsLine.h"
 
 #include <optional>
+#include <vector>
 
 namespace varnel {
 
@@ -80,6 +81,10 @@ public:
     // equal to them because reflow runs from the top.
     void cacheSelf() override;
     void cachePropagate() override;
+    // True when the line stands as its last cache pass left it: the same head token object in
+    // the same canvas, every token stored by that pass (none went away and came back), and the
+    // same token after it (a reflow of a later canvas may change the words a line could pull).
+    bool unchangedSinceCached() const;
 
     std::shared_ptr<CoreComponent> newClone() const override;
     void setCloneValues(const CoreComponent& source) override;
@@ -91,10 +96,34 @@ public:
     void init();
 
 private:
+    // Notes the running widths of a long line for the push-down step.
+    void noteRuns();
+    std::vector<std::weak_ptr<AbsToken>> nextPairTokens() const;
+    // Moves the part of a long overflowing line that stays into a new line before it, when
+    // everything else would go down into a new line after it anyway; answers the line that
+    // holds the first part (this one when nothing moved).
+    VisibleLine* splitOffOverflow();
+
     LeftPad* leftPad_ = nullptr;   // owned by the line's container
     RightPad* rightPad_ = nullptr; // owned by the line's container
     // The justification extra of the cache pass under way, computed once for the whole line.
     std::optional<double> passExtra_;
+    // The head token, canvas and stamp of the last cache pass; a weak link, so that a token
+    // freed and another made at its address never passes for it.
+    std::weak_ptr<AbsToken> laidHead_;
+    // The tokens of the first pair after the line, where pulls come from.
+    std::vector<std::weak_ptr<AbsToken>> laidNext_;
+    const TextCanvas* laidCanvas_ = nullptr;
+    uint64_t laidStamp_ = 0;
+    // Set while the push-down step runs on a long line: its tokens' running widths, noted once,
+    // stay right while the line only loses tokens at its end.
+    uint64_t runStamp_ = 0;
+    bool runsRise_ = false;         // no noted width is negative
+    const AbsToken* lastOdd_ = nullptr; // the last noted token that is no word or white space
+    // The paragraph holder as found at holderEpoch_ (see AbsLine::paragHolderFrom).
+    friend class AbsLine;
+    mutable ParagToken* holder_ = nullptr;
+    mutable uint64_t holderEpoch_ = 0;
 };
 
 } // namespace varnel

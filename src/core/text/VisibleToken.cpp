@@ -105,12 +105,55 @@ AbsFontManager* VisibleToken::fontManager() const
     return cell ? cell->fontManager() : nullptr;
 }
 
+VisibleToken::Measures* VisibleToken::keptMeasures() const
+{
+    if (!keepsMeasures())
+        return nullptr;
+    const TextCanvas* canvas = line() ? line()->canvas() : nullptr;
+    const uint64_t levels = canvas ? canvas->passLevels() : 0;
+    if (levels == 0)
+        return nullptr;
+    Measures& m = measures_;
+    if (m.levels != levels || m.style != AbsToken::styleEpoch() || m.holder != AbsLine::holderEpoch()) {
+        m = Measures{AbsToken::styleEpoch(), AbsLine::holderEpoch(), levels, std::nullopt, std::nullopt, std::nullopt};
+    }
+    return &m;
+}
+
 double VisibleToken::ascentMetricsInstant() const
 {
+    Measures* kept = keptMeasures();
+    if (kept && kept->ascent)
+        return *kept->ascent;
     AbsFontManager* fonts = fontManager();
     if (!fonts)
         return -88.0;
-    return fonts->ascentMetrics(fontNameInherited(), toSinglePrecision(fontSizeInherited()), string());
+    const double a = fonts->ascentMetrics(fontNameInherited(), toSinglePrecision(fontSizeInherited()), string());
+    if (kept)
+        kept->ascent = a;
+    return a;
+}
+
+double VisibleToken::heightMetricsInstant() const
+{
+    Measures* kept = keptMeasures();
+    if (kept && kept->height)
+        return *kept->height;
+    const double h = heightMetricsInstant(textCell());
+    if (kept)
+        kept->height = h;
+    return h;
+}
+
+double VisibleToken::keptWidth(double (*measure)(const VisibleToken&)) const
+{
+    Measures* kept = keptMeasures();
+    if (kept && kept->width)
+        return *kept->width;
+    const double w = measure(*this);
+    if (kept)
+        kept->width = w;
+    return w;
 }
 
 double VisibleToken::heightMetricsInstant(const TextCellI* cell) const
@@ -160,7 +203,7 @@ double VisibleToken::wDirect(const Transform& tran, const TextCellI* cell) const
 
 void VisibleToken::setMetrics()
 {
-    // Measured and dropped: a token keeps no metrics, layout asks again.
+    // Measured and dropped: outside a reflow pass a token keeps no metrics, layout asks again.
     widthMetricsInstant();
     heightMetricsInstant();
     ascentMetricsInstant();
@@ -239,7 +282,10 @@ std::optional<TokenPair> VisibleToken::pairPushDown()
 
 bool VisibleToken::canMergWith(const VisibleToken& t) const
 {
-    // Exactly the same class: a word never merges with white space, nor with a subclass.
+    // Exactly the same class: a word never merges with white space, nor with a subclass. The
+    // kind tests first, as they are cheaper than comparing the classes.
+    if (isTextToken() != t.isTextToken() || isSpaceToken() != t.isSpaceToken())
+        return false;
     return typeid(*this) == typeid(t) && sameStyle(ownStyle().get(), t.ownStyle().get());
 }
 
@@ -279,6 +325,9 @@ void VisibleToken::deleteSelf()
     const auto self = ownerOf(this);
     AbsLine* l = line();
     const auto keepLine = ownerOf(l);
+    const auto* after = static_cast<const AbsToken*>(nextTile());
+    if (l && prevTile() == l->firstToken() && after && after->isParag())
+        AbsLine::holderChanged(); // the paragraph token behind it comes to the line's head
     DocComposite::deleteSelf();
     if (l && l->isEmpty())
         l->deleteSelf();

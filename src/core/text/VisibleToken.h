@@ -12,8 +12,9 @@ class VisibleLine;
 
 // A token the user sees: words, white space, paragraph marks, separators. It resolves every
 // text property through the cascade (its own span style, its paragraph token's style, the cell,
-// the book), measures itself through its package's font registry on every call (nothing about
-// fonts is cached), places itself on its line, and takes the reflow moves and caret steps.
+// the book), measures itself through its package's font registry (a character run keeps its
+// measures only during the reflow passes of its canvas, see keptMeasures), places itself on its
+// line, and takes the reflow moves and caret steps.
 class VisibleToken : public AbsToken {
 public:
     // --- the cascade: span, paragraph, cell, book ---
@@ -35,7 +36,7 @@ public:
 
     // --- metrics: fixed answers outside any package ---
     virtual double ascentMetricsInstant() const;
-    virtual double heightMetricsInstant() const { return heightMetricsInstant(textCell()); }
+    virtual double heightMetricsInstant() const;
     virtual double heightMetricsInstant(const TextCellI* cell) const;
     double widthMetricsInstant() const;
     double wDirect(const Transform& tran) const;
@@ -130,6 +131,27 @@ protected:
     double wDirectText(const QString& text, const Transform& tran, const TextCellI* cell,
                        bool cellVariant = true) const;
     VisibleLine* visibleLine() const;
+
+    // A token whose text never changes keeps its width, height and ascent during the reflow
+    // passes of its canvas, for as long as no style anywhere, no paragraph holder and none of
+    // its cell's levels change.
+    virtual bool keepsMeasures() const { return false; }
+    struct Measures {
+        uint64_t style = 0;
+        uint64_t holder = 0;
+        uint64_t levels = 0;
+        std::optional<double> width;
+        std::optional<double> height;
+        std::optional<double> ascent;
+    };
+    // The measures that may be kept now, emptied when their key has changed; none when the
+    // token keeps none, or no reflow pass of its canvas runs.
+    Measures* keptMeasures() const;
+    // The kept width, or measure's answer, kept when it may be.
+    double keptWidth(double (*measure)(const VisibleToken&)) const;
+
+private:
+    mutable Measures measures_;
 };
 
 } // namespace varnel
