@@ -195,8 +195,15 @@ TEST(TooltipDefaults, WithoutAToolOrAPanelEverythingAnswersNoneAndDoesNothing)
     loose->undoAllAction();
     EXPECT_TRUE(journal.entries.isEmpty()) << journal.entries.join(u", ").toStdString();
 
-    // A tool whose panel is in no package panel has no list: switches record and run nothing.
+    // On a tool but held by no shared owner, a state records no switch it could not undo.
     TipRig rig;
+    StandInTip unowned(rig.journal, QStringLiteral("unowned"));
+    unowned.setTool(&rig.tool());
+    unowned.changeTipToOp(rig.tool().lineTool());
+    EXPECT_TRUE(rig.opMan().operations().isEmpty());
+
+    // A tool whose panel is in no package panel has no list: switches record and run nothing.
+    rig.journal.clear();
     rig.panel->parent(nullptr);
     rig.tool().rectangleTool()->activateSelectionTool();
     rig.current().activateLineTool();

@@ -60,9 +60,11 @@ AbsClipboard* Tooltip::clipboard() const
 void Tooltip::changeTipToOp(std::shared_ptr<Tooltip> state)
 {
     OperationsManager* manager = opMan();
-    if (!manager)
+    std::shared_ptr<Tooltip> self = sharedTip();
+    // A state nothing owns could not be re-entered on undo: no step is recorded for it.
+    if (!manager || !self)
         return;
-    manager->exec(std::make_shared<ChangeTipOperation>(sharedTip(), std::move(state)));
+    manager->exec(std::make_shared<ChangeTipOperation>(std::move(self), std::move(state)));
 }
 
 void Tooltip::escapeAction()

@@ -73,7 +73,8 @@ void Tool::replaceWith(std::shared_ptr<TooltipI> tip)
 
 void Tool::record(std::shared_ptr<Tooltip> from, std::shared_ptr<Tooltip> to)
 {
-    if (OperationsManager* manager = opMan())
+    OperationsManager* manager = opMan();
+    if (manager && from)
         manager->exec(std::make_shared<ChangeTipOperation>(std::move(from), std::move(to)));
 }
 
