@@ -6,6 +6,7 @@
 #include "geom/RectDouble.h"
 #include "geom/Transform.h"
 #include "style/BookStyle.h"
+#include "ui/AbsAppPackagePanel.h"
 #include "view/AbsBookView.h"
 #include "view/BookAdapter.h"
 
@@ -57,6 +58,31 @@ void AbsAppBookPanel::newBookPanelFor(AbsAppBookPanel& panel, std::shared_ptr<Co
     const BookStyle* style = panel.book_ ? panel.book_->bookStyle().get() : nullptr;
     const int32_t stored = style ? style->preferredView() : BookStyle::viewBook;
     panel.setView(slotOf(stored) >= 0 ? stored : BookStyle::defaultBookStyle()->preferredView());
+}
+
+namespace {
+
+// The nearest element of kind T above from, through parents of any kind.
+template <class T>
+T* nearestAbove(const Node* from)
+{
+    for (Node* n = from->parent(); n; n = n->parent()) {
+        if (auto* found = dynamic_cast<T*>(n))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+AbsAppPackagePanel* AbsAppBookPanel::packPanel() const
+{
+    return nearestAbove<AbsAppPackagePanel>(this);
+}
+
+AbsAppRootPanel* AbsAppBookPanel::rootPanel() const
+{
+    return nearestAbove<AbsAppRootPanel>(this);
 }
 
 CoreBook* AbsAppBookPanel::book() const

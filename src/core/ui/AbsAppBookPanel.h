@@ -9,6 +9,8 @@
 
 namespace varnel {
 
+class AbsAppPackagePanel;
+class AbsAppRootPanel;
 class AbsGraphicContext;
 class AdapterToolFactory;
 class BookAdapter;
@@ -64,6 +66,10 @@ public:
     // The zoom that fits the whole view, stored directly in the one-, two-, four-, eight-page and
     // whole-book adapters; the eighteen-page adapter keeps its zoom.
     void zoomFitBookAll();
+    // The nearest package panel and the root panel above this panel, asked up the parent chain
+    // anew on every call; none while the panel is in none.
+    AbsAppPackagePanel* packPanel() const;
+    AbsAppRootPanel* rootPanel() const;
     // The active adapter's current state takes or loses the keyboard focus.
     void takeFocus22();
     void loseFocus22();
