@@ -63,21 +63,28 @@ void unbracket(const Bracket& br)
         br.topCell->propagateUp();
 }
 
-// Holds the selection as a repaint target for as long as the step that repaints it lives.
+// The selection as a step target; it shares the tip's ownership.
 class SelectionStepTarget final : public TextStepTargetI {
 public:
-    explicit SelectionStepTarget(TextSelection& sel)
-        : sel_(sel)
+    explicit SelectionStepTarget(std::shared_ptr<TooltipI> tip)
+        : tip_(std::move(tip))
+        , sel_(*textSelectionOf(tip_))
     {
     }
     void repaint() override { sel_.repaint(); }
     void shift33() override { sel_.shift33(); }
 
 private:
+    std::shared_ptr<TooltipI> tip_;
     TextSelection& sel_;
 };
 
 } // namespace
+
+std::shared_ptr<TextStepTargetI> selectionStepTarget(std::shared_ptr<TooltipI> selectionTip)
+{
+    return std::make_shared<SelectionStepTarget>(std::move(selectionTip));
+}
 
 // --- TextOperation ---
 
@@ -343,16 +350,14 @@ std::shared_ptr<CompositeOperation> textEditComposite(const std::shared_ptr<Tool
                                                       const std::shared_ptr<TextTip>& subState,
                                                       std::shared_ptr<Operation> command)
 {
-    TextSelection& sel = *textSelectionOf(selectionTip);
-    // The repaint target lives with the selection: the steps share the tip's ownership.
-    const auto repaintTarget = std::make_shared<SelectionStepTarget>(sel);
+    const auto repaintTarget = selectionStepTarget(selectionTip);
     auto c = std::make_shared<CompositeOperation>(selectionTip);
     c->forwardUndo(true);
-    c->add(std::make_shared<RepaintOperation>(selectionTip, std::static_pointer_cast<TextStepTargetI>(repaintTarget)));
+    c->add(std::make_shared<RepaintOperation>(selectionTip, repaintTarget));
     c->add(std::move(command));
     c->add(std::make_shared<JoinTokenOperation>(selectionTip, subState));
     c->add(std::make_shared<ShiftOperation>(selectionTip, std::static_pointer_cast<TextStepTargetI>(subState)));
-    c->add(std::make_shared<RepaintOperation>(selectionTip, std::static_pointer_cast<TextStepTargetI>(repaintTarget)));
+    c->add(std::make_shared<RepaintOperation>(selectionTip, repaintTarget));
     return c;
 }
 

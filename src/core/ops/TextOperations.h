@@ -10,6 +10,7 @@ namespace varnel {
 class AbsDeriveExec;
 class CompositeOperation;
 class TextSelection;
+class TextStepTargetI;
 class TextTip;
 class TokenPacket;
 class VisibleToken;
@@ -133,6 +134,9 @@ private:
     std::shared_ptr<TextTip> textTip_;
     TextSelection* selection_;
 };
+
+// The text selection that selectionTip is, as the target of a repaint or reflow step.
+std::shared_ptr<TextStepTargetI> selectionStepTarget(std::shared_ptr<TooltipI> selectionTip);
 
 // The five steps around one text command, forward undo: a repaint of the selection, the
 // command, the join over the sub-state, the reflow of the sub-state, a second repaint.
