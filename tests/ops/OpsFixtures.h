@@ -2,6 +2,7 @@
 
 #include "common/FakeTextSelection.h"
 
+#include "doc/Cell.h"
 #include "doc/DocElement.h"
 #include "geom/RectDouble.h"
 #include "ops/Operation.h"
@@ -161,6 +162,13 @@ public:
     void resetExpEditor(VisibleToken& t) override { note(QStringLiteral("editor reset ") + t.shortName()); }
     void loadExpEditor(VisibleToken& t) override { note(QStringLiteral("editor load ") + t.shortName()); }
     void repaint() override { note(QStringLiteral("selection.repaint")); }
+    // Reflows the whole chain the selection is in, with the selection kept in step.
+    void shift33() override
+    {
+        note(QStringLiteral("selection.shift"));
+        if (VisibleToken* t = firstToken(); t && t->cell())
+            t->cell()->topCell()->shift33(this);
+    }
 
     FakeTextSelection sel;
     Journal* journal = nullptr;

@@ -176,6 +176,7 @@ TEST(TextCommands, SpanRestyleCopiesOnEveryRedoAndUndoRestoresTheOriginals)
     EXPECT_EQ(firstRun[0]->fontSizeInherited(), 20.0);
     EXPECT_TRUE(firstRun[1]->isParag());
     EXPECT_EQ(firstRun[1]->paragStyle(), markStyle); // paragraph marks keep their style
+    EXPECT_EQ(firstRun[1], originals[1]) << "and stay themselves";
     EXPECT_EQ(firstRun[2]->fontSizeInherited(), 20.0);
 
     op->undo();
@@ -186,6 +187,7 @@ TEST(TextCommands, SpanRestyleCopiesOnEveryRedoAndUndoRestoresTheOriginals)
     const auto secondRun = tokens();
     EXPECT_NE(secondRun[0], firstRun[0]);
     EXPECT_NE(secondRun[0], originals[0]);
+    EXPECT_EQ(secondRun[1], originals[1]);
     EXPECT_EQ(secondRun[0]->fontSizeInherited(), 20.0);
     op->undo();
     EXPECT_EQ(tokens(), originals);

@@ -1,5 +1,6 @@
 #include "ops/StyleOperations.h"
 
+#include "doc/Cell.h"
 #include "doc/DocElement.h"
 #include "doc/Part.h"
 #include "doc/StyleInterfaces.h"
@@ -8,6 +9,7 @@
 #include "ops/TextTip.h"
 #include "style/GraphStyle.h"
 #include "style/TextStyle.h"
+#include "text/Tile.h"
 #include "text/VisibleToken.h"
 
 namespace varnel {
@@ -40,6 +42,15 @@ bool isTextCell(const DocElement& e)
 {
     const auto* part = dynamic_cast<const Part*>(&e);
     return part && part->isCell();
+}
+
+// What a part's reflow step reflows: a cell's whole chain from its first cell, since the text a
+// chained cell gives back may fit into the cells above it again; any other part itself.
+std::shared_ptr<DocElement> reflowTargetOf(const std::shared_ptr<DocElement>& part)
+{
+    if (auto* cell = dynamic_cast<Cell*>(part.get()))
+        return ownerOf(cell->topCell());
+    return part;
 }
 
 } // namespace
@@ -200,7 +211,7 @@ PartTextStyleOperationComposite::PartTextStyleOperationComposite(StyleTargets ta
             continue;
         inner().add(std::make_shared<TextStyleOperation33>(tip, part, std::move(derived)));
         if (reflow)
-            inner().add(std::make_shared<ShiftOperation>(tip, part));
+            inner().add(std::make_shared<ShiftOperation>(tip, reflowTargetOf(part)));
         else if (refreshLayout)
             inner().add(std::make_shared<CacheOperation>(tip, part));
     }
@@ -235,7 +246,7 @@ std::shared_ptr<GraphStylePartOperationComposite> partStyleSteps(StyleTargets ta
         c->inner().add(std::make_shared<RepaintOperation>(tip, t));
         c->inner().add(std::make_shared<GraphStyleOperation>(tip, t, std::move(derived)));
         if (reflow)
-            c->inner().add(std::make_shared<ShiftOperation>(tip, t));
+            c->inner().add(std::make_shared<ShiftOperation>(tip, reflowTargetOf(t)));
         c->inner().add(std::make_shared<RepaintOperation>(tip, t));
     }
     return c;

@@ -291,12 +291,22 @@ void SpanStyleOperation::midExec()
     deleteRun();
     oldPacket_ = packet();
     // Every run re-derives from the tokens as they were, so undo can put those very tokens back.
-    newPacket_ = cloneAs(*oldPacket_);
-    for (const auto& t : newPacket_->tokens()) {
-        if (t->isParag() || !styleExec_)
+    // Paragraph marks keep their style and stay themselves: the paragraph style commands
+    // recorded after this one hold them, and a copy made by a redo would leave them restyling a
+    // mark no longer in the text.
+    newPacket_ = TokenPacket::brandNew();
+    for (const auto& t : oldPacket_->tokens()) {
+        if (t->isParag()) {
+            newPacket_->add(t);
             continue;
-        if (auto derived = std::dynamic_pointer_cast<TextStyle>(styleExec_->exec(t->textStyle().get(), styleValue_)))
-            t->textStyle33(std::move(derived));
+        }
+        auto copy = cloneAs(*t);
+        if (!copy)
+            continue;
+        if (auto derived = styleExec_ ? std::dynamic_pointer_cast<TextStyle>(styleExec_->exec(copy->textStyle().get(), styleValue_))
+                                      : nullptr)
+            copy->textStyle33(std::move(derived));
+        newPacket_->add(std::move(copy));
     }
     packet(newPacket_);
     insertRun();
