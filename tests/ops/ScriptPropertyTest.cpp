@@ -158,37 +158,14 @@ State stateOf(const SamplePackage& p)
 
 // --- the commands of a script ---
 
-// The character index of a reference in the text of the chain that starts at top.
 int indexIn(Cell& top, const TokenRef& ref)
 {
-    int n = 0;
-    for (const VisibleToken* t = top.textCanvas()->firstToken(); t; t = t->nextVisToken()) {
-        if (t == ref.token())
-            return n + (t->isFirst() ? 0 : ref.offset());
-        n += t->isFirst() ? 0 : t->length();
-    }
-    return -1;
+    return testing::charIndex(*top.textCanvas()->firstToken(), ref);
 }
 
-// The reference n characters into the chain's text, as the end of what precedes it.
 void refAt(TokenRef& ref, Cell& top, int n)
 {
-    VisibleToken* t = top.textCanvas()->firstToken();
-    int left = n;
-    for (;;) {
-        const int len = t->isFirst() ? 0 : t->length();
-        if (left <= len) {
-            ref.set(*t, t->isParag() ? 1 : left);
-            return;
-        }
-        left -= len;
-        VisibleToken* next = t->nextVisToken();
-        if (!next) {
-            ref.set(*t, t->isParag() ? 1 : t->length());
-            return;
-        }
-        t = next;
-    }
+    testing::refAt(ref, *top.textCanvas()->firstToken(), n);
 }
 
 // The caret moves of the editing tools, recorded around each text command so that the command
@@ -331,30 +308,32 @@ private:
         runText(tip, textEditComposite(tip, span, make(tip)));
         return true;
     }
-    template <class Make>
-    bool range(Make make)
+    // A selected range of at least one character; none in a text shorter than two.
+    std::shared_ptr<FakeTextTip> someRange()
     {
         const Place place = somewhere();
         if (place.length < 2)
-            return false;
+            return nullptr;
         const int a = pick(place.length);
-        const int b = a + 1 + pick(place.length - a);
-        auto tip = selection(*place.top, a, b);
-        auto span = std::make_shared<testing::ChainTextTip>(*tip);
-        runText(tip, textEditComposite(tip, span, make(tip)));
+        return selection(*place.top, a, a + 1 + pick(place.length - a));
+    }
+    template <class Make>
+    bool range(Make make)
+    {
+        const auto tip = someRange();
+        if (!tip)
+            return false;
+        runText(tip, textEditComposite(tip, std::make_shared<testing::ChainTextTip>(*tip), make(tip)));
         return true;
     }
     bool spanStyle()
     {
-        const Place place = somewhere();
-        if (place.length < 2)
+        const auto tip = someRange();
+        if (!tip)
             return false;
-        const int a = pick(place.length);
-        const int b = a + 1 + pick(place.length - a);
-        auto tip = selection(*place.top, a, b);
-        auto span = std::make_shared<testing::ChainTextTip>(*tip);
         runText(tip, AbsTextStyleOperationComposite::spanTextStyleOperations(
-                         8.0 + pick(20), std::make_shared<FontSizeStyleExec>(), tip, span));
+                         8.0 + pick(20), std::make_shared<FontSizeStyleExec>(), tip,
+                         std::make_shared<testing::ChainTextTip>(*tip)));
         return true;
     }
     bool paragStyle()

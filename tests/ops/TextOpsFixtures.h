@@ -58,20 +58,6 @@ private:
     Journal* journal_;
 };
 
-// The character index of a reference in a chain's text (paragraph marks count one, the first
-// token none).
-template <class Kit>
-int charIndex(const ChainOf<Kit>& chain, const TokenRef& ref)
-{
-    int n = 0;
-    for (const VisibleToken* t = &chain.first(); t; t = t->nextVisToken()) {
-        if (t == ref.token())
-            return n + (t->isFirst() ? 0 : ref.offset());
-        n += t->isFirst() ? 0 : t->length();
-    }
-    return -1;
-}
-
 // One shown view with a text selection as its tip and a sub-state over it, editing one real
 // cell of text on a package's first page.
 struct TextView {
@@ -92,7 +78,7 @@ struct TextView {
     }
     std::pair<int, int> ends() const
     {
-        return {charIndex(chain, *sel->firstRef()), charIndex(chain, *sel->lastRef())};
+        return {charIndex(chain.first(), *sel->firstRef()), charIndex(chain.first(), *sel->lastRef())};
     }
     QString text() const { return markedText(chain); }
     std::shared_ptr<CompositeOperation> composite(std::shared_ptr<Operation> command)
