@@ -4,8 +4,10 @@
 // programs (fuzz/, clang only) and the corpus replays the tests run. Each takes any bytes and
 // must answer without crashing, hanging or growing without bound.
 
+#include "draw/AbsClipboard.h"
 #include "draw/FontArchive.h"
 #include "draw/TrueTypeFace.h"
+#include "text/TokenPacket.h"
 
 #include <QByteArray>
 
@@ -53,6 +55,19 @@ inline int fontFace(const uint8_t* data, size_t size)
 inline int fontArchive(const uint8_t* data, size_t size)
 {
     withArchive(bytesOf(data, size), [](zip_t* archive) { (void)FontArchive::read(archive); });
+    return 0;
+}
+
+// Plain text another program put on the clipboard, read as UTF-8 (bad sequences included) and as
+// UTF-16 (unpaired surrogates included), parsed into a packet and written out again.
+inline int clipboardText(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes = bytesOf(data, size);
+    const QString texts[] = {QString::fromUtf8(bytes),
+                             QString(reinterpret_cast<const QChar*>(bytes.constData()), bytes.size() / 2)};
+    for (const QString& text : texts)
+        if (const auto packet = AbsClipboard::constructPacketFromString(text))
+            (void)AbsClipboard::plainText(*packet);
     return 0;
 }
 

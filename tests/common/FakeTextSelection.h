@@ -18,6 +18,9 @@ public:
     TokenRef other;
     std::vector<std::shared_ptr<RealTokenSplitRecord>> records;
 
+    TokenRef& anchorEnd() override { return anchor; }
+    TokenRef& focusEnd() override { return other; }
+
     void place(VisibleToken& t, int offset)
     {
         anchor.set(t, offset);

@@ -219,12 +219,11 @@ inline TextCanvas* deleteSelected(FakeTextSelection& sel, Reflow how = Reflow::a
 
 // --- positions by character ---
 
-// The caret position n characters into the chain's text (paragraph marks count one), written
-// as the end of what precedes it: (first token, 1) at 0, (mark, 1) right after a mark.
-template <class Kit>
-inline void refAt(TokenRef& ref, const ChainOf<Kit>& chain, int n)
+// The caret position n characters into the text that starts at first (a canvas's first token),
+// written as the end of what precedes it: (first token, 1) at 0, (mark, 1) right after a mark.
+inline void refAt(TokenRef& ref, VisibleToken& first, int n)
 {
-    VisibleToken* t = &chain.first();
+    VisibleToken* t = &first;
     int left = n;
     for (;;) {
         const int len = t->isFirst() ? 0 : t->length();
@@ -240,6 +239,25 @@ inline void refAt(TokenRef& ref, const ChainOf<Kit>& chain, int n)
         }
         t = next;
     }
+}
+
+template <class Kit>
+inline void refAt(TokenRef& ref, const ChainOf<Kit>& chain, int n)
+{
+    refAt(ref, chain.first(), n);
+}
+
+// The character index of a reference in the text that starts at first (paragraph marks count
+// one, the first token none); -1 when the reference is not in that text.
+inline int charIndex(const VisibleToken& first, const TokenRef& ref)
+{
+    int n = 0;
+    for (const VisibleToken* t = &first; t; t = t->nextVisToken()) {
+        if (t == ref.token())
+            return n + (t->isFirst() ? 0 : ref.offset());
+        n += t->isFirst() ? 0 : t->length();
+    }
+    return -1;
 }
 
 template <class Kit>

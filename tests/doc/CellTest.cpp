@@ -242,7 +242,7 @@ TEST(CellPaint, ClearOpacityKeepsTheFrameAndAHiddenCellPaintsNothing)
 
 // --- reflow from the page and the book ---
 
-TEST(PageReflow, ReflowsTheCellsOnThePageWithTheSelectionAndNotThoseInGroups)
+TEST(PageReflow, ReflowsTheCellsOnThePageWithTheSelectionAndTheBookAlsoThoseInGroups)
 {
     ShownPage shown;
     const QString word(30, QLatin1Char('a')); // wider than a cell 100 wide
@@ -257,13 +257,16 @@ TEST(PageReflow, ReflowsTheCellsOnThePageWithTheSelectionAndNotThoseInGroups)
     ASSERT_EQ(cut->string(), word);
     testing::FakeTextSelection sel;
     sel.place(*cut, 25);
-    shown.book->shift33(&sel);
+    shown.page->shift33(&sel);
 
     EXPECT_GT(visibleLines(*onPage), 1);
     EXPECT_EQ(onPage->canvas()->string(), word);
     EXPECT_NE(sel.anchor.token(), cut) << "the selection follows the cut word";
     EXPECT_LT(sel.anchor.offset(), 25);
-    EXPECT_EQ(visibleLines(*inGroup), 1) << "cells inside groups are left alone";
+    EXPECT_EQ(visibleLines(*inGroup), 1) << "a page leaves the cells inside groups alone";
+
+    shown.book->shift33();
+    EXPECT_GT(visibleLines(*inGroup), 1) << "a book reaches every cell";
 }
 
 // --- the caret ---

@@ -25,5 +25,12 @@ TEST(FuzzReplay, DocumentFontEntriesSurviveTheCorpusAndItsMutations)
     EXPECT_GT(replayFuzzCorpus(seeds, &fuzz::fontArchive), 0);
 }
 
+TEST(FuzzReplay, ClipboardTextSurvivesTheCorpusAndItsMutations)
+{
+    const auto seeds = fuzzCorpus(QStringLiteral("clipboard-text"));
+    ASSERT_FALSE(seeds.empty());
+    EXPECT_GT(replayFuzzCorpus(seeds, &fuzz::clipboardText), 0);
+}
+
 } // namespace
 } // namespace varnel::testing

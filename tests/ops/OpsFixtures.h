@@ -2,6 +2,7 @@
 
 #include "common/FakeTextSelection.h"
 
+#include "doc/Cell.h"
 #include "doc/DocElement.h"
 #include "geom/RectDouble.h"
 #include "ops/Operation.h"
@@ -147,13 +148,37 @@ public:
         return sel.findTokenSplitRecord(left, right);
     }
     void addSplitRecord(std::shared_ptr<RealTokenSplitRecord> record) override { sel.addSplitRecord(std::move(record)); }
+    TokenRef& anchorEnd() override { return sel.anchor; }
+    TokenRef& focusEnd() override { return sel.other; }
     const TokenRef* firstRef() const override { return sel.firstRef(); }
     const TokenRef* lastRef() const override { return sel.lastRef(); }
     VisibleToken* firstToken() const override { return sel.firstToken(); }
     VisibleToken* lastToken() const override { return sel.lastToken(); }
     bool isMerged() const override { return sel.isMerged(); }
 
+    // The caret, editor and sub-state hooks, noted when a journal is given.
+    void cursorOff() override { note(QStringLiteral("caret off")); }
+    void cursorOn() override { note(QStringLiteral("caret on")); }
+    void resetExpEditor(VisibleToken& t) override { note(QStringLiteral("editor reset ") + t.shortName()); }
+    void loadExpEditor(VisibleToken& t) override { note(QStringLiteral("editor load ") + t.shortName()); }
+    void repaint() override { note(QStringLiteral("selection.repaint")); }
+    // Reflows the whole chain the selection is in, with the selection kept in step.
+    void shift33() override
+    {
+        note(QStringLiteral("selection.shift"));
+        if (VisibleToken* t = firstToken(); t && t->cell())
+            t->cell()->topCell()->shift33(this);
+    }
+
     FakeTextSelection sel;
+    Journal* journal = nullptr;
+
+private:
+    void note(const QString& entry)
+    {
+        if (journal)
+            journal->note(entry);
+    }
 };
 
 // An element that notes the three hooks the leaf steps call, and which selection it was given.

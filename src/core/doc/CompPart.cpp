@@ -75,6 +75,16 @@ void CompPart::zReassign()
         p->zOrder(++n);
 }
 
+void CompPart::shiftCells(AbsTextSelection* sel)
+{
+    for (const auto& p : parts()) {
+        if (p->isCell())
+            static_cast<Cell&>(*p).shift33(sel);
+        else if (auto* comp = dynamic_cast<CompPart*>(p.get()))
+            comp->shiftCells(sel);
+    }
+}
+
 void CompPart::cachePropagate()
 {
     // A cell refreshes its whole chain from there on, so only the first cell of a chain runs.

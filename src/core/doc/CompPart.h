@@ -6,6 +6,8 @@
 
 namespace varnel {
 
+class AbsTextSelection;
+
 // A part that holds other parts (pages and groups), in z-order from back to front in a list
 // container: position 0 is the back. Painting, hit tests and writing walk them in this order.
 // Numbers are 1, 2, 3 ... after every reordering (zReassign); add itself does not renumber.
@@ -26,6 +28,8 @@ public:
 
     // Each part in order runs its own walk.
     void cachePropagate() override;
+    // Reflows every text cell held here, also those inside groups, each with its chain on.
+    void shiftCells(AbsTextSelection* sel);
     void setMetricsPropagate() override;
 
     // Whether the members count as parts lying on the page (isPart): a page's do, a plain

@@ -282,8 +282,9 @@ void CoreBook::repaint()
 
 void CoreBook::shift33(AbsTextSelection* sel)
 {
+    // Every cell, also those inside groups: the book's text defaults reach them all.
     for (const auto& page : pages())
-        page->shift33(sel);
+        page->shiftCells(sel);
 }
 
 void CoreBook::writeVNL(XMLWriterI& writer)

@@ -129,7 +129,8 @@ public:
     using Logical::repaint;
     // Each page repaints itself.
     void repaint() override;
-    // Each page reflows the text of its cells, keeping sel (when given) in step.
+    // Every page reflows the text of all its cells, those inside groups too, keeping sel (when
+    // given) in step.
     void shift33(AbsTextSelection* sel) override;
     void shift33() override { shift33(nullptr); }
     StyleValuesSet wordSpaceSet() const override;

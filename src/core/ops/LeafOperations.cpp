@@ -1,6 +1,7 @@
 #include "ops/LeafOperations.h"
 
 #include "doc/DocElement.h"
+#include "ops/TextTip.h"
 #include "ops/ToolInterfaces.h"
 #include "text/TextSelection.h"
 
@@ -12,9 +13,17 @@ AbsTargetStep::AbsTargetStep(std::shared_ptr<TooltipI> tip, std::shared_ptr<DocE
 {
 }
 
+AbsTargetStep::AbsTargetStep(std::shared_ptr<TooltipI> tip, std::shared_ptr<TextStepTargetI> target)
+    : AbsTipOperation(std::move(tip))
+    , textTarget_(std::move(target))
+{
+}
+
 void RepaintOperation::midExec()
 {
     if (DocElement* t = target())
+        t->repaint();
+    else if (TextStepTargetI* t = textTarget())
         t->repaint();
 }
 
@@ -28,6 +37,8 @@ void ShiftOperation::midExec()
 {
     if (DocElement* t = target())
         t->shift33(dynamic_cast<TextSelection*>(tip().get()));
+    else if (TextStepTargetI* t = textTarget())
+        t->shift33();
 }
 
 PopMarqueeIfNecessaryOperation::PopMarqueeIfNecessaryOperation(std::shared_ptr<MarqueeI> marquee)

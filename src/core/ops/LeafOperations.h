@@ -8,6 +8,7 @@ namespace varnel {
 
 class DocElement;
 class MarqueeI;
+class TextStepTargetI;
 
 // The small steps composites are built from. Each acts alike on exec, undo and redo (but the
 // marquee step, whose undo makes the marquee current again), keeps the empty repaint hooks and
@@ -18,14 +19,18 @@ class AbsTargetStep : public AbsTipOperation {
 public:
     // Public, so that the steps that inherit it can be made with make_shared.
     AbsTargetStep(std::shared_ptr<TooltipI> tip, std::shared_ptr<DocElement> target);
+    // A text selection or text sub-state as the target (repaint and reflow only).
+    AbsTargetStep(std::shared_ptr<TooltipI> tip, std::shared_ptr<TextStepTargetI> target);
 
     void midUndo() override { midExec(); }
 
 protected:
     DocElement* target() const { return target_.get(); }
+    TextStepTargetI* textTarget() const { return textTarget_.get(); }
 
 private:
     std::shared_ptr<DocElement> target_;
+    std::shared_ptr<TextStepTargetI> textTarget_;
 };
 
 // Adds the target's display area to its book panel's pending area.

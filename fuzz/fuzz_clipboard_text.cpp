@@ -1,0 +1,3 @@
+#include "FuzzTargets.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return varnel::fuzz::clipboardText(data, size); }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+namespace varnel {
+
+class TextSelection;
+class VisibleToken;
+
+// What the repaint and reflow steps of a composite call on a target that is not a document
+// element: a text selection or one of its sub-states.
+class TextStepTargetI {
+public:
+    virtual ~TextStepTargetI() = default;
+
+    virtual void repaint() = 0;
+    virtual void shift33() = 0;
+};
+
+// A text sub-state of the text selection (the collapsed one and the range one), as the text
+// composites use it: the tokens around the edit, their repaint and their reflow. The editing
+// tools implement it; tests use doubles.
+class TextTip : public TextStepTargetI {
+public:
+    // The first and the last token of the sub-state's range; none when the selection has none.
+    virtual VisibleToken* safeFirstToken() const = 0;
+    virtual VisibleToken* safeLastToken() const = 0;
+    // Repaints the visible lines from the first to the last token.
+    void repaint() override = 0;
+    // Reflows from the first line of the edit through the cell and the chained cells after it
+    // while their canvases change.
+    void shift33() override = 0;
+
+    // From the last token back to the first, each token joins the visible token before it where
+    // the text engine allows; a token that does not join passes the walk on to its predecessor.
+    void merg(TextSelection& selection);
+};
+
+} // namespace varnel
