@@ -22,18 +22,8 @@ using testing::namesOf;
 using testing::numbersOf;
 using testing::ShownView;
 
-std::shared_ptr<CorePage> pageOf(std::initializer_list<const char*> names)
-{
-    auto page = CorePage::brandNew();
-    for (const char* n : names)
-        page->add(namedRect(QString::fromLatin1(n)));
-    return page;
-}
-
-std::shared_ptr<Part> child(const CompPart& parent, int i)
-{
-    return std::dynamic_pointer_cast<Part>(parent.children()->get(i));
-}
+using testing::child;
+using testing::pageOf;
 
 // --- create ---
 

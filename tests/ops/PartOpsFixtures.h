@@ -156,6 +156,20 @@ inline std::shared_ptr<Part> namedRect(const QString& name, int64_t z = -1, doub
     return p;
 }
 
+// A page holding one named rectangle per name, each with number z (unset: numbered in turn).
+inline std::shared_ptr<CorePage> pageOf(std::initializer_list<const char*> names, int64_t z = -1)
+{
+    auto page = CorePage::brandNew();
+    for (const char* n : names)
+        page->add(namedRect(QString::fromLatin1(n), z));
+    return page;
+}
+
+inline std::shared_ptr<Part> child(const DocComposite& parent, int i)
+{
+    return std::dynamic_pointer_cast<Part>(parent.children()->get(i));
+}
+
 inline QStringList namesOf(const DocComposite& parent)
 {
     QStringList out;
