@@ -57,19 +57,21 @@ INSTANTIATE_TEST_SUITE_P(Edges, StoredSetters,
         SetterCase { "yMid", [](Boundary& b) { b.yMid(0); }, 10, -25, 110, 25 }),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(StoredBoundary, HandsOutACopyByRectAndTheStoredRectangleByItsAccessor)
+TEST(StoredBoundary, HandsOutTheStoredRectangleSoChangingItMovesTheBoundary)
 {
     RectBoundary b(nullptr, 0, 0, 10, 10);
     b.rect()->x2(99);
-    expectEdges(b, 0, 0, 10, 10);
-    b.storedRect()->x2(99);
     expectEdges(b, 0, 0, 99, 10);
 
     auto r = RectDouble::make(1, 2, 3, 4);
     b.rect(r);
-    EXPECT_EQ(b.storedRect(), r);
+    EXPECT_EQ(b.rect(), r);
     b.rect(nullptr);
-    EXPECT_EQ(b.storedRect(), r);
+    EXPECT_EQ(b.rect(), r);
+
+    const auto block = StandInBlock::make("Block", 0, 0, 10, 10); // a block answers a copy
+    block->rect()->x2(500);
+    EXPECT_DOUBLE_EQ(block->boundary()->x2(), 10.0);
 }
 
 TEST(StoredBoundary, ClonesShareNothing)

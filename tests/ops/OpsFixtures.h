@@ -89,6 +89,7 @@ public:
         journal_.note(QStringLiteral("replaceWith"));
         current = std::move(tip);
     }
+    std::shared_ptr<TooltipI> currentState() const override { return current; }
 
     AbsAppBookPanel* panel;
     std::shared_ptr<TooltipI> current;

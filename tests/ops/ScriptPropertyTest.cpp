@@ -54,7 +54,7 @@ struct SamplePackage {
         auto upper = kit.newCell(120, 60);
         auto lower = kit.newCell(120, 200);
         upper->chainTo(*lower);
-        fill(*upper, QStringLiteral("The quick brown fox\njumps over the lazy dog and\nruns far away again"));
+        testing::fillCell(*upper, QStringLiteral("The quick brown fox\njumps over the lazy dog and\nruns far away again"));
         auto rect = RectPart::brandNew(200, 10, 260, 60);
         kit.page->add(rect);
         auto group = Group::brandNew();
@@ -62,25 +62,14 @@ struct SamplePackage {
         grouped->graphStyle(GraphStyle::newGraphStyle(std::nullopt, std::nullopt, 0.0, 1.0));
         group->add(grouped);
         kit.page->add(group);
-        fill(*grouped, QStringLiteral("grouped text here\nand more of it"));
+        testing::fillCell(*grouped, QStringLiteral("grouped text here\nand more of it"));
         auto alone = Cell::brandNew(10, 10, 150, 300);
         alone->graphStyle(GraphStyle::newGraphStyle(std::nullopt, std::nullopt, 1.0, 1.0));
         second->add(alone);
-        fill(*alone, QStringLiteral("second page\nwith words\nand lines"));
+        testing::fillCell(*alone, QStringLiteral("second page\nwith words\nand lines"));
         parts = {upper, lower, rect, group, alone};
         // One full reflow first, every cell in groups too: undo reflows only what it touched.
         book->shift33();
-    }
-
-    static void fill(Cell& cell, const QString& text)
-    {
-        VisibleLine* line = cell.textCanvas()->bottomLine()->prevVisLine();
-        for (const auto& t : testing::tokensOf(text)) {
-            if (t->isParag())
-                t->textStyle33(ParagStyle::nullParagStyle());
-            t->insertYourselfBefore(*line->rightPad(), *line);
-            line = cell.textCanvas()->bottomLine()->prevVisLine();
-        }
     }
 
     std::vector<Cell*> topCells() const

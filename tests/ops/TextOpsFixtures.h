@@ -9,6 +9,9 @@
 #include "ops/CompositeOperation.h"
 #include "ops/TextOperations.h"
 #include "ops/TextTip.h"
+#include "style/ParagStyle.h"
+#include "text/TextCanvas.h"
+#include "text/VisibleLine.h"
 
 #include <memory>
 
@@ -86,5 +89,17 @@ struct TextView {
         return textEditComposite(sel, span, std::move(command));
     }
 };
+
+// Appends text (paragraphs split at LF) to the end of a cell's text, unreflowed.
+inline void fillCell(Cell& cell, const QString& text)
+{
+    VisibleLine* line = cell.textCanvas()->bottomLine()->prevVisLine();
+    for (const auto& t : tokensOf(text)) {
+        if (t->isParag())
+            t->textStyle33(ParagStyle::nullParagStyle());
+        t->insertYourselfBefore(*line->rightPad(), *line);
+        line = cell.textCanvas()->bottomLine()->prevVisLine();
+    }
+}
 
 } // namespace varnel::testing

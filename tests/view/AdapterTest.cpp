@@ -42,9 +42,9 @@ TEST_P(ViewportFit, CentresANarrowViewAndClampsAWideOne)
     a.adapterBoundary().normX = c.normX;
     a.setViewX();
     const BookAdapterBoundary& b = a.adapterBoundary();
-    EXPECT_DOUBLE_EQ(b.storedRect()->x(), c.margin);
-    EXPECT_DOUBLE_EQ(b.storedRect()->w(), 140.0);
-    EXPECT_DOUBLE_EQ(b.storedRect()->x2(), c.margin + 140.0);
+    EXPECT_DOUBLE_EQ(b.rect()->x(), c.margin);
+    EXPECT_DOUBLE_EQ(b.rect()->w(), 140.0);
+    EXPECT_DOUBLE_EQ(b.rect()->x2(), c.margin + 140.0);
     EXPECT_DOUBLE_EQ(b.viewX, c.viewX);
     EXPECT_DOUBLE_EQ(b.normX, c.normX); // the remembered centre survives the fit
     EXPECT_EQ(a.viewportWidth(), c.viewport);
@@ -71,9 +71,9 @@ TEST(AdapterTest, TheVerticalAxisFitsLikeTheHorizontal)
     EXPECT_DOUBLE_EQ(a.adapterBoundary().viewY, 140.0);
     EXPECT_EQ(a.viewportHeight(), 100);
     EXPECT_EQ(a.contentHeight(), 380);
-    EXPECT_DOUBLE_EQ(a.adapterBoundary().storedRect()->y(), 0.0);
+    EXPECT_DOUBLE_EQ(a.adapterBoundary().rect()->y(), 0.0);
     // The 280-wide view sits in the middle of the 1000-wide canvas.
-    EXPECT_DOUBLE_EQ(a.adapterBoundary().storedRect()->x(), 360.0);
+    EXPECT_DOUBLE_EQ(a.adapterBoundary().rect()->x(), 360.0);
 }
 
 TEST(AdapterTest, PanningStoresTheOffsetAndTheNextFitClampsIt)
@@ -206,7 +206,7 @@ TEST_P(BadSizes, FitAndPaintWithinRange)
         a.updateScrollBars();
         EXPECT_GE(a.contentWidth(), 0);
         EXPECT_GE(a.adapterBoundary().viewX, 0.0);
-        EXPECT_FALSE(std::isnan(a.adapterBoundary().storedRect()->x()));
+        EXPECT_FALSE(std::isnan(a.adapterBoundary().rect()->x()));
         RecordingGraphicContext gc;
         a.paint(gc, RectDouble(0, 0, 1000, 800));
         for (const auto& fill : gc.callsOf(QStringLiteral("fillRectDisp")))

@@ -67,7 +67,8 @@ VnlColor Block::fillColorAlpha() const
 
 std::shared_ptr<RectDouble> Block::rect() const
 {
-    return boundary_->rect();
+    const auto r = boundary_->rect();
+    return RectDouble::make(r->x(), r->y(), r->x2(), r->y2());
 }
 
 std::unique_ptr<MatrixStack> Block::stackDispYesRotation()

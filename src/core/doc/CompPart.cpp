@@ -3,6 +3,7 @@
 #include "doc/Cell.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace varnel {
 
@@ -25,8 +26,13 @@ void CompPart::add(std::shared_ptr<DocComposite> x)
     auto part = std::dynamic_pointer_cast<Part>(std::move(x));
     if (!part)
         return;
-    if (part->zOrder() == -1)
-        part->zOrder(children()->count() + 1);
+    if (part->zOrder() == -1) {
+        // Above the count and every number held, so the part lands on top also after gaps.
+        int64_t top = children()->count();
+        for (const auto& p : parts())
+            top = std::max(top, p->zOrder());
+        part->zOrder(top == std::numeric_limits<int64_t>::max() ? top : top + 1);
+    }
     Part::add(part);
 
     // A stable sort on the numbers themselves (never on a difference, which can overflow).

@@ -16,7 +16,8 @@ public:
     CompPart();
 
     using Part::add;
-    // A part without a number gets the count before it plus 1; it is appended (parent link set)
+    // A part without a number gets one above both the count before it and the largest number
+    // held (the largest number itself at the limit); it is appended (parent link set)
     // and the list sorted by number, stably, so it lands in front of the parts with its number.
     void add(std::shared_ptr<DocComposite> part) override;
     // Removes the part, clears its number, adds it again through add (the kind's), renumbers.

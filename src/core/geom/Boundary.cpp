@@ -98,11 +98,6 @@ void AbsRectBoundary::moveBy(double dx, double dy)
     y2(y2() + dy);
 }
 
-std::shared_ptr<RectDouble> AbsRectBoundary::rect() const
-{
-    return RectDouble::make(rect_->x(), rect_->y(), rect_->x2(), rect_->y2());
-}
-
 void AbsRectBoundary::rect(std::shared_ptr<RectDouble> r)
 {
     if (r)

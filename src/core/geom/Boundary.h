@@ -15,9 +15,9 @@ class Transform;
 // child coordinates of its parent). Every block owns exactly one boundary; the boundary's parent
 // link names that block (its owner) without owning it, and the boundary is never a child of it.
 //
-// rect() always answers a new rectangle: changing it changes nothing. The kinds that store their
-// rectangle (AbsRectBoundary) also hand out the stored object itself through storedRect(); the
-// derived kinds compute every edge from their owner on each request.
+// The kinds that store their rectangle (AbsRectBoundary) hand out the stored object itself through
+// rect(), so changing it moves the boundary: a caller that wants a snapshot clones it. The derived
+// kinds compute every edge from their owner on each request and answer a new rectangle.
 //
 // The six rect...Norm... hooks are how a block asks for its inner rectangle (inside the frame
 // line) and its outer one (including it), in form coordinates or mapped by a stack to the
@@ -85,9 +85,6 @@ class AbsRectBoundary : public Boundary {
 public:
     AbsRectBoundary(Node* owner, double x, double y, double x2, double y2);
 
-    // The stored rectangle itself: changing it changes the boundary.
-    const std::shared_ptr<RectDouble>& storedRect() const { return rect_; }
-
     using Boundary::h;
     using Boundary::rect;
     using Boundary::w;
@@ -101,8 +98,8 @@ public:
     void h(double v) override { rect_->h(v); }
     void h2(double v) override { rect_->h2(v); }
     void moveBy(double dx, double dy) override;
-    // A copy of the stored rectangle.
-    std::shared_ptr<RectDouble> rect() const override;
+    // The stored rectangle itself: changing it changes the boundary.
+    std::shared_ptr<RectDouble> rect() const override { return rect_; }
     // Stores r itself, not a copy; none is ignored.
     void rect(std::shared_ptr<RectDouble> r) override;
     double w() const override { return rect_->w(); }

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <QList>
+
 #include <memory>
 
 namespace varnel {
 
 class AbsAppBookPanel;
+class CorePage;
+class DocElement;
+class MultiPartSelectionI;
+class Part;
 class ToolI;
 
 // What a command needs of the tool or selection state that built it (its tip): the way to the
@@ -32,12 +38,57 @@ public:
     // Nothing when tip is already current; else leaves the current state and makes tip current.
     // The tool then holds tip, so a state that only a command still held becomes live again.
     virtual void replaceWith(std::shared_ptr<TooltipI> tip) = 0;
+    // The state current now.
+    virtual std::shared_ptr<TooltipI> currentState() const = 0;
 };
 
 // The multi-part selection as a tip: it also tells whether any part selection is left in it.
 class MarqueeI : public virtual TooltipI {
 public:
     virtual bool holdsPartSelection() const = 0;
+};
+
+// The selection of one part, as the part commands reach it: its part, the multi-part selection
+// that holds it (a plain link: the marquee owns its selections, never the other way round) and
+// itself as an element that repaints into a panel.
+class PartSelectionI : public virtual TooltipI {
+public:
+    virtual std::shared_ptr<Part> selectedPart() const = 0;
+    // The marquee whose list holds or held the selection; none when it was never in one.
+    virtual MultiPartSelectionI* marquee() const = 0;
+    // Itself as the element repaint steps and composites mark (part and handles).
+    virtual std::shared_ptr<DocElement> selectionElement() = 0;
+};
+
+// The multi-part selection as the part commands reach it: an ordered list of part selections
+// with one primary selection, and the transient group that wraps the parts of its selections.
+class MultiPartSelectionI : public MarqueeI {
+public:
+    // Appends sel; it becomes the primary when the list was empty.
+    virtual void addSel(std::shared_ptr<PartSelectionI> sel) = 0;
+    // sel loses focus and leaves the list; when it was the primary, the first remaining one
+    // becomes primary and takes focus, or there is none.
+    virtual void removeSel(PartSelectionI& sel) = 0;
+    virtual const QList<std::shared_ptr<PartSelectionI>>& selections() const = 0;
+    virtual std::shared_ptr<PartSelectionI> primary() const = 0;
+    // Makes sel (a member, or none) the primary selection.
+    virtual void primary(std::shared_ptr<PartSelectionI> sel) = 0;
+    // The member selection of part, else none.
+    virtual std::shared_ptr<PartSelectionI> selectionFor(const Part& part) const = 0;
+    // Removes the part's member selection when there is one, else adds a new selection for it.
+    virtual void xorAddPart(const std::shared_ptr<Part>& part) = 0;
+    // Without sel, removes the part's member selection; with it, adds back that very selection.
+    virtual void xorAddSel(const std::shared_ptr<PartSelectionI>& sel, const Part& part) = 0;
+    // Marks every member selection with its handles dirty, into the tool's panel or the one given.
+    virtual void repaint() = 0;
+    virtual void repaint(AbsAppBookPanel* panel) = 0;
+    // --- the transient group ---
+    // The parts of the member selections, in list order.
+    virtual QList<std::shared_ptr<Part>> groupElements() const = 0;
+    // Adds every wrapped part to page in z order.
+    virtual void addToPage(CorePage& page) = 0;
+    // Removes every wrapped part from its parent.
+    virtual void removeFromPage() = 0;
 };
 
 } // namespace varnel

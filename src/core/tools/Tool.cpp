@@ -185,4 +185,9 @@ std::shared_ptr<AdapterToolI> ToolFactory::newTool(BookAdapter& adapter)
     return states_ ? Tool::make(&adapter, *states_) : nullptr;
 }
 
+std::shared_ptr<TooltipI> Tool::currentState() const
+{
+    return current_;
+}
+
 } // namespace varnel

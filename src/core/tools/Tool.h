@@ -56,6 +56,7 @@ public:
     // --- the states ---
     Tooltip* current() const { return current_.get(); }
     const std::shared_ptr<Tooltip>& sharedCurrent() const { return current_; }
+    std::shared_ptr<TooltipI> currentState() const override;
     const std::shared_ptr<Tooltip>& defaultTip() const { return states_.defaultTip; }
     const std::shared_ptr<Tooltip>& textBoxTool() const { return states_.textBoxTool; }
     const std::shared_ptr<Tooltip>& rectangleTool() const { return states_.rectangleTool; }

@@ -188,8 +188,8 @@ void BookAdapter::setViewX()
     BookAdapterBoundary& b = adapterBoundary();
     const double W = pageViewWidthDisp();
     const AxisFit fit = fitAxis(W, canvasWidth(), b.normX);
-    b.storedRect()->x(fit.margin);
-    b.storedRect()->w(W);
+    b.rect()->x(fit.margin);
+    b.rect()->w(W);
     b.viewX = fit.offset;
     viewportWidth_ = fit.viewport;
     contentWidth_ = fit.content;
@@ -200,8 +200,8 @@ void BookAdapter::setViewY()
     BookAdapterBoundary& b = adapterBoundary();
     const double H = viewHeightDisp();
     const AxisFit fit = fitAxis(H, canvasHeight(), b.normY);
-    b.storedRect()->y(fit.margin);
-    b.storedRect()->h(H);
+    b.rect()->y(fit.margin);
+    b.rect()->h(H);
     b.viewY = fit.offset;
     viewportHeight_ = fit.viewport;
     contentHeight_ = fit.content;

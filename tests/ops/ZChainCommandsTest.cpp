@@ -1,0 +1,154 @@
+#include "ops/PartOpsFixtures.h"
+#include "ops/TextOpsFixtures.h"
+
+#include "ops/OperationsManager.h"
+#include "ops/ZChainOperations.h"
+#include "text/TextCanvas.h"
+
+#include <gtest/gtest.h>
+
+namespace varnel {
+namespace {
+
+using testing::FakePartSelection;
+using testing::ListMarquee;
+using testing::namedRect;
+using testing::namesOf;
+using testing::numbersOf;
+using testing::RealCells;
+using testing::ShownView;
+
+// --- z order ---
+
+enum class Reorder { Front, Back };
+
+struct ZCase {
+    const char* name;
+    std::vector<int64_t> numbers; // of A, B, C, D as added
+    int target;                   // list position of the part to reorder
+    Reorder how;
+    QStringList order;            // after the command
+};
+
+class ZReorder : public ::testing::TestWithParam<ZCase> {};
+
+TEST_P(ZReorder, EndsDenseAndUndoRestoresThePosition)
+{
+    const ZCase& c = GetParam();
+    ShownView view;
+    auto page = CorePage::brandNew();
+    const char* names[] = {"A", "B", "C", "D"};
+    for (size_t i = 0; i < c.numbers.size(); ++i)
+        page->add(namedRect(QString::fromLatin1(names[i]), c.numbers[i]));
+    const QStringList before = namesOf(*page);
+    const auto part = std::dynamic_pointer_cast<Part>(page->children()->get(c.target));
+    auto marquee = std::make_shared<ListMarquee>(view.journal, &view.tool);
+    const auto sel = marquee->select(part, QStringLiteral("s"));
+    std::shared_ptr<Operation> op;
+    if (c.how == Reorder::Front)
+        op = std::make_shared<BringToFrontOperation>(sel, part);
+    else
+        op = std::make_shared<PushToBackOperation>(sel, part);
+
+    OperationsManager list;
+    view.journal.clear();
+    list.exec(op);
+    EXPECT_EQ(view.journal.entries, QStringList({"s.repaint into", "paint", "updateUI"}));
+    const std::vector<int64_t> dense{1, 2, 3, 4};
+    EXPECT_EQ(namesOf(*page), c.order);
+    EXPECT_EQ(numbersOf(*page), dense);
+    list.undo();
+    EXPECT_EQ(namesOf(*page), before);
+    EXPECT_EQ(numbersOf(*page), dense);
+    list.redo();
+    EXPECT_EQ(namesOf(*page), c.order);
+    EXPECT_EQ(numbersOf(*page), dense);
+    for (const auto& ch : page->children()->iterator())
+        EXPECT_EQ(ch->parent(), page.get());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZReorder,
+    ::testing::Values(
+        ZCase{"FrontWithGaps", {1, 5, 9, 20}, 0, Reorder::Front, {"B", "C", "D", "A"}},
+        ZCase{"FrontWithRepeats", {2, 2, 2, 2}, 1, Reorder::Front, {"A", "C", "D", "B"}},
+        ZCase{"FrontOfTheFrontOne", {1, 2, 3, 4}, 3, Reorder::Front, {"A", "B", "C", "D"}},
+        ZCase{"BackWithGaps", {3, 10, 11, 40}, 2, Reorder::Back, {"C", "A", "B", "D"}},
+        ZCase{"BackOfTheFirstOnlyRenumbers", {4, 4, 9, 9}, 0, Reorder::Back, {"A", "B", "C", "D"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- chains ---
+
+struct TwoCells {
+    ShownView view;
+    RealCells kit;
+    std::shared_ptr<Cell> upper = kit.newCell(120, 30);
+    std::shared_ptr<Cell> lower = kit.newCell(120, 300);
+    std::shared_ptr<Cell> third = kit.newCell(120, 30);
+    std::shared_ptr<ListMarquee> marquee = std::make_shared<ListMarquee>(view.journal, &view.tool);
+    OperationsManager list;
+
+    TwoCells()
+    {
+        testing::fillCell(*upper, QStringLiteral("one two three four five six seven\neight nine ten eleven"));
+        upper->shift33();
+        lower->shift33();
+    }
+};
+
+TEST(Chain, LinkingFlowsTheTextOnAndUndoGivesEachCellItsOwnText)
+{
+    TwoCells t;
+    const QString upperText = t.upper->canvas()->string();
+    const QString lowerText = t.lower->canvas()->string();
+    const auto primary = t.marquee->select(t.upper, QStringLiteral("u"));
+    const auto c = addChainComposite(t.marquee, primary, t.lower);
+    ASSERT_EQ(c->count(), 5);
+    EXPECT_TRUE(c->forwardUndo());
+
+    t.list.exec(c);
+    ASSERT_EQ(t.upper->nextCell(), t.lower.get());
+    EXPECT_NE(t.lower->canvas()->string(), lowerText) << "the text runs on into the lower cell";
+    t.list.undo();
+    EXPECT_EQ(t.upper->nextCell(), nullptr);
+    EXPECT_EQ(t.upper->canvas()->string(), upperText);
+    EXPECT_EQ(t.lower->canvas()->string(), lowerText);
+    t.list.redo();
+    EXPECT_EQ(t.upper->nextCell(), t.lower.get());
+    EXPECT_NE(t.lower->canvas()->string(), lowerText);
+}
+
+TEST(Chain, UnchainingSeveralCellsIsOneStepUndoneInForwardOrder)
+{
+    TwoCells t;
+    ASSERT_TRUE(t.upper->chainTo(*t.lower));
+    ASSERT_TRUE(t.lower->chainTo(*t.third));
+    t.upper->shift33();
+    const QString chained = t.upper->canvas()->string() + t.lower->canvas()->string();
+    const auto first = t.marquee->select(t.upper, QStringLiteral("u"));
+    const auto second = t.marquee->select(t.lower, QStringLiteral("l"));
+    auto all = std::make_shared<CompositeOperation>(t.marquee);
+    all->add(deleteChainComposite(t.marquee, first));
+    all->add(deleteChainComposite(t.marquee, second));
+    const auto* unlink = dynamic_cast<DeleteChainOperation*>(
+        std::static_pointer_cast<CompositeOperation>(all->children()[0])->children()[1].get());
+    ASSERT_NE(unlink, nullptr);
+    EXPECT_EQ(unlink->lowerCell(), t.lower);
+    EXPECT_EQ(unlink->chain(), t.upper->chainOut());
+
+    t.list.exec(all);
+    EXPECT_EQ(t.upper->nextCell(), nullptr);
+    EXPECT_EQ(t.lower->nextCell(), nullptr);
+    t.view.journal.clear();
+    t.list.undo();
+    EXPECT_EQ(t.view.journal.entries.mid(0, 2), QStringList({"l.repaint", "u.repaint"}))
+        << "the later composite is undone first, each from its repaint on";
+    EXPECT_EQ(t.upper->nextCell(), t.lower.get());
+    EXPECT_EQ(t.lower->nextCell(), t.third.get());
+    EXPECT_EQ(t.upper->canvas()->string() + t.lower->canvas()->string(), chained);
+    t.list.redo();
+    EXPECT_EQ(t.upper->nextCell(), nullptr);
+}
+
+} // namespace
+} // namespace varnel
