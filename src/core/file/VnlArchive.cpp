@@ -25,18 +25,32 @@ VnlArchive::~VnlArchive()
         zip_discard(zip_); // opened read-only: nothing to write back
 }
 
-std::unique_ptr<VnlArchive> VnlArchive::openFile(const QString& path, const Limits& limits)
+namespace {
+
+void tell(VnlArchive::OpenFailure* why, int zipError)
+{
+    if (why)
+        *why = zipError == ZIP_ER_EXISTS ? VnlArchive::OpenFailure::NameTwice : VnlArchive::OpenFailure::NoArchive;
+}
+
+} // namespace
+
+std::unique_ptr<VnlArchive> VnlArchive::openFile(const QString& path, const Limits& limits, OpenFailure* why)
 {
     int error = 0;
+    tell(why, 0);
     zip* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (!z)
+    if (!z) {
+        tell(why, error);
         return nullptr;
+    }
     std::unique_ptr<VnlArchive> archive(new VnlArchive(z, QByteArray(), limits));
     return archive->list() ? std::move(archive) : nullptr;
 }
 
-std::unique_ptr<VnlArchive> VnlArchive::openBytes(QByteArray bytes, const Limits& limits)
+std::unique_ptr<VnlArchive> VnlArchive::openBytes(QByteArray bytes, const Limits& limits, OpenFailure* why)
 {
+    tell(why, 0);
     zip_error_t error;
     zip_error_init(&error);
     // The buffer stays in the object, which outlives the archive reading it.
@@ -45,8 +59,10 @@ std::unique_ptr<VnlArchive> VnlArchive::openBytes(QByteArray bytes, const Limits
         static_cast<zip_uint64_t>(archive->bytes_.size()), 0, &error);
     if (source) {
         archive->zip_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-        if (!archive->zip_)
+        if (!archive->zip_) {
+            tell(why, zip_error_code_zip(&error));
             zip_source_free(source);
+        }
     }
     zip_error_fini(&error);
     if (!archive->zip_)

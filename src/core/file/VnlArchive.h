@@ -41,10 +41,15 @@ public:
 
     static const Limits& defaultLimits();
 
+    // Why an archive did not open.
+    enum class OpenFailure { NoArchive, NameTwice };
+
     // None when the file is missing, is no zip archive, is inconsistent or lists more entries
-    // than the limits allow.
-    static std::unique_ptr<VnlArchive> openFile(const QString& path, const Limits& limits = defaultLimits());
-    static std::unique_ptr<VnlArchive> openBytes(QByteArray bytes, const Limits& limits = defaultLimits());
+    // than the limits allow (NoArchive), or lists one name twice (NameTwice).
+    static std::unique_ptr<VnlArchive> openFile(
+        const QString& path, const Limits& limits = defaultLimits(), OpenFailure* why = nullptr);
+    static std::unique_ptr<VnlArchive> openBytes(
+        QByteArray bytes, const Limits& limits = defaultLimits(), OpenFailure* why = nullptr);
 
     ~VnlArchive();
     VnlArchive(const VnlArchive&) = delete;

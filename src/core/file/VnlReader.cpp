@@ -75,22 +75,25 @@ VnlVersionReader::~VnlVersionReader() = default;
 VnlReadStatus VnlVersionReader::buildPackage(std::shared_ptr<AbsPlatformFactory> factory)
 {
     const auto& desc = builder_.fileDesc();
-    archive_ = desc ? VnlArchive::openFile(desc->fullPath(), limits_) : nullptr;
-    if (!archive_) {
-        AbsLogger::logUserAndFile(codes::E004);
-        return VnlReadStatus::IoFailure;
-    }
-    return read(std::move(factory));
+    VnlArchive::OpenFailure why = VnlArchive::OpenFailure::NoArchive;
+    archive_ = desc ? VnlArchive::openFile(desc->fullPath(), limits_, &why) : nullptr;
+    return archive_ ? read(std::move(factory)) : refused(why);
 }
 
 VnlReadStatus VnlVersionReader::buildPackageFromBytes(QByteArray bytes, std::shared_ptr<AbsPlatformFactory> factory)
 {
-    archive_ = VnlArchive::openBytes(std::move(bytes), limits_);
-    if (!archive_) {
-        AbsLogger::logUserAndFile(codes::E004);
-        return VnlReadStatus::IoFailure;
-    }
-    return read(std::move(factory));
+    VnlArchive::OpenFailure why = VnlArchive::OpenFailure::NoArchive;
+    archive_ = VnlArchive::openBytes(std::move(bytes), limits_, &why);
+    return archive_ ? read(std::move(factory)) : refused(why);
+}
+
+VnlReadStatus VnlVersionReader::refused(VnlArchive::OpenFailure why)
+{
+    // An archive listing a name twice is readable, but which entry is meant is not.
+    if (why == VnlArchive::OpenFailure::NameTwice)
+        return VnlReadStatus::ReadFailure;
+    AbsLogger::logUserAndFile(codes::E004);
+    return VnlReadStatus::IoFailure;
 }
 
 VnlReadStatus VnlVersionReader::read(std::shared_ptr<AbsPlatformFactory> factory)

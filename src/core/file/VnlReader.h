@@ -79,6 +79,7 @@ public:
 
 private:
     VnlReadStatus read(std::shared_ptr<AbsPlatformFactory> factory);
+    VnlReadStatus refused(VnlArchive::OpenFailure why);
 
     PackageBuilder& builder_;
     VnlArchive::Limits limits_;
