@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -54,8 +55,10 @@ inline int openDocument(const uint8_t* data, size_t size, std::shared_ptr<AbsPla
         if (const auto again = builder.package())
             again->removeYourExp(*again);
     }
-    if (!ok)
+    if (!ok) {
+        std::fprintf(stderr, "opened, but did not save and open again\n");
         std::abort(); // what opened must save and open again
+    }
     return 0;
 }
 

@@ -160,6 +160,23 @@ INSTANTIATE_TEST_SUITE_P(Parts, HostileFile,
                 + QByteArray(cell).replace("xml:id=\"c1\"", "xml:id=\"c\""))),
             e011 }));
 
+// A content of layout "v000": one book of one page holding parts.
+QByteArray older(const QByteArray& parts)
+{
+    return QByteArray(header) + "<varnel:styles>" + baseStyles
+        + "</varnel:styles><varnel:package><svg:g varnel:book-style=\"B1\" varnel:page-style=\"G1\" varnel:part-style=\"G1\"><svg:g class=\"G1\">"
+        + parts + "</svg:g></svg:g></varnel:package></varnel:document>";
+}
+
+INSTANTIATE_TEST_SUITE_P(Older, HostileFile,
+    ::testing::Values(Case { "graphic style NULL", withContent(older(R"(<svg:rect class="NULL" x="0" y="0" varnel:x2="1" varnel:y2="1"/>)")), e011 },
+        Case { "class absent", withContent(older(R"(<svg:rect x="0" y="0" varnel:x2="1" varnel:y2="1"/>)")), e011 },
+        Case { "cell without rectangle", withContent(older(R"(<svg:g varnel:type="cell" xml:id="c" varnel:cell-security="CS1"><svg:g/></svg:g>)")), e011 },
+        Case { "cell without identifier", withContent(older(R"(<svg:g varnel:type="cell" varnel:cell-security="CS1"><svg:rect class="G1" x="0" y="0" varnel:x2="1" varnel:y2="1"/><svg:g/></svg:g>)")), e011 },
+        Case { "line without its height", withContent(older(R"(<svg:g varnel:type="cell" xml:id="c" varnel:cell-security="CS1"><svg:rect class="G1" x="0" y="0" varnel:x2="1" varnel:y2="1"/><svg:g><svg:g varnel:first="true" y="0"/></svg:g></svg:g>)")), e011 },
+        Case { "image without definitions", withContent(older(R"(<svg:g varnel:type="image" class="G1"/>)")), e011 },
+        Case { "chain to NULL", withContent(older(R"(<svg:g varnel:type="cell" xml:id="c" varnel:cell-security="CS1" varnel:chained-to="NULL"><svg:rect class="G1" x="0" y="0" varnel:x2="1" varnel:y2="1"/><svg:g/></svg:g>)")), e011 }));
+
 TEST(VnlHostile, ContentPastItsLimitsOrDamagedIsRefused)
 {
     const QByteArray xml = content(QByteArray(cell).repeated(50));

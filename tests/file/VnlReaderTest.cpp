@@ -7,6 +7,10 @@
 #include "file/PackageBuilder.h"
 #include "file/VnlArchive.h"
 
+#include "style/PageSizeStyle.h"
+
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace varnel {
@@ -73,6 +77,37 @@ TEST(VnlOpen, TooManyEntriesIsAnInputFailure)
     limits.entries = 2;
     Opened opened(zip.path(), limits);
     EXPECT_EQ(opened.log.codes(), QStringList { QStringLiteral("E004") });
+}
+
+QByteArray fixture(const char* name)
+{
+    return fileBytes(QStringLiteral(VARNEL_FIXTURES "/file/") + QString::fromLatin1(name));
+}
+
+TEST(VnlOpen, AnOlderFileSavesInTheCurrentLayoutAsTheReferenceFile)
+{
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + "pixels";
+    ZipFixture zip({ { QStringLiteral("content.xml"), fixture("v000-content.xml") },
+        { QStringLiteral("images/image-1.png"), png }, { QStringLiteral("images/.png"), png } });
+    Opened opened(zip.path());
+    ASSERT_TRUE(opened.ok) << opened.log.codes().join(QLatin1Char(' ')).toStdString();
+    const auto book = opened.builder.package()->books().front();
+    EXPECT_EQ(book->name(), QStringLiteral("Old Book"));
+    EXPECT_EQ(book->pageSizeStyle(), AbsPageSizeStyle::defaultPageSizeStyle());
+    EXPECT_EQ(book->cellStyle()->wordSpace(), 0.0);
+    EXPECT_EQ(book->cellStyle()->charSpace(), 0.0);
+
+    QTemporaryDir dir;
+    const QString saved = dir.path() + QStringLiteral("/saved.vnl");
+    ASSERT_TRUE(opened.builder.saveToFileZip(FileDesc::newDesc(saved)));
+    QString content = QString::fromUtf8(entryBytes(saved, QStringLiteral("content.xml")).value_or(""));
+    // The image without an identifier got a fresh one.
+    static const QRegularExpression fresh(QStringLiteral("image-[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"));
+    content.replace(fresh, QStringLiteral("image-fresh"));
+    const QByteArray expected = fixture("v000-saved.xml");
+    if (qEnvironmentVariableIsSet("VARNEL_WRITE_GOLDEN"))
+        writeFile(QStringLiteral(VARNEL_FIXTURES "/file/v000-saved.xml"), content.toUtf8());
+    EXPECT_EQ(content.toStdString(), QString::fromUtf8(expected).toStdString());
 }
 
 } // namespace

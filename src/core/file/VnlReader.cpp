@@ -434,6 +434,57 @@ void VnlReaderV000::linkChains(CoreBook& book)
         fail("a chain that names no cell or would loop or fork");
 }
 
+std::pair<std::shared_ptr<VisibleLine>, AbsToken*> VnlReaderV000::startLine(
+    const XmlNode& element, Cell& cell, const std::function<std::shared_ptr<ParagStyle>()>& paragStyle)
+{
+    TextCanvas& canvas = *cell.textCanvas();
+    std::shared_ptr<VisibleLine> line;
+    AbsToken* start = nullptr;
+    // Both count by presence, whatever their value.
+    const bool first = element.attribute(QStringLiteral("varnel:first"));
+    const bool cr = element.attribute(QStringLiteral("varnel:cr"));
+    if (first) {
+        line = VisibleLine::newFirstLine();
+        canvas.insertBefore(*canvas.bottomLine(), line);
+        start = line->leftPad()->nextVisToken();
+    } else {
+        line = VisibleLine::newParagLine();
+        canvas.insertBefore(*canvas.bottomLine(), line);
+        start = line->leftPad();
+        if (cr) {
+            auto mark = CarriageReturn::make(ParagStyle::nullParagStyle());
+            line->addAfter(*start, mark);
+            start = mark.get();
+        }
+    }
+    if (first || cr) {
+        if (auto* mark = dynamic_cast<ParagToken*>(start))
+            mark->textStyle33(paragStyle());
+    }
+    return { line, start };
+}
+
+void VnlReaderV000::readCheckBoxState(CheckBox& box, const XmlNode& element)
+{
+    const auto security = attr(element, "varnel:checkbox-security");
+    if (!security)
+        fail("check box without a permission");
+    box.security(CheckboxSecurity::securityForCode(*security)); // an unknown code keeps the default
+    if (const auto formula = attr(element, "varnel:formula")) {
+        box.value(Expression::make(*formula));
+    } else {
+        const auto value = attr(element, "varnel:value");
+        if (!value)
+            fail("check box without a value");
+        if (*value == QLatin1String("undefined"))
+            box.value(Undefined::instance());
+        else
+            box.value(*value == QLatin1String("true") ? Bool::TRUE() : Bool::FALSE());
+    }
+    if (const auto name = attr(element, "varnel:name"))
+        box.name(*name);
+}
+
 void VnlReaderV000::finish(CorePackage& pack)
 {
     pack.addYourExp(pack);
@@ -575,68 +626,18 @@ void VnlReaderV100::buildBook(const XmlNode& element, CorePackage& pack)
     const auto pageSize = buildPageSizeStyle(pageStyleName);
     const auto pageGraph = buildGraphStyle(orNull("varnel:page-graph-style"));
     const auto partGraph = buildGraphStyle(orNull("varnel:part-graph-style"));
-    auto book = std::make_shared<CoreBook>();
-    book->cellStyle(cellStyle);
-    book->bookStyle(bookStyle);
-    book->pageSizeStyle(pageSize);
-    book->graphPageStyle(pageGraph);
-    book->graphStyle(partGraph);
-    if (const auto name = attr(element, "varnel:name"))
-        book->name(*name);
-    pack.add(book);
-    for (const XmlNode* pageElement : childElements(element, "varnel:page"))
-        buildGroup(*book, *book, *pageElement, std::make_shared<CorePage>(), false);
-    book->paginate();
-    linkChains(*book);
-}
-
-void VnlReaderV100::rotationOf(Part& part, const XmlNode& element)
-{
-    if (const auto rotation = attr(element, "varnel:rotation"))
-        part.rotation(decimal(rotation));
+    addBook(element, pack, { cellStyle, bookStyle, pageSize, pageGraph, partGraph }, "varnel:page");
 }
 
 void VnlReaderV100::buildGroup(
     CoreBook& book, DocComposite& container, const XmlNode& element, std::shared_ptr<CompPart> group, bool isPart)
 {
-    group->identifier(checkedIdentifier(attr(element, "xml:id"), *group, true));
-    container.add(group);
-    buildContents(book, *group, element);
-    group->graphStyle(buildGraphStyle(attr(element, "varnel:graph-style")));
-    if (isPart) {
-        // A group's rectangle follows from its members; the stored one must still be sound.
-        rectBoundary(*group, element, "varnel:x", "varnel:y");
-        rotationOf(*group, element);
-    }
+    fillGroup(book, container, element, std::move(group), isPart, attr(element, "varnel:graph-style"), "varnel:x", "varnel:y");
 }
 
 void VnlReaderV100::buildContents(CoreBook& book, DocComposite& container, const XmlNode& element)
 {
-    for (const XmlNode* child : childElements(element, nullptr)) {
-        const QString local = localName(*child);
-        const auto type = attr(*child, "varnel:type");
-        const auto typeIs = [&](const char* t) { return type && *type == QLatin1String(t); };
-        if (local == QLatin1String("cell"))
-            buildCell(book, container, *child);
-        else if (typeIs("pageRect"))
-            continue;
-        else if (local == QLatin1String("image"))
-            buildImage(container, *child);
-        else if (local == QLatin1String("checkbox"))
-            buildCheckBox(container, *child);
-        else if (typeIs("group"))
-            buildGroup(book, container, *child, Group::brandNew(), true);
-        else if (typeIs("radio"))
-            buildGroup(book, container, *child, std::make_shared<RadioGroup>(), true);
-        else if (local == QLatin1String("path"))
-            buildPath(book, container, *child);
-        else if (local == QLatin1String("rectangle"))
-            buildTwoPoint(container, *child, std::make_shared<RectPart>());
-        else if (local == QLatin1String("line"))
-            buildTwoPoint(container, *child, std::make_shared<LinePart>());
-        else if (local == QLatin1String("ellipse"))
-            buildTwoPoint(container, *child, std::make_shared<EllipsePart>());
-    }
+    buildPartsOf(book, container, element, false);
 }
 
 void VnlReaderV100::buildTwoPoint(DocComposite& container, const XmlNode& element, std::shared_ptr<TwoPoint> part)
@@ -686,29 +687,7 @@ void VnlReaderV100::buildCell(CoreBook& book, DocComposite& container, const Xml
 
 std::shared_ptr<VisibleLine> VnlReaderV100::buildLine(CoreBook& book, const XmlNode& element, Cell& cell)
 {
-    TextCanvas& canvas = *cell.textCanvas();
-    std::shared_ptr<VisibleLine> line;
-    AbsToken* start = nullptr;
-    const bool first = element.attribute(QStringLiteral("varnel:first"));
-    const bool cr = element.attribute(QStringLiteral("varnel:cr"));
-    if (first) {
-        line = VisibleLine::newFirstLine();
-        canvas.insertBefore(*canvas.bottomLine(), line);
-        start = line->leftPad()->nextVisToken();
-    } else {
-        line = VisibleLine::newParagLine();
-        canvas.insertBefore(*canvas.bottomLine(), line);
-        start = line->leftPad();
-        if (cr) {
-            auto mark = CarriageReturn::make(ParagStyle::nullParagStyle());
-            line->addAfter(*start, mark);
-            start = mark.get();
-        }
-    }
-    if (first || cr) {
-        if (auto* mark = dynamic_cast<ParagToken*>(start))
-            mark->textStyle33(buildParagStyle(attr(element, "varnel:text-style")));
-    }
+    auto [line, start] = startLine(element, cell, [&] { return buildParagStyle(attr(element, "varnel:text-style")); });
     AbsToken* current = start;
     for (const XmlNode* span : childElements(element, "varnel:span")) {
         const auto style = buildTextStyle(attr(*span, "varnel:text-style"));
@@ -736,24 +715,17 @@ void VnlReaderV100::buildCheckBox(DocComposite& container, const XmlNode& elemen
     auto rect = rectBoundary(*box, element, "varnel:x", "varnel:y");
     rotationOf(*box, element);
     box->boundary(FrameBoundary::make(box.get(), std::move(rect)));
-    const auto security = attr(element, "varnel:checkbox-security");
-    if (!security)
-        fail("check box without a permission");
-    box->security(CheckboxSecurity::securityForCode(*security));
-    if (const auto formula = attr(element, "varnel:formula")) {
-        box->value(Expression::make(*formula));
-    } else {
-        const auto value = attr(element, "varnel:value");
-        if (!value)
-            fail("check box without a value");
-        if (*value == QLatin1String("undefined"))
-            box->value(Undefined::instance());
-        else
-            box->value(*value == QLatin1String("true") ? Bool::TRUE() : Bool::FALSE());
-    }
-    if (const auto name = attr(element, "varnel:name"))
-        box->name(*name);
+    readCheckBoxState(*box, element);
     container.add(box);
+}
+
+QString VnlReaderV100::requiredPathData(const XmlNode& element)
+{
+    // Present but empty is a path without subpaths, as the writer stores one.
+    const QString* data = element.attribute(QStringLiteral("varnel:d"));
+    if (!data)
+        fail("path without data");
+    return *data;
 }
 
 std::shared_ptr<Part> VnlReaderV100::buildClipPart(const XmlNode& element)
@@ -770,10 +742,7 @@ std::shared_ptr<Part> VnlReaderV100::buildClipPart(const XmlNode& element)
     if (const XmlNode* pathElement = below(element, "varnel:path")) {
         auto path = std::make_shared<Path>();
         path->graphStyle(clipStyle);
-        const auto data = attr(*pathElement, "varnel:d");
-        if (!data)
-            fail("clip path without data");
-        readPathData(*path, *data);
+        readPathData(*path, requiredPathData(*pathElement));
         return path;
     }
     return nullptr;
@@ -806,25 +775,313 @@ void VnlReaderV100::buildPath(CoreBook& book, DocComposite& container, const Xml
     path->graphStyle(buildGraphStyle(attr(element, "varnel:graph-style")));
     path->identifier(checkedIdentifier(attr(element, "xml:id"), *path, true));
     container.add(path);
-    const auto data = attr(element, "varnel:d");
-    if (!data)
-        fail("path without data");
-    readPathData(*path, *data);
+    readPathData(*path, requiredPathData(element));
 }
 
-// --- layout "v000": to come ---
+// --- layout "v000" ---
 
-void VnlReaderV000::buildBook(const XmlNode&, CorePackage&) { fail("older layout"); }
-void VnlReaderV000::buildContents(CoreBook&, DocComposite&, const XmlNode&) { fail("older layout"); }
-void VnlReaderV000::buildGroup(CoreBook&, DocComposite&, const XmlNode&, std::shared_ptr<CompPart>, bool) { fail("older layout"); }
-void VnlReaderV000::buildCell(CoreBook&, DocComposite&, const XmlNode&) { fail("older layout"); }
-void VnlReaderV000::buildCheckBox(DocComposite&, const XmlNode&) { fail("older layout"); }
-void VnlReaderV000::buildImage(DocComposite&, const XmlNode&) { fail("older layout"); }
-void VnlReaderV000::buildPath(CoreBook&, DocComposite&, const XmlNode&) { fail("older layout"); }
-void VnlReaderV000::buildTwoPoint(DocComposite&, const XmlNode&, std::shared_ptr<TwoPoint>) { fail("older layout"); }
-std::shared_ptr<GraphStyle> VnlReaderV000::buildGraphStyle(const std::optional<QString>&) { fail("older layout"); }
-std::shared_ptr<CellStyle> VnlReaderV000::buildCellStyle(const std::optional<QString>&, bool) { fail("older layout"); }
-std::shared_ptr<ParagStyle> VnlReaderV000::buildParagStyle(const std::optional<QString>&) { fail("older layout"); }
-std::shared_ptr<FragmentStyle> VnlReaderV000::buildTextStyle(const std::optional<QString>&) { fail("older layout"); }
+namespace {
+
+// Un-prefixed class, id and d read as the empty text when absent.
+QString plain(const XmlNode& element, const char* name)
+{
+    const QString* value = element.attribute(QString::fromLatin1(name));
+    return value ? *value : QString();
+}
+
+bool isNullStyleName(const std::optional<QString>& name)
+{
+    return !name || *name == nullName();
+}
+
+} // namespace
+
+struct VnlReaderV000::TextValues {
+    QString fontName;
+    int32_t underline;
+    double fontSize;
+    OptColor color;
+    std::optional<QString> wordSpace;
+    std::optional<QString> charSpace;
+};
+
+VnlReaderV000::TextValues VnlReaderV000::textValues(const XmlNode& properties)
+{
+    TextValues values;
+    values.fontName = attr(properties, "svg:font-family").value_or(QString(Inherit::fontName));
+    values.underline = TextStyle::fontUnderlinedToVNL(attr(properties, "svg:text-decoration"));
+    values.fontSize = sizeOr(attr(properties, "svg:font-size"), Inherit::fontSize);
+    values.color = colorOf(attr(properties, "svg:color"));
+    values.wordSpace = attr(properties, "varnel:word-space");
+    values.charSpace = attr(properties, "varnel:char-space");
+    return values;
+}
+
+void VnlReaderV000::rotationOf(Part& part, const XmlNode& element)
+{
+    if (const auto rotation = attr(element, "varnel:rotation"))
+        part.rotation(decimal(rotation));
+}
+
+std::shared_ptr<GraphStyle> VnlReaderV000::buildGraphStyle(const std::optional<QString>& name)
+{
+    const QString key = name.value_or(QString());
+    return cached<GraphStyle>(key, GraphFamily, false, [&] {
+        const XmlNode& element = required(styleElementNamed(key), "no such graphic style");
+        const XmlNode& properties = required(below(element, "varnel:graphic-properties"), "no graphic properties");
+        const double opacity = decimalOr(attr(properties, "svg:fill-opacity"), Inherit::opacity);
+        const OptColor fill = colorOf(attr(properties, "svg:fill"));
+        const double width = sizeOr(attr(properties, "svg:stroke-width"), Inherit::lineThickness);
+        const OptColor line = colorOf(attr(properties, "svg:stroke"));
+        return GraphStyle::newGraphStyle(fill, line, width, opacity);
+    });
+}
+
+std::shared_ptr<CellStyle> VnlReaderV000::buildCellStyle(const std::optional<QString>& name, bool bookLevel)
+{
+    if (isNullStyleName(name))
+        return CellStyle::nullCellStyle();
+    return cached<CellStyle>(*name, CellFamily, bookLevel, [&] {
+        const XmlNode& element = required(styleElementNamed(*name), "no such cell style");
+        const TextValues text = textValues(required(below(element, "varnel:text-properties"), "no text properties"));
+        const XmlNode& parag = required(below(element, "varnel:paragraph-properties"), "no paragraph properties");
+        const int32_t align = ParagStyle::alignmentFromVNL(attr(parag, "varnel:text-horizontal-align"));
+        const int32_t vert = CellStyle::alignmentVertFromVNL(attr(parag, "varnel:text-vertical-align"));
+        const double lineSpace = sizeOr(attr(parag, "varnel:line-space"), Inherit::lineSpace);
+        double wordSpace = sizeOr(attr(parag, "varnel:word-space"), Inherit::wordSpace);
+        double charSpace = Inherit::charSpace;
+        if (bookLevel)
+            wordSpace = charSpace = 0.0;
+        return CellStyle::newCellStyle(text.fontName, text.color, text.fontSize, wordSpace, charSpace,
+            text.underline, align, lineSpace, vert);
+    });
+}
+
+std::shared_ptr<ParagStyle> VnlReaderV000::buildParagStyle(const std::optional<QString>& name)
+{
+    if (isNullStyleName(name))
+        return ParagStyle::nullParagStyle();
+    return cached<ParagStyle>(*name, ParagFamily, false, [&] {
+        const XmlNode& element = required(styleElementNamed(*name), "no such paragraph style");
+        const TextValues text = textValues(required(below(element, "varnel:text-properties"), "no text properties"));
+        const XmlNode& parag = required(below(element, "varnel:paragraph-properties"), "no paragraph properties");
+        const int32_t align = ParagStyle::alignmentFromVNL(attr(parag, "varnel:text-horizontal-align"));
+        const double lineSpace = sizeOr(attr(parag, "varnel:line-space"), Inherit::lineSpace);
+        const double wordSpace = sizeOr(attr(parag, "varnel:word-space"), Inherit::wordSpace);
+        return ParagStyle::newParagStyle(text.fontName, text.color, text.fontSize, wordSpace, Inherit::charSpace,
+            text.underline, align, lineSpace);
+    });
+}
+
+std::shared_ptr<FragmentStyle> VnlReaderV000::buildTextStyle(const std::optional<QString>& name)
+{
+    if (isNullStyleName(name))
+        return FragmentStyle::nullFragmentStyle();
+    return cached<FragmentStyle>(*name, TextFamily, false, [&] {
+        const XmlNode& element = required(styleElementNamed(*name), "no such text style");
+        const TextValues text = textValues(required(below(element, "varnel:text-properties"), "no text properties"));
+        return FragmentStyle::newFragmentStyle(text.fontName, text.color, text.fontSize,
+            sizeOr(text.wordSpace, Inherit::wordSpace), sizeOr(text.charSpace, Inherit::charSpace), text.underline);
+    });
+}
+
+void VnlReaderV000::buildBook(const XmlNode& element, CorePackage& pack)
+{
+    const auto cellStyle = buildCellStyle(attr(element, "varnel:cell-style"), true);
+    const auto bookStyle = buildBookStyle(attr(element, "varnel:book-style"));
+    const auto pageGraph = buildGraphStyle(attr(element, "varnel:page-style"));
+    const auto partGraph = buildGraphStyle(attr(element, "varnel:part-style"));
+    // The layout stores no page size: the one of every new book.
+    addBook(element, pack, { cellStyle, bookStyle, AbsPageSizeStyle::defaultPageSizeStyle(), pageGraph, partGraph }, "svg:g");
+}
+
+void VnlReaderV000::addBook(const XmlNode& element, CorePackage& pack, const BookStyles& styles, const char* pageName)
+{
+    auto book = std::make_shared<CoreBook>();
+    book->cellStyle(styles.cell);
+    book->bookStyle(styles.book);
+    book->pageSizeStyle(styles.pageSize);
+    book->graphPageStyle(styles.pageGraph);
+    book->graphStyle(styles.partGraph);
+    if (const auto name = attr(element, "varnel:name"))
+        book->name(*name); // else the constructor's "New Book"
+    pack.add(book);
+    for (const XmlNode* pageElement : childElements(element, pageName))
+        buildGroup(*book, *book, *pageElement, std::make_shared<CorePage>(), false);
+    book->paginate();
+    linkChains(*book);
+}
+
+void VnlReaderV000::buildGroup(
+    CoreBook& book, DocComposite& container, const XmlNode& element, std::shared_ptr<CompPart> group, bool isPart)
+{
+    fillGroup(book, container, element, std::move(group), isPart, plain(element, "class"), "x", "y");
+}
+
+void VnlReaderV000::fillGroup(CoreBook& book, DocComposite& container, const XmlNode& element,
+    std::shared_ptr<CompPart> group, bool isPart, const std::optional<QString>& styleName, const char* xName,
+    const char* yName)
+{
+    group->identifier(checkedIdentifier(attr(element, "xml:id"), *group, true));
+    container.add(group);
+    buildContents(book, *group, element);
+    group->graphStyle(buildGraphStyle(styleName));
+    if (isPart) {
+        // A group's rectangle follows from its members; the stored one must still be sound.
+        rectBoundary(*group, element, xName, yName);
+        rotationOf(*group, element);
+    }
+}
+
+void VnlReaderV000::buildContents(CoreBook& book, DocComposite& container, const XmlNode& element)
+{
+    buildPartsOf(book, container, element, true);
+}
+
+void VnlReaderV000::buildPartsOf(CoreBook& book, DocComposite& container, const XmlNode& element, bool older)
+{
+    // The older layout marks cells, images and check boxes by type, the current one by name.
+    const QLatin1String rectangle = older ? QLatin1String("rect") : QLatin1String("rectangle");
+    for (const XmlNode* child : childElements(element, nullptr)) {
+        const QString local = localName(*child);
+        const auto type = attr(*child, "varnel:type");
+        const auto is = [&](const char* kind) {
+            return older ? type && *type == QLatin1String(kind) : local == QLatin1String(kind);
+        };
+        const auto typeIs = [&](const char* t) { return type && *type == QLatin1String(t); };
+        if (is("cell"))
+            buildCell(book, container, *child);
+        else if (typeIs("pageRect"))
+            continue;
+        else if (is("image"))
+            buildImage(container, *child);
+        else if (is("checkbox"))
+            buildCheckBox(container, *child);
+        else if (typeIs("group"))
+            buildGroup(book, container, *child, Group::brandNew(), true);
+        else if (typeIs("radio"))
+            buildGroup(book, container, *child, std::make_shared<RadioGroup>(), true);
+        else if (local == QLatin1String("path"))
+            buildPath(book, container, *child);
+        else if (local == rectangle)
+            buildTwoPoint(container, *child, std::make_shared<RectPart>());
+        else if (local == QLatin1String("line"))
+            buildTwoPoint(container, *child, std::make_shared<LinePart>());
+        else if (local == QLatin1String("ellipse"))
+            buildTwoPoint(container, *child, std::make_shared<EllipsePart>());
+    }
+}
+
+void VnlReaderV000::buildTwoPoint(DocComposite& container, const XmlNode& element, std::shared_ptr<TwoPoint> part)
+{
+    part->graphStyle(buildGraphStyle(plain(element, "class")));
+    part->identifier(checkedIdentifier(attr(element, "xml:id"), *part, true));
+    auto rect = rectBoundary(*part, element, "x", "y");
+    rotationOf(*part, element);
+    part->boundary(FrameBoundary::make(part.get(), std::move(rect)));
+    container.add(part);
+}
+
+void VnlReaderV000::buildCell(CoreBook& book, DocComposite& container, const XmlNode& element)
+{
+    (void)book;
+    const XmlNode& geometry = required(below(element, "svg:rect"), "cell without a rectangle");
+    const auto graph = buildGraphStyle(plain(geometry, "class"));
+    const auto style = buildCellStyle(plain(element, "class"), false);
+    const auto storedId = attr(element, "xml:id");
+    if (!storedId)
+        fail("cell without an identifier");
+    auto cell = Cell::vnlNew(QString(), graph, style);
+    cell->identifier(checkedIdentifier(storedId, *cell, true));
+    auto rect = rectBoundary(*cell, geometry, "x", "y");
+    rotationOf(*cell, geometry);
+    const auto security = attr(element, "varnel:cell-security");
+    if (!security)
+        fail("cell without a permission");
+    cell->security(CellSecurity::securityForCode(*security));
+    const auto target = attr(element, "varnel:chained-to");
+    cell->boundary(FrameBoundary::make(cell.get(), std::move(rect)));
+    const XmlNode& canvasElement = required(below(element, "svg:g"), "cell without a canvas");
+    if (const auto name = attr(canvasElement, "varnel:name"))
+        cell->name(*name);
+    container.add(cell);
+    if (target) {
+        auto chain = std::make_shared<Chain>();
+        chain->upperCell(cell.get());
+        chain->upperId(cell->identifier());
+        chain->lowerId(*target);
+        cell->chainOut(chain);
+    }
+    for (const XmlNode* lineElement : childElements(canvasElement, "svg:g"))
+        buildOldLine(*lineElement, *cell);
+}
+
+void VnlReaderV000::buildOldLine(const XmlNode& element, Cell& cell)
+{
+    decimal(attr(element, "y")); // read and not used
+    decimal(attr(element, "height"));
+    auto [line, start] = startLine(element, cell, [&] { return buildParagStyle(plain(element, "class")); });
+    AbsToken* current = start;
+    for (const XmlNode* span : childElements(element, "svg:text")) {
+        const auto style = buildTextStyle(plain(*span, "class"));
+        if (const auto formula = attr(*span, "varnel:formula")) {
+            auto token = ExpToken::make(*formula, style);
+            if (const auto name = attr(*span, "varnel:name"))
+                token->name(*name);
+            line->addAfter(*current, token);
+            current = token.get();
+        } else {
+            current = realizeAfter(span->textContent(), style, *current);
+        }
+    }
+}
+
+void VnlReaderV000::buildCheckBox(DocComposite& container, const XmlNode& element)
+{
+    const XmlNode& geometry = required(below(element, "svg:rect"), "check box without a rectangle");
+    auto box = std::make_shared<CheckBox>();
+    box->graphStyle(buildGraphStyle(plain(geometry, "class")));
+    box->name(QString());
+    box->identifier(checkedIdentifier(attr(element, "xml:id"), *box, true));
+    auto rect = rectBoundary(*box, geometry, "x", "y");
+    rotationOf(*box, geometry);
+    box->boundary(FrameBoundary::make(box.get(), std::move(rect)));
+    readCheckBoxState(*box, element);
+    container.add(box);
+}
+
+void VnlReaderV000::buildImage(DocComposite& container, const XmlNode& element)
+{
+    const XmlNode& defs = required(below(element, "svg:defs"), "image without definitions");
+    const XmlNode& clipPath = required(below(defs, "svg:clipPath"), "image without a clip path");
+    const QString storedId = plain(clipPath, "id");
+    const XmlNode& geometry = required(below(clipPath, "svg:rect"), "image without a rectangle");
+    bool missing = false;
+    auto picture = pictureOf(CoreImage::fileNameBackslash(storedId), missing);
+    if (missing)
+        fail("image entry missing");
+    auto image = CoreImage::vnlNew(picture, QString());
+    // An image without an identifier gets one, so it is stored under a name of its own.
+    image->identifier(checkedIdentifier(storedId.isEmpty() ? std::nullopt : std::optional<QString>(storedId), *image, false));
+    image->graphStyle(buildGraphStyle(plain(element, "class")));
+    image->boundary(rectBoundary(*image, geometry, "x", "y"));
+    rotationOf(*image, geometry);
+    if (!picture) {
+        AbsLogger::logUserAndFile(codes::E037);
+        return;
+    }
+    container.add(image);
+}
+
+void VnlReaderV000::buildPath(CoreBook& book, DocComposite& container, const XmlNode& element)
+{
+    (void)book;
+    auto path = std::make_shared<Path>();
+    path->graphStyle(buildGraphStyle(plain(element, "class")));
+    const QString id = plain(element, "id");
+    path->identifier(id.isEmpty() ? QString() : checkedIdentifier(id, *path, true));
+    container.add(path);
+    readPathData(*path, plain(element, "d"));
+}
 
 } // namespace varnel

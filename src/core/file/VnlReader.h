@@ -9,6 +9,7 @@
 
 #include "style/VnlColor.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -148,6 +149,29 @@ protected:
     std::shared_ptr<Boundary> rectBoundary(Part& owner, const XmlNode& element, const char* xName, const char* yName);
     void readPathData(Path& path, const QString& data);
     void finish(CorePackage& pack);
+    // The part's rotation from varnel:rotation when it is there.
+    static void rotationOf(Part& part, const XmlNode& element);
+    // A new line of the cell's canvas from a line element: a first line, a paragraph line with
+    // a new mark (both carrying paragStyle()) or a plain line, and the token spans go after.
+    std::pair<std::shared_ptr<VisibleLine>, AbsToken*> startLine(
+        const XmlNode& element, Cell& cell, const std::function<std::shared_ptr<ParagStyle>()>& paragStyle);
+    // Permission, value and name of a check box, as both layouts store them.
+    void readCheckBoxState(CheckBox& box, const XmlNode& element);
+    struct BookStyles {
+        std::shared_ptr<CellStyle> cell;
+        std::shared_ptr<BookStyle> book;
+        std::shared_ptr<AbsPageSizeStyle> pageSize;
+        std::shared_ptr<GraphStyle> pageGraph;
+        std::shared_ptr<GraphStyle> partGraph;
+    };
+    // The book with its styles and name, added to the package, then its pages, numbers, chains.
+    void addBook(const XmlNode& element, CorePackage& pack, const BookStyles& styles, const char* pageName);
+    // A page or group: identifier, place in its container, parts, style; for a group its
+    // rectangle and rotation.
+    void fillGroup(CoreBook& book, DocComposite& container, const XmlNode& element, std::shared_ptr<CompPart> group,
+        bool isPart, const std::optional<QString>& styleName, const char* xName, const char* yName);
+    // The dispatch of part elements of either layout.
+    void buildPartsOf(CoreBook& book, DocComposite& container, const XmlNode& element, bool older);
     // The package of both layouts: its books, then the passes; fonts only for "1.00".
     std::shared_ptr<CorePackage> buildPackageFrame(std::shared_ptr<AbsPlatformFactory> factory, bool loadFonts, const char* bookName);
     // A style already read under (name, family, book level).
@@ -158,6 +182,9 @@ protected:
     std::shared_ptr<AbsPlatformFactory> factory_;
 
 private:
+    struct TextValues;
+    TextValues textValues(const XmlNode& properties);
+    void buildOldLine(const XmlNode& element, Cell& cell);
     void indexStyles();
 
     bool stylesIndexed_ = false;
@@ -205,7 +232,7 @@ private:
     SpanValues spanValues(const XmlNode& properties);
     std::shared_ptr<VisibleLine> buildLine(CoreBook& book, const XmlNode& element, Cell& cell);
     std::shared_ptr<Part> buildClipPart(const XmlNode& element);
-    void rotationOf(Part& part, const XmlNode& element);
+    static QString requiredPathData(const XmlNode& element);
 };
 
 } // namespace varnel
