@@ -90,6 +90,21 @@ TEST(W3CXmlRead, RefusedInputLeavesNoRoot)
     EXPECT_TRUE(rootOf(allowed));
 }
 
+TEST(W3CXmlRead, ATagWithTooManyAttributesIsRefusedBeforeItIsParsed)
+{
+    const auto tag = [](int attributes, const QByteArray& before = QByteArray()) {
+        QByteArray bytes = before + "<r";
+        for (int i = 0; i < attributes; ++i)
+            bytes += " a" + QByteArray::number(i) + "=\"=\"";
+        return bytes + "/>";
+    };
+    EXPECT_TRUE(XmlDom::parse(tag(XmlDom::maxAttributes))); // "=" inside values is not counted
+    EXPECT_FALSE(XmlDom::parse(tag(XmlDom::maxAttributes + 1)));
+    EXPECT_FALSE(XmlDom::parse(tag(50000)));
+    // Comments and instructions are no tags.
+    EXPECT_TRUE(XmlDom::parse("<?pi " + QByteArray("a=1 ").repeated(2000) + "?><!--" + QByteArray("b=2 ").repeated(2000) + "--><r/>"));
+}
+
 TEST(W3CXmlRead, RootIsTaggedAsTheSystemDocumentWhateverItsName)
 {
     const auto root = rootOf("<other:root/>");

@@ -1,3 +1,4 @@
+#include "../../fuzz/ReaderFuzzTargets.h"
 #include "../../fuzz/WriterFuzzTargets.h"
 
 #include "common/FuzzReplay.h"
@@ -31,6 +32,26 @@ TEST(FuzzReplay, TheEntryCopiesTheFacesOfAnIntactPreviousFile)
     EXPECT_EQ(codesOf(seeds[2]), QStringList {});
     EXPECT_EQ(codesOf(QByteArray("no zip")),
         (QStringList { QStringLiteral("E042"), QStringLiteral("E040"), QStringLiteral("E040") }));
+}
+
+TEST(FuzzReplay, TheReadersSurviveTheDocumentCorpusAndItsMutations)
+{
+    RecordCodes log;
+    const auto seeds = fuzzCorpus(QStringLiteral("document"));
+    ASSERT_EQ(seeds.size(), 4u);
+    EXPECT_GT(replayFuzzCorpus(seeds, &fuzz::document), 0);
+}
+
+TEST(FuzzReplay, EveryDocumentSeedOpens)
+{
+    for (const QByteArray& seed : fuzzCorpus(QStringLiteral("document"))) {
+        RecordCodes log;
+        PackageBuilder builder(nullptr, FileDesc::newDesc(QStringLiteral("/nonexistent/seed.vnl")), false);
+        EXPECT_TRUE(builder.buildPackageFromVNL(seed, std::make_shared<fuzz::NoFacesFactory>()))
+            << log.codes().join(QLatin1Char(' ')).toStdString();
+        if (builder.package())
+            builder.package()->removeYourExp(*builder.package());
+    }
 }
 
 } // namespace

@@ -8,6 +8,49 @@ namespace varnel {
 
 namespace {
 
+// Whether some tag holds more than bound attributes or namespace declarations. Qt checks them for
+// duplicates in quadratic time, so such a tag is refused before Qt sees it. A tag's attributes
+// are counted by their "=" outside quoted values; comments, CDATA sections and processing
+// instructions are skipped whole.
+bool tooManyAttributes(const QByteArray& bytes, int bound)
+{
+    const qsizetype n = bytes.size();
+    const auto skipPast = [&](qsizetype from, const char* end) {
+        const qsizetype at = bytes.indexOf(end, from);
+        return at < 0 ? n : at + qsizetype(qstrlen(end));
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        i = bytes.indexOf('<', i);
+        if (i < 0)
+            return false;
+        if (bytes.mid(i, 4) == "<!--") {
+            i = skipPast(i + 4, "-->");
+            continue;
+        }
+        if (bytes.mid(i, 9) == "<![CDATA[") {
+            i = skipPast(i + 9, "]]>");
+            continue;
+        }
+        if (bytes.mid(i, 2) == "<?") {
+            i = skipPast(i + 2, "?>");
+            continue;
+        }
+        int count = 0;
+        for (++i; i < n && bytes[i] != '>'; ++i) {
+            const char c = bytes[i];
+            if (c == '"' || c == '\'') {
+                const qsizetype close = bytes.indexOf(c, i + 1);
+                i = close < 0 ? n : close;
+            } else if (c == '=' && ++count > bound) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+
 bool byName(const XmlNode::Attribute& a, const XmlNode::Attribute& b)
 {
     return a.name < b.name;
@@ -131,6 +174,9 @@ std::optional<XmlDom> XmlDom::parse(const QByteArray& bytes, QString* error)
             *error = message;
         return std::nullopt;
     };
+
+    if (tooManyAttributes(bytes, maxAttributes))
+        return fail(QStringLiteral("more than %1 attributes on one tag").arg(maxAttributes));
 
     // Decoded here, so the reader sees characters and never consults the
     // declared encoding; fromUtf8 also drops a byte-order mark.

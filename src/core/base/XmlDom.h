@@ -76,6 +76,8 @@ public:
     // Deeper trees are refused: the files the system reads nest far less, and
     // the tree's own recursion must stay small.
     static constexpr int maxDepth = 512;
+    // More attributes (namespace declarations included) on one tag are refused as well.
+    static constexpr int maxAttributes = 1000;
 
     // Parses UTF-8 bytes (bad sequences become U+FFFD; the encoding the
     // declaration names is ignored) without namespace processing. Not

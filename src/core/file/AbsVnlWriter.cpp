@@ -10,6 +10,7 @@
 #include "draw/AbsFontManager.h"
 #include "draw/AbsPlatformImage.h"
 #include "file/PackageBuilder.h"
+#include "file/VnlArchive.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -93,8 +94,6 @@ AbsVnlWriter::~AbsVnlWriter()
 {
     if (zipOut_)
         zip_discard(zipOut_);
-    if (sourceZip_)
-        zip_discard(sourceZip_);
 }
 
 void AbsVnlWriter::logStep(const LogCode& code, bool fatal)
@@ -147,9 +146,8 @@ void AbsVnlWriter::openZipFile()
     if (builder_.createdNew())
         return;
     if (sourceFile_)
-        sourceZip_
-            = zip_open(nativePath(sourceFile_->fullPath()).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (!sourceZip_)
+        source_ = VnlArchive::openFile(sourceFile_->fullPath());
+    if (!source_)
         logStep(codes::E042, false);
 }
 
@@ -221,40 +219,12 @@ void AbsVnlWriter::saveFileToZip(const QString& path, const QString& fontFileNam
 
 bool AbsVnlWriter::copyEmbeddedFont(const QString& entryName)
 {
-    if (!sourceZip_ || !zipOut_ || !isSafeFontEntry(entryName))
-        return false;
-    const QByteArray name = entryName.toUtf8();
-    const zip_int64_t index = zip_name_locate(sourceZip_, name.constData(), ZIP_FL_ENC_UTF_8);
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (index < 0 || zip_stat_index(sourceZip_, static_cast<zip_uint64_t>(index), 0, &st) != 0
-        || !(st.valid & ZIP_STAT_SIZE) || st.size > static_cast<zip_uint64_t>(maxFontBytes))
-        return false;
-    zip_file_t* file = zip_fopen_index(sourceZip_, static_cast<zip_uint64_t>(index), 0);
-    if (!file)
+    if (!source_ || !zipOut_ || !isSafeFontEntry(entryName))
         return false;
     // The whole entry into memory now: a source that copied lazily would fail only in zip_close,
     // and take every other entry with it.
-    QByteArray bytes;
-    bytes.resize(static_cast<qsizetype>(st.size));
-    zip_int64_t done = 0;
-    bool ok = true;
-    while (done < bytes.size()) {
-        const zip_int64_t n
-            = zip_fread(file, bytes.data() + done, static_cast<zip_uint64_t>(bytes.size() - done));
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        done += n;
-    }
-    char probe = 0;
-    if (ok && zip_fread(file, &probe, 1) != 0)
-        ok = false; // longer than its directory says
-    // The CRC is checked once the entry has been read to its end.
-    if (zip_fclose(file) != 0)
-        ok = false;
-    return ok && addEntry(entryName, std::move(bytes));
+    auto bytes = source_->read(entryName, std::min<int64_t>(maxFontBytes, source_->limits().fontBytes));
+    return bytes && addEntry(entryName, std::move(*bytes));
 }
 
 void AbsVnlWriter::saveImageToZip(CoreImage& image, const QString& entryName)
@@ -293,10 +263,7 @@ void AbsVnlWriter::closeZipFile()
     }
     zipOut_ = nullptr;
     keptBytes_.clear();
-    if (sourceZip_) {
-        zip_discard(sourceZip_); // opened read-only: nothing to write back
-        sourceZip_ = nullptr;
-    }
+    source_.reset();
 }
 
 QString AbsVnlWriter::imageManifestID(const Part* part)

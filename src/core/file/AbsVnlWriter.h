@@ -19,6 +19,7 @@ class CoreImage;
 class FileDesc;
 class PackageBuilder;
 class Part;
+class VnlArchive;
 struct LogCode;
 
 // The zip side of every package writer: the output archive, the previous file as a second
@@ -104,7 +105,7 @@ private:
     PackageBuilder& builder_;
     std::shared_ptr<const FileDesc> sourceFile_;
     std::shared_ptr<const FileDesc> targetFile_;
-    zip* sourceZip_ = nullptr;
+    std::unique_ptr<VnlArchive> source_; // the previous file, read-only
     zip* zipOut_ = nullptr;
     bool imageStored_ = false;
     bool failed_ = false;

@@ -4,6 +4,7 @@
 #include "base/LogCodes.h"
 #include "base/Loggers.h"
 #include "doc/CorePackage.h"
+#include "file/VnlReader.h"
 #include "file/VnlWriter.h"
 
 #include <QDateTime>
@@ -76,6 +77,31 @@ PackageBuilder::PackageBuilder(
     , fileDesc_(std::move(fileDesc))
     , createdNew_(createdNew)
 {
+}
+
+bool PackageBuilder::settle(VnlReadStatus status)
+{
+    if (status == VnlReadStatus::Opened)
+        return true;
+    package_ = nullptr;
+    if (status == VnlReadStatus::ReadFailure)
+        AbsLogger::logUserAndFile(codes::E011); // the reader logged E004 itself
+    return false;
+}
+
+bool PackageBuilder::buildPackageFromVNL(std::shared_ptr<AbsPlatformFactory> factory, const VnlArchive::Limits& limits)
+{
+    package_ = nullptr;
+    VnlVersionReader reader(*this, limits);
+    return settle(reader.buildPackage(std::move(factory)));
+}
+
+bool PackageBuilder::buildPackageFromVNL(
+    QByteArray bytes, std::shared_ptr<AbsPlatformFactory> factory, const VnlArchive::Limits& limits)
+{
+    package_ = nullptr;
+    VnlVersionReader reader(*this, limits);
+    return settle(reader.buildPackageFromBytes(std::move(bytes), std::move(factory)));
 }
 
 QString PackageBuilder::resolvedPath(const QString& path)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "base/VnlObj.h"
+#include "file/VnlArchive.h"
+
+#include <QByteArray>
 
 #include <QString>
 
@@ -8,7 +11,9 @@
 
 namespace varnel {
 
+class AbsPlatformFactory;
 class CorePackage;
+enum class VnlReadStatus;
 class FileDesc;
 
 // The file side of one package panel: the package, the file it was last opened from or saved
@@ -36,6 +41,15 @@ public:
     // (logged) the old file, the descriptor and the flags stay as they were.
     bool saveToFileZip(std::shared_ptr<FileDesc> target);
 
+    // Reads the descriptor's file into a new package, which becomes this builder's; false when
+    // it does not open: E004 for a file that is no readable archive, E011 for any other fault,
+    // and no package then. Nothing is written.
+    bool buildPackageFromVNL(std::shared_ptr<AbsPlatformFactory> factory,
+        const VnlArchive::Limits& limits = VnlArchive::defaultLimits());
+    // The same over the bytes of a file (the descriptor stays as it is).
+    bool buildPackageFromVNL(QByteArray bytes, std::shared_ptr<AbsPlatformFactory> factory,
+        const VnlArchive::Limits& limits = VnlArchive::defaultLimits());
+
     // The path a target names once its symbolic links are followed; the path itself when it is
     // no link (also when nothing is there yet).
     static QString resolvedPath(const QString& path);
@@ -46,6 +60,8 @@ public:
     QString shortName() const override { return QStringLiteral("PackageBuilder"); }
 
 private:
+    bool settle(VnlReadStatus status);
+
     std::shared_ptr<CorePackage> package_;
     std::shared_ptr<FileDesc> fileDesc_;
     bool neverSaved_ = true;
