@@ -189,6 +189,8 @@ void VisibleLine::deleteSelf()
 AbsLine* VisibleLine::shift55(AbsTextSelection* sel)
 {
     const auto self = ownerOf(this);
+    if (TextCanvas* c = canvas())
+        c->noteLineReflowed();
     repaint();
     tryPullingUp33(sel);
     mergeRuns(sel);
