@@ -73,8 +73,8 @@ public:
     };
     uint64_t passLevels() const { return passDepth_ > 0 ? levelsStamp_ : 0; }
     bool canvasChangedInChain() const;
-    // A line of this canvas is being reflowed: the pull-up trials of the canvases before it,
-    // which read its text, may answer otherwise now (see BottomLine::pullUpUnsure).
+    // The first line of this canvas is being reflowed: the pull-ups of the canvases before it,
+    // which read that line, may answer otherwise now (see BottomLine::pullUpUnsure).
     void noteLineReflowed();
 
     AbsLine* findLine(double y) const;
