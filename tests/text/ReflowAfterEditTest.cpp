@@ -401,6 +401,11 @@ INSTANTIATE_TEST_SUITE_P(
                                          Shape{50, ParagStyle::alignJustify, 20}),
                        ::testing::Values(1u, 2u, 3u)));
 
+// The shortest known history that leaves a canvas whose pull-up trial read text that changed
+// after its pass: a later edit that stops before that canvas must still give it its pass.
+INSTANTIATE_TEST_SUITE_P(StaleTrial, ReflowAfterEdit,
+                         ::testing::Values(std::make_tuple(Shape{3, Inherit::alignmentHorz, 150}, 23u)));
+
 } // namespace
 } // namespace varnel::testing
 

@@ -167,6 +167,7 @@ bool BottomLine::tryPushingLineDownText(AbsTextSelection*)
 AbsLine* BottomLine::shift55(AbsTextSelection* sel)
 {
     const auto self = ownerOf(this);
+    pullUpUnsure = false;
     repaint();
     if (auto pulled = tryPullingLineUpText())
         return pulled.get();

@@ -29,6 +29,9 @@ public:
     bool tokenMovedIn = false;  // a token came in through the top line
     bool linePulledOut = false; // a whole line went up into the canvas before
     bool tokenSlidUp = false;   // a token slid up into an earlier line
+    // The text after this canvas may have changed since this line's last pass, so its pull-up
+    // trial or overflow test may act now. Not a change flag: a pass clears it.
+    bool pullUpUnsure = true;
     bool anyFlag() const { return linePushedIn || tokenMovedIn || linePulledOut || tokenSlidUp; }
 
     AbsToken* findToken(double) const override;

@@ -1,6 +1,7 @@
 #include "text/EditReflow.h"
 
 #include "text/AbsLine.h"
+#include "text/BottomLine.h"
 #include "text/PadTokens.h"
 #include "text/TextCanvas.h"
 #include "text/VisibleLine.h"
@@ -34,17 +35,17 @@ AbsLine* firstLineSafe(const VisibleToken& tok)
     return before ? before : line;
 }
 
-TextCanvas* reflowAfterTextEdit(AbsLine& from, const VisibleToken& dirtyEnd, AbsTextSelection* sel)
+namespace {
+
+// The walk from line in canvas on, through the later canvases, until the stop (once the dirty
+// end is passed) or the end of the chain. Answers the canvas it stopped in, or none at the end.
+TextCanvas* walk(TextCanvas* canvas, AbsLine* line, const AbsLine* from, const VisibleToken& dirtyEnd, bool passedDirty,
+                 AbsTextSelection* sel)
 {
-    const auto keepEnd = ownerOf(&dirtyEnd);
-    TextCanvas* canvas = from.canvas();
-    const auto keepCanvas = ownerOf(canvas);
-    bool passedDirty = !dirtyEnd.line();
-    AbsLine* line = &from;
     while (canvas) {
         const TextCanvas::Pass pass(*canvas);
         while (line) {
-            if (passedDirty && line != &from && unchangedSinceLaidOut(*line))
+            if (passedDirty && line != from && unchangedSinceLaidOut(*line))
                 return canvas;
             const auto keepLine = ownerOf(line);
             AbsLine* next = line->shift55(sel);
@@ -54,13 +55,50 @@ TextCanvas* reflowAfterTextEdit(AbsLine& from, const VisibleToken& dirtyEnd, Abs
                 passedDirty = true;
             line = next;
         }
-        TextCanvas* next = canvas->nextCanvas();
-        if (!next)
-            return canvas;
-        canvas = next;
-        line = canvas->topLine();
+        canvas = canvas->nextCanvas();
+        if (canvas)
+            line = canvas->topLine();
     }
+    return nullptr;
+}
+
+TextCanvas* lastCanvasFrom(TextCanvas* canvas)
+{
+    while (TextCanvas* next = canvas->nextCanvas())
+        canvas = next;
     return canvas;
+}
+
+} // namespace
+
+TextCanvas* reflowAfterTextEdit(AbsLine& from, const VisibleToken& dirtyEnd, AbsTextSelection* sel)
+{
+    const auto keepEnd = ownerOf(&dirtyEnd);
+    TextCanvas* first = from.canvas();
+    const auto keepCanvas = ownerOf(first);
+    TextCanvas* stopped = walk(first, &from, &from, dirtyEnd, !dirtyEnd.line(), sel);
+    if (!stopped)
+        return lastCanvasFrom(first);
+    // Lines past the stop are as they were, but in a later canvas whose next text changed since
+    // its bottom line's last pass, the last line may now take words from that text and the
+    // bottom line pull a line up or push one down, as the full reflow's pass over it would: that
+    // pass runs, and the walk goes on from it.
+    for (TextCanvas* c = stopped; c;) {
+        if (!c->bottomLine()->pullUpUnsure) {
+            c = c->nextCanvas();
+            continue;
+        }
+        const auto keep = ownerOf(c);
+        // Its last line may take words from the next canvas's head too.
+        AbsLine* last = c->bottomLine()->prevLine();
+        AbsLine* resume = last && last->isVisibleLine() ? last : c->bottomLine();
+        TextCanvas* again = walk(c, resume, resume, dirtyEnd, true, sel);
+        if (!again)
+            break;
+        // The pass over c cleared its mark; a walk that stopped in c again goes on after it.
+        c = again == c ? c->nextCanvas() : again;
+    }
+    return stopped;
 }
 
 } // namespace varnel

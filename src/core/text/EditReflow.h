@@ -25,7 +25,9 @@ AbsLine* firstLineSafe(const VisibleToken& tok);
 // reflowed. dirtyEnd is the last token whose line the edit made dirty: the last token inserted
 // or re-measured, the token before a deletion, or, when a paragraph mark was inserted, deleted
 // or re-styled, the next paragraph mark (or the end of the text), since a paragraph's style
-// governs every one of its lines. Answers the canvas the walk ended in: where it stopped, or
+// governs every one of its lines. Past the stop, a later canvas whose bottom line may act on
+// text that changed after its last pass gets that pass, and the walk goes on from there.
+// Answers the canvas the walk first stopped in (every canvas before it was reflowed whole), or
 // the last canvas of the chain.
 TextCanvas* reflowAfterTextEdit(AbsLine& from, const VisibleToken& dirtyEnd, AbsTextSelection* sel);
 

@@ -108,6 +108,7 @@ TextCanvas::Pass::Pass(TextCanvas& canvas)
 {
     if (canvas_.passDepth_++ > 0)
         return;
+    canvas_.notedInPass_ = false;
     Levels now;
     if (const TextCellI* cell = canvas_.cell_) {
         now.fonts = cell->fontManager();
@@ -130,6 +131,19 @@ void TextCanvas::shift55(AbsLine* start, AbsTextSelection* sel)
     const Pass pass(*this);
     for (AbsLine* line = start ? start : topLine_; line;)
         line = line->shift55(sel);
+}
+
+void TextCanvas::noteLineReflowed()
+{
+    if (passDepth_ > 0 && notedInPass_)
+        return;
+    notedInPass_ = passDepth_ > 0;
+    // A trial reads on through empty canvases: their predecessors read this text too.
+    for (TextCanvas* c = prevCanvas(); c; c = c->prevCanvas()) {
+        c->bottomLine_->pullUpUnsure = true;
+        if (c->topLine_->nextTile() != c->bottomLine_)
+            break;
+    }
 }
 
 bool TextCanvas::canvasChangedInChain() const

@@ -73,6 +73,9 @@ public:
     };
     uint64_t passLevels() const { return passDepth_ > 0 ? levelsStamp_ : 0; }
     bool canvasChangedInChain() const;
+    // The first line of this canvas is being reflowed: the pull-ups of the canvases before it,
+    // which read that line, may answer otherwise now (see BottomLine::pullUpUnsure).
+    void noteLineReflowed();
 
     AbsLine* findLine(double y) const;
     AbsToken* findToken(double x, double y) const;
@@ -121,6 +124,7 @@ private:
     Levels levels_;
     uint64_t levelsStamp_ = 0;
     int passDepth_ = 0;
+    bool notedInPass_ = false; // noteLineReflowed already ran in the pass under way
 };
 
 } // namespace varnel

@@ -189,6 +189,9 @@ void VisibleLine::deleteSelf()
 AbsLine* VisibleLine::shift55(AbsTextSelection* sel)
 {
     const auto self = ownerOf(this);
+    // Only the head line: the canvas before pulls words or a line from there alone.
+    if (TextCanvas* c = canvas(); c && c->topLine()->nextLine() == this)
+        c->noteLineReflowed();
     repaint();
     tryPullingUp33(sel);
     mergeRuns(sel);
