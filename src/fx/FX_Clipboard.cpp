@@ -68,12 +68,10 @@ const VnlMimeData* FX_Clipboard::ownData()
     return board ? qobject_cast<const VnlMimeData*>(board->mimeData()) : nullptr;
 }
 
-void FX_Clipboard::put(VnlMimeData* data)
+void FX_Clipboard::put(std::unique_ptr<VnlMimeData> data)
 {
     if (QClipboard* board = FX_Transfer::clipboard())
-        board->setMimeData(data); // the clipboard owns it from here
-    else
-        delete data;
+        board->setMimeData(data.release()); // the clipboard owns it from here
 }
 
 std::shared_ptr<AbsPlatformImage> FX_Clipboard::rehome(const AbsPlatformImage& image)
@@ -86,50 +84,50 @@ std::shared_ptr<AbsPlatformImage> FX_Clipboard::rehome(const AbsPlatformImage& i
 
 void FX_Clipboard::putBookData(const CoreBook& book)
 {
-    auto* data = new VnlMimeData;
+    auto data = std::make_unique<VnlMimeData>();
     data->book = snapshotBook(book, rehome);
-    put(data);
+    put(std::move(data));
 }
 
 void FX_Clipboard::putPageData(const CorePage& page)
 {
-    auto* data = new VnlMimeData;
+    auto data = std::make_unique<VnlMimeData>();
     data->page = snapshotPage(page, rehome);
-    put(data);
+    put(std::move(data));
 }
 
 void FX_Clipboard::putPartData(const PartTransfer& parts)
 {
-    auto* data = new VnlMimeData;
+    auto data = std::make_unique<VnlMimeData>();
     data->parts = snapshotParts(parts, rehome);
-    put(data);
+    put(std::move(data));
 }
 
 void FX_Clipboard::puCelltData(const Cell& cell, const TokenPacket& packet)
 {
-    auto* data = new VnlMimeData;
+    auto data = std::make_unique<VnlMimeData>();
     if (auto copy = snapshotPart(cell, rehome))
         data->parts = PartTransfer{{std::move(copy)}, 0};
     data->packet = cloneAs(packet);
     data->setText(plainText(packet));
-    put(data);
+    put(std::move(data));
 }
 
 void FX_Clipboard::putTexttData(const TokenPacket& packet)
 {
-    auto* data = new VnlMimeData;
+    auto data = std::make_unique<VnlMimeData>();
     data->packet = cloneAs(packet);
     data->setText(plainText(packet));
-    put(data);
+    put(std::move(data));
 }
 
 void FX_Clipboard::putImageData(const CoreImage& image)
 {
-    auto* data = new VnlMimeData;
+    auto data = std::make_unique<VnlMimeData>();
     data->image = std::dynamic_pointer_cast<CoreImage>(snapshotPart(image, rehome));
     if (const auto* fx = dynamic_cast<const VnlFxImage*>(image.image().get()); fx && !fx->image().isNull())
         data->setImageData(fx->image());
-    put(data);
+    put(std::move(data));
 }
 
 // --- queries: formats only ---

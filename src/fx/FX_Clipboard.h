@@ -79,7 +79,7 @@ public:
 private:
     // Our own data on the clipboard; none when another program's is there.
     static const VnlMimeData* ownData();
-    static void put(VnlMimeData* data);
+    static void put(std::unique_ptr<VnlMimeData> data);
 
     FX_AppRootPanel* rootPanel_;
     bool preferOwnImage_ = true;

@@ -102,40 +102,39 @@ void TextStyleOperation33::textStyle33Of(DocElement& element, std::shared_ptr<Te
 
 // --- the graph leaves ---
 
-GraphStyleOperation::GraphStyleOperation(std::shared_ptr<TooltipI> tip, std::shared_ptr<DocElement> target,
-                                         std::shared_ptr<GraphStyle> storedStyle)
+AbsGraphStyleSwapOperation::AbsGraphStyleSwapOperation(std::shared_ptr<TooltipI> tip,
+                                                       std::shared_ptr<DocElement> target,
+                                                       std::shared_ptr<GraphStyle> storedStyle)
     : StyleOperation(std::move(tip))
     , storedStyle_(std::move(storedStyle))
     , target_(std::move(target))
 {
 }
 
-void GraphStyleOperation::toggleState()
+void AbsGraphStyleSwapOperation::toggleState()
 {
-    auto* holder = dynamic_cast<GraphStyleI*>(target_.get());
+    if (target_)
+        swapSlot(*target_, storedStyle_);
+}
+
+void GraphStyleOperation::swapSlot(DocElement& target, std::shared_ptr<GraphStyle>& style) const
+{
+    auto* holder = dynamic_cast<GraphStyleI*>(&target);
     if (!holder)
         return;
     auto current = holder->graphStyle();
-    holder->graphStyle(std::move(storedStyle_));
-    storedStyle_ = std::move(current);
+    holder->graphStyle(std::move(style));
+    style = std::move(current);
 }
 
-GraphPageStyleOperation::GraphPageStyleOperation(std::shared_ptr<TooltipI> tip, std::shared_ptr<DocElement> target,
-                                                 std::shared_ptr<GraphStyle> storedStyle)
-    : StyleOperation(std::move(tip))
-    , storedStyle_(std::move(storedStyle))
-    , target_(std::move(target))
+void GraphPageStyleOperation::swapSlot(DocElement& target, std::shared_ptr<GraphStyle>& style) const
 {
-}
-
-void GraphPageStyleOperation::toggleState()
-{
-    auto* holder = dynamic_cast<GraphPageStyleI*>(target_.get());
+    auto* holder = dynamic_cast<GraphPageStyleI*>(&target);
     if (!holder)
         return;
     auto current = holder->graphPageStyle();
-    holder->graphPageStyle(std::move(storedStyle_));
-    storedStyle_ = std::move(current);
+    holder->graphPageStyle(std::move(style));
+    style = std::move(current);
 }
 
 // --- the composites ---

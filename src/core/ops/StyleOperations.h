@@ -45,21 +45,25 @@ private:
     std::shared_ptr<DocElement> target_;
 };
 
-// A part's own graph style, or a book's part graph style. Each run installs the stored style and
-// keeps the one it replaced, so exec, undo and redo alternate between the two.
-class GraphStyleOperation final : public StyleOperation {
+// Swaps one graph-style slot of an element: each run installs the stored style and keeps the one
+// it replaced, so exec, undo and redo alternate between the two. The leaves name the slot.
+class AbsGraphStyleSwapOperation : public StyleOperation {
 public:
-    GraphStyleOperation(std::shared_ptr<TooltipI> tip, std::shared_ptr<DocElement> target,
-                        std::shared_ptr<GraphStyle> storedStyle);
-
     void midExec() override { toggleState(); }
     void midUndo() override { toggleState(); }
 
     const std::shared_ptr<GraphStyle>& storedStyle() const { return storedStyle_; }
 
-    QString shortName() const override { return QStringLiteral("GraphStyleOperation"); }
     using StyleOperation::toString;
     void toString(TabbedStream& stream) const override { stream.write(shortName()); }
+
+    // Public so the leaves' inherited constructors are; the class itself is abstract.
+    AbsGraphStyleSwapOperation(std::shared_ptr<TooltipI> tip, std::shared_ptr<DocElement> target,
+                               std::shared_ptr<GraphStyle> storedStyle);
+protected:
+    // Puts style into the slot and leaves the replaced one in style; nothing for an element
+    // without the slot.
+    virtual void swapSlot(DocElement& target, std::shared_ptr<GraphStyle>& style) const = 0;
 
 private:
     void toggleState();
@@ -68,26 +72,24 @@ private:
     std::shared_ptr<DocElement> target_;
 };
 
-// A page's own graph style, or a book's page graph style.
-class GraphPageStyleOperation final : public StyleOperation {
+// A part's own graph style, or a book's part graph style.
+class GraphStyleOperation final : public AbsGraphStyleSwapOperation {
 public:
-    GraphPageStyleOperation(std::shared_ptr<TooltipI> tip, std::shared_ptr<DocElement> target,
-                            std::shared_ptr<GraphStyle> storedStyle);
-
-    void midExec() override { toggleState(); }
-    void midUndo() override { toggleState(); }
-
-    const std::shared_ptr<GraphStyle>& storedStyle() const { return storedStyle_; }
-
-    QString shortName() const override { return QStringLiteral("GraphPageStyleOperation"); }
-    using StyleOperation::toString;
-    void toString(TabbedStream& stream) const override { stream.write(shortName()); }
+    using AbsGraphStyleSwapOperation::AbsGraphStyleSwapOperation;
+    QString shortName() const override { return QStringLiteral("GraphStyleOperation"); }
 
 private:
-    void toggleState();
+    void swapSlot(DocElement& target, std::shared_ptr<GraphStyle>& style) const override;
+};
 
-    std::shared_ptr<GraphStyle> storedStyle_;
-    std::shared_ptr<DocElement> target_;
+// A page's own graph style, or a book's page graph style.
+class GraphPageStyleOperation final : public AbsGraphStyleSwapOperation {
+public:
+    using AbsGraphStyleSwapOperation::AbsGraphStyleSwapOperation;
+    QString shortName() const override { return QStringLiteral("GraphPageStyleOperation"); }
+
+private:
+    void swapSlot(DocElement& target, std::shared_ptr<GraphStyle>& style) const override;
 };
 
 // --- composites: one change to every target of a cascade level as one undoable step ---
