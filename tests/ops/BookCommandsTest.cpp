@@ -230,6 +230,20 @@ TEST(PageCommands, DeletingTheLastPageSelectsTheOneBeforeAndUndoRestoresIt)
     }
 }
 
+// A page added without renumbering carries a stale number; undo still puts it back where it was.
+TEST(PageCommands, UndoPutsAPageWithAStaleNumberBackInItsPlace)
+{
+    PageView v;
+    auto stale = CorePage::brandNew();
+    stale->identifier(QStringLiteral("s"));
+    v.book->add(stale); // number -1, not renumbered
+    auto op = std::make_shared<DeletePageOperation>(std::make_shared<FakePageSelection>(&v.tool, stale));
+    op->exec();
+    op->undo();
+    EXPECT_EQ(v.book->pageCount(), 4);
+    EXPECT_EQ(v.book->pageFrameAt(3), stale);
+}
+
 // A cell inside a group whose lines were laid out for a wider cell: the page comes from a book
 // with other defaults. Pasting reflows it on exec and on redo.
 TEST(PageCommands, APastedPageReflowsEveryCellGroupedOnesToo)

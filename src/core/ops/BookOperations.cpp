@@ -304,16 +304,16 @@ void DeletePageOperation::midExec()
 {
     if (!book_ || !page_)
         return;
+    pageIndex_ = book_->children()->indexOf(page_.get());
     book_->removePage(page_.get());
     ViewAdapterI* adapter = viewAdapterOf(tip().get());
     if (adapter) {
         adapter->setView_XY_WH_Value();
         adapter->updateScrollBars();
     }
-    const int number = static_cast<int>(page_->pageNumber());
-    auto next = book_->pageFrameAt(number);
+    auto next = book_->pageFrameAt(pageIndex_);
     if (!next)
-        next = book_->pageFrameAt(number - 1);
+        next = book_->pageFrameAt(pageIndex_ - 1);
     selection_->selectPage(next);
     if (adapter)
         adapter->loadPages();
@@ -323,7 +323,7 @@ void DeletePageOperation::midUndo()
 {
     if (!book_ || !page_)
         return;
-    book_->addPage(static_cast<int>(page_->pageNumber()), page_);
+    book_->addPage(pageIndex_ >= 0 ? pageIndex_ : book_->pageCount(), page_);
     if (ViewAdapterI* adapter = viewAdapterOf(tip().get())) {
         adapter->setView_XY_WH_Value();
         adapter->updateScrollBars();

@@ -182,9 +182,10 @@ private:
     int32_t pageIndex_;
 };
 
-// The selected page taken out of its book; the selection moves to the page that takes its number,
-// or the one before when it was the last. The page keeps its number while out, and undo puts it
-// back there.
+// The selected page taken out of its book; the selection moves to the page that takes its place,
+// or the one before when it was the last. Undo puts it back at the place it had, which the run
+// notes from the book's list rather than from the page's number: a page added without
+// renumbering (a reader's or a paste's in progress) may carry a stale one.
 class DeletePageOperation final : public PageOperation {
 public:
     explicit DeletePageOperation(std::shared_ptr<PageSelectionI> selection);
@@ -201,6 +202,7 @@ private:
     std::shared_ptr<PageSelectionI> selection_;
     std::shared_ptr<CorePage> page_;
     std::shared_ptr<CoreBook> book_;
+    int pageIndex_ = -1;
 };
 
 } // namespace varnel
