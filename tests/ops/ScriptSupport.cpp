@@ -23,6 +23,29 @@ QByteArray ScriptPackage::savedContent()
     return entryBytes(path, QStringLiteral("content.xml")).value_or(QByteArray());
 }
 
+RecordingPackagePanel& ScriptPackage::packagePanel()
+{
+    if (!packagePanel_) {
+        packagePanel_ = std::make_unique<RecordingPackagePanel>(view.journal, &view.window);
+        packagePanel_->package(package());
+        for (const auto& book : package()->books())
+            packagePanel_->AbsAppPackagePanel::insertBookPanel(
+                std::make_shared<RecordingPanel>(view.journal, book->name(), book), -1);
+        if (!packagePanel_->bookPanels().isEmpty())
+            packagePanel_->AbsAppPackagePanel::activateBookPanel(*packagePanel_->bookPanels().front());
+    }
+    return *packagePanel_;
+}
+
+FakeTool& ScriptPackage::bookTool()
+{
+    AbsAppBookPanel* active = packagePanel().activeBookPanel();
+    if (!bookTool_)
+        bookTool_ = std::make_unique<FakeTool>(view.journal, active);
+    bookTool_->panel = active;
+    return *bookTool_;
+}
+
 void ScriptPackage::reflowAll()
 {
     for (const auto& book : package()->books())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ops/BookFixtures.h"
 #include "ops/OpsFixtures.h"
 
 #include "base/FileDesc.h"
@@ -32,6 +33,12 @@ public:
     QByteArray savedContent();
 
     ShownView view;
+    // The book commands' package panel: a recording panel per book of the package, made on first
+    // use, the first one active. The commands link to it without owning it and never reach it
+    // while the list dies.
+    RecordingPackagePanel& packagePanel();
+    // The tool of the book commands' view: it shows the active book panel of packagePanel.
+    FakeTool& bookTool();
     OperationsManager opMan;
 
 protected:
@@ -39,6 +46,8 @@ protected:
     // line breaks left from before would differ.
     void reflowAll();
 
+    std::unique_ptr<RecordingPackagePanel> packagePanel_;
+    std::unique_ptr<FakeTool> bookTool_;
     QTemporaryDir saves_;
     std::shared_ptr<FileDesc> openedFrom_; // none for a package made in this run
     int saveCount_ = 0;
