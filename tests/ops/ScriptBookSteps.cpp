@@ -1,5 +1,5 @@
-// The book, page, book-style and check-box commands of the random scripts, with the package
-// panel and the book panels as recording fakes.
+// The book, page, book-style, check-box and path commands of the random scripts, with the
+// package panel, the book panels and the path tool as recording fakes.
 
 #include "ops/ScriptSupport.h"
 #include "ops/TextOpsFixtures.h"
@@ -155,6 +155,45 @@ bool clickBox(Script& s)
         s.run(std::make_shared<CheckBoxOperation>(s.view().tip, box));
     return true;
 }
+
+// --- drawing a path ---
+
+// A few clicks, each its own step on the undo list.
+bool pathClick(Script& s)
+{
+    for (int n = 1 + s.pick(4); n > 0; --n)
+        s.package().pathTool().click(10.0 + s.pick(400), 10.0 + s.pick(500));
+    return true;
+}
+
+bool pathBuffer(Script& s)
+{
+    PathTool& tool = s.package().pathTool();
+    const std::shared_ptr<Buffer> buffers[] = {tool.line, tool.quad, tool.cubic};
+    const auto& chosen = buffers[s.pick(3)];
+    if (chosen == tool.current)
+        return false;
+    tool.switchTo(chosen);
+    return true;
+}
+
+// The path finished open or closed onto a page, once it has a drawn segment.
+bool pathFinish(Script& s)
+{
+    PathTool& tool = s.package().pathTool();
+    const auto pages = s.pages();
+    if (tool.currentSubPath()->count() < 2 || pages.empty())
+        return false;
+    tool.page = pages[static_cast<size_t>(s.pick(static_cast<int>(pages.size())))];
+    tool.finish(s.pick(2) == 0);
+    return true;
+}
+
+const ScriptSteps pathSteps("path", {
+    {"click with the path tool", pathClick},
+    {"switch the path buffer", pathBuffer},
+    {"finish the path", pathFinish},
+});
 
 const ScriptSteps bookSteps("book", {
     {"activate a tab", activateATab},

@@ -46,6 +46,13 @@ FakeTool& ScriptPackage::bookTool()
     return *bookTool_;
 }
 
+PathTool& ScriptPackage::pathTool()
+{
+    if (!pathTool_)
+        pathTool_ = std::make_shared<PathTool>(&view.tool, opMan);
+    return *pathTool_;
+}
+
 void ScriptPackage::reflowAll()
 {
     for (const auto& book : package()->books())

@@ -2,6 +2,7 @@
 
 #include "ops/BookFixtures.h"
 #include "ops/OpsFixtures.h"
+#include "ops/PathFixtures.h"
 
 #include "base/FileDesc.h"
 #include "doc/CoreBook.h"
@@ -39,6 +40,8 @@ public:
     RecordingPackagePanel& packagePanel();
     // The tool of the book commands' view: it shows the active book panel of packagePanel.
     FakeTool& bookTool();
+    // The path tool of the view, recording through opMan.
+    PathTool& pathTool();
     OperationsManager opMan;
 
 protected:
@@ -48,6 +51,7 @@ protected:
 
     std::unique_ptr<RecordingPackagePanel> packagePanel_;
     std::unique_ptr<FakeTool> bookTool_;
+    std::shared_ptr<PathTool> pathTool_;
     QTemporaryDir saves_;
     std::shared_ptr<FileDesc> openedFrom_; // none for a package made in this run
     int saveCount_ = 0;
