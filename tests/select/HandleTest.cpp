@@ -181,6 +181,9 @@ TEST(HandleRepaint, TheRoundedSquareGrowsByTwoBeforeAndFourAfter)
         }
         double xMidDisp() const override { return 0; }
         double yMidDisp() const override { return 0; }
+        double xForm() const override { return 0; }
+        double yForm() const override { return 0; }
+        void moveToFormMID(double, double, bool) override {}
         std::shared_ptr<CoreComponent> newClone() const override { return nullptr; }
         QString shortName() const override { return QStringLiteral("Square"); }
         RectDouble square;
@@ -325,6 +328,78 @@ TEST(HandlePaint, ColoursWidthsAndFillsMarkTheRoles)
     EXPECT_EQ(fills[0].argb, argb(255, 0, 255));
     const auto square = primary->topLeft()->rect();
     EXPECT_EQ(fills[0].values, (std::vector<double>{square->x(), square->y(), square->x2(), square->y2()}));
+}
+
+} // namespace
+} // namespace varnel::testing
+
+namespace varnel::testing {
+namespace {
+
+// Typed moves from the console's point editors: one recorded step each, undone exactly.
+TEST_F(OneFrame, TypedMovesAreOneStepEach)
+{
+    place(rectPart(100, 100, 200, 150));
+    handle("TopLeft")->moveToForm(80, 90, false);
+    EXPECT_EQ(part->rect()->rectString(), RectDouble(80, 90, 200, 150).rectString());
+    handle("MidRight")->moveByForm(10, 99, false);
+    EXPECT_EQ(part->rect()->rectString(), RectDouble(80, 90, 210, 150).rectString());
+    handle("MidCenter")->moveToForm(0, 0, true);
+    EXPECT_EQ(part->rect()->rectString(), RectDouble(-65, -30, 65, 30).rectString());
+    ASSERT_EQ(rig.opMan().operations().size(), 3);
+    EXPECT_EQ(rig.opMan().operations()[0]->shortName(), QStringLiteral("PointAbsoluteMoveFormOperation"));
+    for (int i = 0; i < 3; ++i)
+        rig.tool().undoAction();
+    EXPECT_EQ(part->rect()->rectString(), RectDouble(100, 100, 200, 150).rectString());
+}
+
+TEST_F(OneFrame, OnlyTheBottomRightTypedMoveOfAnImageKeepsItsAspectUnasked)
+{
+    place(imagePart(100, 100, 100, 50));
+    handle("BottomRight")->moveToForm(300, 150, false);
+    EXPECT_EQ(part->rect()->rectString(), RectDouble(100, 100, 300, 200).rectString());
+    handle("MidLeft")->moveByForm(100, 0, false);
+    EXPECT_EQ(part->rect()->rectString(), RectDouble(200, 100, 300, 200).rectString());
+    handle("MidLeft")->moveByForm(-100, 0, true);
+    EXPECT_EQ(part->rect()->rectString(), RectDouble(100, 50, 300, 250).rectString());
+}
+
+TEST_F(OneFrame, ATypedFrameMoveOfAPathChangesNothingButIsAStep)
+{
+    place(pathThrough({{100, 100}, {200, 150}}));
+    const QString before = part->rect()->rectString();
+    handle("BottomRight")->moveToForm(400, 400, false);
+    handle("MidCenter")->moveByForm(10, 10, false);
+    EXPECT_EQ(part->rect()->rectString(), before);
+    EXPECT_EQ(rig.opMan().operations().size(), 2);
+}
+
+TEST_F(OneFrame, ATypedPointMovePutsThePointWhereAsked)
+{
+    place(pathThrough({{100, 100}, {200, 150}}));
+    auto& end = *static_cast<SelPolyPoint*>(sel->handles()[10]);
+    end.moveToForm(250.5, 175.25, false);
+    EXPECT_DOUBLE_EQ(end.xPointValue(), 250.5);
+    EXPECT_DOUBLE_EQ(end.yPointValue(), 175.25);
+    end.moveByForm(-0.5, 0.75, false);
+    EXPECT_DOUBLE_EQ(end.xForm(), 250);
+    EXPECT_DOUBLE_EQ(end.yForm(), 176);
+    EXPECT_EQ(rig.opMan().operations().size(), 2);
+    rig.tool().undoAction();
+    rig.tool().undoAction();
+    EXPECT_DOUBLE_EQ(end.xPointValue(), 200);
+    EXPECT_DOUBLE_EQ(end.yPointValue(), 150);
+    EXPECT_EQ(sel->frameHandle(FrameHandle::BR), sel->bottomRight());
+    EXPECT_EQ(end.partSelection(), sel);
+}
+
+TEST_F(OneFrame, ATypedKeepMoveOfAFrameWithoutHeightStaysFinite)
+{
+    place(rectPart(100, 100, 200, 100));
+    handle("TopLeft")->moveToForm(50, 80, true);
+    const auto r = part->rect();
+    for (const double v : {r->x(), r->y(), r->x2(), r->y2()})
+        EXPECT_TRUE(std::isfinite(v)) << r->rectString().toStdString();
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "doc/Search.h"
 #include "ops/CompositeOperation.h"
 #include "ops/PartOperations.h"
+#include "expr/Value.h"
+#include "style/ParagStyle.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +233,23 @@ TEST(PartSelectionKinds, ACellAnswersItsCellAndItsCinchQueries)
     EXPECT_TRUE(sel->canCinchY());
     EXPECT_FALSE(sel->canUnchain());
     EXPECT_NE(sel->packet(), nullptr);
+}
+
+TEST(PartSelectionKinds, ACellsValueSetsComeFromItsOwnCellStyle)
+{
+    const auto cell = Cell::brandNew(10, 10, 100, 50);
+    const auto sel = std::dynamic_pointer_cast<CellSelection>(AbsPartSelection::selectionFor(cell));
+    // Left to inherit: the undefined value.
+    ASSERT_EQ(sel->fontSizeSet().size(), 1u);
+    EXPECT_EQ(sel->fontSizeSet().singleValue(), Undefined::instance());
+    cell->textStyle33(cell->cellStyle()->deriveFontSize(12.0));
+    const auto sizes = sel->fontSizeSet();
+    ASSERT_EQ(sizes.size(), 1u);
+    const auto* size = dynamic_cast<const Double*>(sizes.singleValue().get());
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->value(), 12.0);
+    // Other kinds answer the element's empty set.
+    EXPECT_TRUE(AbsPartSelection::selectionFor(rectPart(0, 0, 1, 1))->fontSizeSet().isEmpty());
 }
 
 TEST(PartSelectionKinds, UngroupingNeedsBothCornersOverTheSamePageOrNone)

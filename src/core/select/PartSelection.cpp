@@ -173,6 +173,12 @@ std::shared_ptr<DocElement> PartSelection::selectionElement()
     return sharedTip();
 }
 
+PointSelectionI* PartSelection::frameHandle(FrameHandle which) const
+{
+    const auto i = static_cast<int>(which);
+    return i >= 0 && i < 9 ? frame_[i] : nullptr;
+}
+
 void PartSelection::printChildren(TabbedStream& stream) const
 {
     stream.level += 2;

@@ -109,6 +109,7 @@ public:
     std::shared_ptr<Part> selectedPart() const override { return part_; }
     MultiPartSelectionI* marquee() const override;
     std::shared_ptr<DocElement> selectionElement() override;
+    PointSelectionI* frameHandle(FrameHandle which) const override;
     // The marquee as its members see it; none outside one.
     MarqueeSelectionI* marqueeSel() const;
 

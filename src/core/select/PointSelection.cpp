@@ -2,12 +2,15 @@
 
 #include "base/Numeric.h"
 #include "doc/CorePage.h"
+#include "doc/Group.h"
 #include "doc/Part.h"
 #include "doc/Path.h"
 #include "draw/AbsGraphicContext.h"
 #include "geom/MatrixStack.h"
 #include "geom/Point.h"
 #include "geom/RectDouble.h"
+#include "ops/ArrangeOperations.h"
+#include "ops/OperationsManager.h"
 #include "select/PartSelection.h"
 #include "select/PointHandler.h"
 #include "select/TransientGroup.h"
@@ -44,6 +47,27 @@ double along(int where, double near, double far)
 PartSelection* PointSelection::owner() const
 {
     return dynamic_cast<PartSelection*>(parent());
+}
+
+std::shared_ptr<PartSelectionI> PointSelection::partSelection() const
+{
+    PartSelection* o = owner();
+    return o ? std::dynamic_pointer_cast<PartSelectionI>(o->sharedTip()) : nullptr;
+}
+
+void PointSelection::typedMove(bool repaintBefore, const std::function<void()>& move)
+{
+    OperationsManager* manager = opMan();
+    auto self = std::dynamic_pointer_cast<PointSelection>(sharedTip());
+    // Never a change the undo list does not hold.
+    if (!manager || !self || !ownerPart())
+        return;
+    const auto op = std::make_shared<PointAbsoluteMoveFormOperation>(std::move(self), true);
+    if (repaintBefore)
+        op->repaintFX_PRE();
+    move();
+    op->midExec();
+    manager->push(op, win());
 }
 
 Part* PointSelection::ownerPart() const
@@ -386,24 +410,32 @@ void SelFramePoint::setBoundaryDisp(const RectDouble& r)
 
 void SelFramePoint::moveByFormMID(double dx, double dy, bool keepAspect)
 {
+    const Part* p = ownerPart();
+    if (!p)
+        return;
     if (isCentre()) {
-        Part* p = ownerPart();
-        if (!p)
-            return;
-        Boundary& b = *p->boundary();
-        b.xMid((b.x() + b.x2()) / 2.0 + dx);
-        b.yMid((b.y() + b.y2()) / 2.0 + dy);
+        const Boundary& b = *p->boundary();
+        moveToFormMID((b.x() + b.x2()) / 2.0 + dx, (b.y() + b.y2()) / 2.0 + dy, keepAspect);
         return;
     }
-    const double x = xForm();
-    const double y = yForm();
-    moveToFormMID(x + dx, y + dy, keepAspect);
+    moveToFormMID(xForm() + dx, yForm() + dy, keepAspect);
+}
+
+void SelFramePoint::moveByForm(double dx, double dy, bool keepAspect)
+{
+    typedMove(true, [&] { moveByFormMID(dx, dy, keepAspect); });
+}
+
+void SelFramePoint::moveToForm(double x, double y, bool keepAspect)
+{
+    typedMove(true, [&] { moveToFormMID(x, y, keepAspect); });
 }
 
 void SelFramePoint::moveToFormMID(double x, double y, bool keepAspect)
 {
     Part* p = ownerPart();
-    if (!p)
+    // A path's or a group's rectangle follows from its contents: a typed frame move leaves it.
+    if (!p || dynamic_cast<const AbsGroup*>(p) || dynamic_cast<const Path*>(p))
         return;
     Boundary& b = *p->boundary();
     if (isCentre()) {
@@ -487,6 +519,25 @@ void SelPolyPoint::moveToDisp(double x, double y)
         return;
     path->setPointDisp(*point_, x, y);
     o->repage();
+}
+
+void SelPolyPoint::moveToFormMID(double x, double y, bool)
+{
+    if (point_)
+        point_->xy(x, y);
+}
+
+void SelPolyPoint::moveByForm(double dx, double dy, bool keepAspect)
+{
+    typedMove(false, [&] {
+        if (point_)
+            moveToFormMID(point_->x() + dx, point_->y() + dy, keepAspect);
+    });
+}
+
+void SelPolyPoint::moveToForm(double x, double y, bool keepAspect)
+{
+    typedMove(false, [&] { moveToFormMID(x, y, keepAspect); });
 }
 
 void SelPolyPoint::takeFocus()

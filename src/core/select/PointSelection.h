@@ -1,9 +1,12 @@
 #pragma once
 
+#include "ops/ToolInterfaces.h"
 #include "select/Selection.h"
 #include "style/VnlColor.h"
 
 #include <QList>
+
+#include <functional>
 
 #include <cstdint>
 #include <memory>
@@ -28,7 +31,7 @@ struct CoreInputEvent;
 //
 // The owner (the parent) is the part selection that made the handle, whose own parent is the
 // multi-part selection; the handle's tool is found through them.
-class PointSelection : public Selection {
+class PointSelection : public Selection, public PointSelectionI {
 public:
     static constexpr double halfSquare = 5.0; // the hit square is 10 display pixels wide
 
@@ -45,6 +48,9 @@ public:
     // The display point the marquee measures distances to; NaN while the part is not shown.
     virtual double xMidDisp() const = 0;
     virtual double yMidDisp() const = 0;
+
+    // --- PointSelectionI ---
+    std::shared_ptr<PartSelectionI> partSelection() const override;
 
     // --- one body for every handle ---
     PartSelection* owner() const;
@@ -95,6 +101,9 @@ public:
 
 protected:
     PointSelection() = default;
+    // One recorded typed move: the snapshot, the repaint before when asked, the move, the
+    // after-snapshot with the reflow, the record. Nothing without an undo list.
+    void typedMove(bool repaintBefore, const std::function<void()>& move);
     // The square of side 10 around a display point.
     static std::shared_ptr<RectDouble> squareAround(double x, double y);
     // The console of the window, if any.
@@ -136,8 +145,8 @@ public:
     double xPointDisp() const;
     double yPointDisp() const;
     // The handle point's form coordinates (on the boundary): the point value.
-    double xForm() const;
-    double yForm() const;
+    double xForm() const override;
+    double yForm() const override;
     // The pointer position minus grab offset and outward shift reaches the handle's move.
     void moveToDispWithOffset(double x, double y, bool keepAspect) override;
     // The corner's or edge's resize, or the centre's move, to a display point.
@@ -145,9 +154,13 @@ public:
     // The part takes r as its unrotated display frame (a resize passes the reflow flag on), then
     // the owner moves it to the page under its centre.
     void setBoundaryDisp(const RectDouble& r);
-    // Unrecorded moves of the handle point in form coordinates; no re-paging.
+    // Unrecorded moves of the handle point in form coordinates; no re-paging. A part whose
+    // boundary follows its contents (a path, a group) keeps its place.
     void moveByFormMID(double dx, double dy, bool keepAspect);
-    void moveToFormMID(double x, double y, bool keepAspect);
+    void moveToFormMID(double x, double y, bool keepAspect) override;
+    // The same as one recorded step each: the part's snapshot, the move, the reflow.
+    void moveByForm(double dx, double dy, bool keepAspect) override;
+    void moveToForm(double x, double y, bool keepAspect) override;
 
     bool isShiftRequired() const override { return !isCentre(); }
     std::shared_ptr<RectDouble> rect() const override;
@@ -228,6 +241,13 @@ public:
     const std::shared_ptr<AbsPoint>& point() const { return point_; }
     // The path's point moves to the display position; the owner re-pages the part.
     void moveToDisp(double x, double y);
+    // The point's own coordinates, and its unrecorded move to a page point.
+    double xForm() const override { return xPointValue(); }
+    double yForm() const override { return yPointValue(); }
+    void moveToFormMID(double x, double y, bool) override;
+    // The point moved to, or by, page coordinates as one recorded step; no re-paging.
+    void moveByForm(double dx, double dy, bool keepAspect) override;
+    void moveToForm(double x, double y, bool keepAspect) override;
 
     VnlColor lineColorPartInherited() const override;
     void moveToDispWithOffset(double x, double y, bool) override { moveToDisp(x, y); }
