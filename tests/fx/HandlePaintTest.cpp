@@ -14,7 +14,7 @@ TEST(HandlePaint, TheSquaresShowTheirRolesOnTheCanvas)
 {
     SelRig rig(1, 1);
     const auto rect = rectPart(60, 60, 160, 120);
-    const auto path = pathThrough({{220, 80}, {300, 160}});
+    const auto path = pathThrough({ { 220, 80 }, { 300, 160 } });
     rig.page(0)->add(rect);
     rig.page(0)->add(path);
     const auto primary = rig.select(rect);
@@ -36,7 +36,7 @@ TEST(HandlePaint, TheSquaresShowTheirRolesOnTheCanvas)
         const auto r = h.rect();
         return QPoint(int(r->x()), int((r->y() + r->y2()) / 2));
     };
-    const Rgb magenta{255, 0, 255}, blue{0, 0, 255}, green{0, 255, 0}, purple{160, 32, 240};
+    const Rgb magenta { 255, 0, 255 }, blue { 0, 0, 255 }, green { 0, 255, 0 }, purple { 160, 32, 240 };
     // The current corner is filled; the primary's other squares are outlines.
     EXPECT_EQ(at(image, centre(*primary->topLeft()).x(), centre(*primary->topLeft()).y()), magenta);
     EXPECT_EQ(at(image, edge(*primary->bottomRight()).x(), edge(*primary->bottomRight()).y()), magenta);

@@ -36,7 +36,7 @@ std::shared_ptr<PointHandler> dragThrough(StandInMarquee& m, PointSelection& h, 
 Press centreOf(const PointSelection& h)
 {
     const auto r = h.rect();
-    return {(r->x() + r->x2()) / 2, (r->y() + r->y2()) / 2};
+    return { (r->x() + r->x2()) / 2, (r->y() + r->y2()) / 2 };
 }
 
 // The part's rectangle in the view's form coordinates, without its rotation.
@@ -98,7 +98,7 @@ TEST(TransientGroup, AMemberOnAPageOutOfViewIsLeftOutAndLeftAlone)
     TransientGroupSel& gs = *rig.marquee().groupSelection();
     EXPECT_EQ(gs.group().rect()->rectString(), QString(inView(*shown)));
     const Press from = centreOf(*gs.midRight());
-    dragThrough(rig.marquee(), *gs.midRight(), from, {{{from.x + 60, from.y}, false}});
+    dragThrough(rig.marquee(), *gs.midRight(), from, { { { from.x + 60, from.y }, false } });
     EXPECT_EQ(shown->rect()->rectString(), RectDouble(20, 30, 140, 90).rectString());
     EXPECT_EQ(hidden->rect()->rectString(), RectDouble(100, 10, 150, 40).rectString());
     away->repage();
@@ -109,7 +109,7 @@ TEST(TransientGroup, ARadioMembersFrameIsWhereItIsDrawn)
 {
     SelRig rig(1, 1);
     const auto box = checkBox(10, 5, 50, 45);
-    const auto radio = groupOf<RadioGroup>(100, 120, 200, 180, {box, checkBox(60, 5, 90, 45)});
+    const auto radio = groupOf<RadioGroup>(100, 120, 200, 180, { box, checkBox(60, 5, 90, 45) });
     rig.page(0)->add(radio);
     rig.select(box);
     TransientGroup& group = rig.marquee().groupSelection()->group();
@@ -129,7 +129,7 @@ TEST(TransientGroup, TheRightHandleDoublesWidthsAndDistancesFromTheLeft)
     TransientGroupSel& gs = *rig.marquee().groupSelection();
     EXPECT_EQ(gs.offset(), 10);
     dragThrough(rig.marquee(), *gs.midRight(), centreOf(*gs.midRight()),
-        {{{centreOf(*gs.midRight()).x + 100, centreOf(*gs.midRight()).y}, false}});
+        { { { centreOf(*gs.midRight()).x + 100, centreOf(*gs.midRight()).y }, false } });
     EXPECT_EQ(a->rect()->rectString(), RectDouble(100, 100, 180, 150).rectString());
     EXPECT_EQ(b->rect()->rectString(), RectDouble(220, 120, 300, 130).rectString());
     ASSERT_EQ(rig.opMan().operations().size(), 1);
@@ -143,7 +143,7 @@ TEST(TransientGroup, APathMemberPushesTheGroupHandlesFurtherOut)
 {
     SelRig rig(1, 1);
     const auto a = rectPart(100, 100, 140, 150);
-    const auto p = pathThrough({{200, 100}, {250, 150}});
+    const auto p = pathThrough({ { 200, 100 }, { 250, 150 } });
     rig.page(0)->add(a);
     rig.page(0)->add(p);
     rig.select(a);
@@ -165,13 +165,13 @@ TEST(TransientGroup, AGroupWithoutWidthCollapsesItsMembersOntoTheNewEdge)
     rig.select(b);
     TransientGroupSel& gs = *rig.marquee().groupSelection();
     const Press from = centreOf(*gs.midRight());
-    dragThrough(rig.marquee(), *gs.midRight(), from, {{{from.x + 20, from.y}, false}});
+    dragThrough(rig.marquee(), *gs.midRight(), from, { { { from.x + 20, from.y }, false } });
     EXPECT_EQ(a->rect()->rectString(), RectDouble(100, 100, 100, 150).rectString());
     const Press corner = centreOf(*gs.bottomRight());
-    dragThrough(rig.marquee(), *gs.bottomRight(), corner, {{{corner.x + 20, corner.y + 10}, true}});
-    for (const auto& p : {a, b}) {
+    dragThrough(rig.marquee(), *gs.bottomRight(), corner, { { { corner.x + 20, corner.y + 10 }, true } });
+    for (const auto& p : { a, b }) {
         const auto r = p->rect();
-        for (const double v : {r->x(), r->y(), r->x2(), r->y2()})
+        for (const double v : { r->x(), r->y(), r->x2(), r->y2() })
             EXPECT_TRUE(std::isfinite(v)) << r->rectString().toStdString();
     }
 }
@@ -216,19 +216,20 @@ TEST_F(Dragging, TheExtentOfThePointersPathDecidesWhatIsRecorded)
     const QString start = where();
     const Press c = centreOf(*sel->midCenter());
     // Out and back: recorded, though nothing moved in the end.
-    dragThrough(rig.marquee(), *sel->midCenter(), c, {{{c.x + 10, c.y}, false}, {{c.x, c.y}, false}});
+    dragThrough(
+        rig.marquee(), *sel->midCenter(), c, { { { c.x + 10, c.y }, false }, { { c.x, c.y }, false } });
     EXPECT_EQ(where(), start);
     EXPECT_EQ(rig.opMan().operations().size(), 1);
     rig.tool().undoAction();
     rig.tool().redoAction();
     EXPECT_EQ(where(), start);
     // One whole pixel counts.
-    dragThrough(rig.marquee(), *sel->midCenter(), c, {{{c.x + 1, c.y}, false}});
+    dragThrough(rig.marquee(), *sel->midCenter(), c, { { { c.x + 1, c.y }, false } });
     EXPECT_EQ(rig.opMan().operations().size(), 2);
     EXPECT_EQ(where(), RectDouble(101, 100, 201, 150).rectString());
     // Half a pixel: the move is undone and only the switch to the handle is recorded; the
     // handler drops its command.
-    const auto handler = dragThrough(rig.marquee(), *sel->midCenter(), c, {{{c.x + 0.5, c.y}, false}});
+    const auto handler = dragThrough(rig.marquee(), *sel->midCenter(), c, { { { c.x + 0.5, c.y }, false } });
     EXPECT_EQ(where(), RectDouble(101, 100, 201, 150).rectString());
     ASSERT_EQ(rig.opMan().operations().size(), 3);
     EXPECT_EQ(rig.opMan().operations()[2]->shortName(), QStringLiteral("ChangeTipOperation"));
@@ -239,7 +240,7 @@ TEST_F(Dragging, TheExtentOfThePointersPathDecidesWhatIsRecorded)
 TEST_F(Dragging, AStillClickMakesACornerCurrentUnlessThePressSelectedIt)
 {
     const Press c = centreOf(*sel->bottomRight());
-    dragThrough(rig.marquee(), *sel->bottomRight(), c, {{{c.x + 0.6, c.y + 0.4}, false}}, true);
+    dragThrough(rig.marquee(), *sel->bottomRight(), c, { { { c.x + 0.6, c.y + 0.4 }, false } }, true);
     EXPECT_EQ(rig.tool().current(), &rig.marquee());
     EXPECT_TRUE(rig.opMan().operations().isEmpty());
     // The group frame's handles never become current either.
@@ -258,7 +259,7 @@ TEST_F(Dragging, UndoRestoresEveryMemberAlsoTheOnesNotDragged)
     rig.page(0)->add(other);
     rig.select(other);
     const Press c = centreOf(*sel->bottomRight());
-    dragThrough(rig.marquee(), *sel->bottomRight(), c, {{{c.x + 30, c.y + 5}, false}});
+    dragThrough(rig.marquee(), *sel->bottomRight(), c, { { { c.x + 30, c.y + 5 }, false } });
     EXPECT_EQ(where(), RectDouble(100, 100, 230, 155).rectString());
     // Meanwhile the other member is moved behind the command's back: undo puts it back too.
     other->boundary()->moveBy(5, 5);
@@ -271,7 +272,7 @@ TEST_F(Dragging, ShiftDuringTheDragRulesFromTheNextStepOn)
 {
     const Press c = centreOf(*sel->bottomRight());
     dragThrough(rig.marquee(), *sel->bottomRight(), c,
-        {{{c.x + 20, c.y}, false}, {{c.x + 100, c.y}, true}});
+        { { { c.x + 20, c.y }, false }, { { c.x + 100, c.y }, true } });
     // The first step stretches freely to 120 x 50; the second keeps those proportions.
     const auto r = part->rect();
     EXPECT_DOUBLE_EQ(r->x2(), 300);
@@ -293,7 +294,7 @@ TEST(DraggingOntoPlaceholders, APartLeftOnAPlaceholderOrOnNoPageGoesBack)
     ASSERT_TRUE(placeholder->placeholder());
     const Press c = centreOf(*sel->midCenter());
     // Released over the placeholder: put back, nothing recorded.
-    dragThrough(rig.marquee(), *sel->midCenter(), c, {{{c.x + 420, c.y}, false}});
+    dragThrough(rig.marquee(), *sel->midCenter(), c, { { { c.x + 420, c.y }, false } });
     EXPECT_EQ(part->page(), rig.page(2).get());
     EXPECT_EQ(part->rect()->rectString(), RectDouble(100, 100, 200, 150).rectString());
     EXPECT_TRUE(rig.opMan().operations().isEmpty());

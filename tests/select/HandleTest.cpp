@@ -47,7 +47,8 @@ struct OneFrame : ::testing::Test {
     {
         const auto f = part->rectMidderDispNoRotation();
         auto clean = [](double v) { return std::abs(v) < 1e-9 ? 0.0 : std::round(v * 1e6) / 1e6; };
-        return RectDouble(clean(f->x() - x0), clean(f->y() - y0), clean(f->x2() - x0), clean(f->y2() - y0)).rectString();
+        return RectDouble(clean(f->x() - x0), clean(f->y() - y0), clean(f->x2() - x0), clean(f->y2() - y0))
+            .rectString();
     }
     SelFramePoint* handle(const char* name) const
     {
@@ -72,7 +73,7 @@ struct FrameDrag {
     double x, y, x2, y2; // the frame relative to the start corner
 };
 
-class FrameDrags : public OneFrame, public ::testing::WithParamInterface<FrameDrag> {};
+class FrameDrags : public OneFrame, public ::testing::WithParamInterface<FrameDrag> { };
 
 TEST_P(FrameDrags, ResizeOrMoveTheFrameAsTheHandleSays)
 {
@@ -87,16 +88,19 @@ TEST_P(FrameDrags, ResizeOrMoveTheFrameAsTheHandleSays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FrameDrags,
-    ::testing::Values(FrameDrag{"corner out with Shift", "TopLeft", -20, 0, true, false, -20, -10, 100, 50},
-        FrameDrag{"corner in with Shift keeps the larger factor", "TopLeft", 10, 0, true, false, 0, 0, 100, 50},
-        FrameDrag{"left edge past the right edge slides", "MidLeft", 130, 0, false, false, 130, 0, 230, 50},
-        FrameDrag{"left edge onto the right edge", "MidLeft", 100, 0, false, false, 100, 0, 100, 50},
-        FrameDrag{"left edge with Shift", "MidLeft", 20, 0, true, false, 20, 5, 100, 45},
-        FrameDrag{"top edge dragged diagonally", "TopCenter", 30, 10, false, false, 0, 10, 100, 50},
-        FrameDrag{"centre moves without resizing", "MidCenter", 7, -3, true, false, 7, -3, 107, 47},
-        FrameDrag{"corner without Shift", "BottomRight", 20, 0, false, false, 0, 0, 120, 50},
-        FrameDrag{"image corner keeps its aspect", "BottomRight", 20, 0, false, true, 0, 0, 120, 60},
-        FrameDrag{"image side keeps its aspect", "MidRight", 20, 0, false, true, 0, -5, 120, 55}),
+    ::testing::Values(
+        FrameDrag { "corner out with Shift", "TopLeft", -20, 0, true, false, -20, -10, 100, 50 },
+        FrameDrag {
+            "corner in with Shift keeps the larger factor", "TopLeft", 10, 0, true, false, 0, 0, 100, 50 },
+        FrameDrag {
+            "left edge past the right edge slides", "MidLeft", 130, 0, false, false, 130, 0, 230, 50 },
+        FrameDrag { "left edge onto the right edge", "MidLeft", 100, 0, false, false, 100, 0, 100, 50 },
+        FrameDrag { "left edge with Shift", "MidLeft", 20, 0, true, false, 20, 5, 100, 45 },
+        FrameDrag { "top edge dragged diagonally", "TopCenter", 30, 10, false, false, 0, 10, 100, 50 },
+        FrameDrag { "centre moves without resizing", "MidCenter", 7, -3, true, false, 7, -3, 107, 47 },
+        FrameDrag { "corner without Shift", "BottomRight", 20, 0, false, false, 0, 0, 120, 50 },
+        FrameDrag { "image corner keeps its aspect", "BottomRight", 20, 0, false, true, 0, 0, 120, 60 },
+        FrameDrag { "image side keeps its aspect", "MidRight", 20, 0, false, true, 0, -5, 120, 55 }),
     [](const auto& info) {
         QString n = QString::fromLatin1(info.param.name);
         n.replace(QLatin1Char(' '), QLatin1Char('_'));
@@ -109,7 +113,7 @@ TEST_F(OneFrame, AKeepDragOnAFrameWithoutWidthStaysFinite)
     dragBy(rig.marquee(), *handle("BottomRight"), 20, 10, true);
     dragBy(rig.marquee(), *handle("MidLeft"), -5, 0, true);
     const auto r = part->rect();
-    for (const double v : {r->x(), r->y(), r->x2(), r->y2()})
+    for (const double v : { r->x(), r->y(), r->x2(), r->y2() })
         EXPECT_TRUE(std::isfinite(v)) << r->rectString().toStdString();
     // Without width the corner simply moves; the frame it makes then has proportions to keep.
     EXPECT_EQ(frame(), RectDouble(-5, -7.5, 20, 67.5).rectString());
@@ -128,7 +132,7 @@ TEST_F(OneFrame, TheGrabOffsetIsKeptFromThePress)
 
 TEST_F(OneFrame, APathsSideSquareStandsOutWithoutAddingToTheDrag)
 {
-    place(pathThrough({{100, 100}, {200, 100}, {200, 150}}));
+    place(pathThrough({ { 100, 100 }, { 200, 100 }, { 200, 150 } }));
     SelFramePoint& right = *handle("MidRight");
     const auto f = part->rectMidderDispNoRotation();
     EXPECT_DOUBLE_EQ((right.rect()->x() + right.rect()->x2()) / 2, f->x2() + 10);
@@ -144,7 +148,7 @@ TEST_F(OneFrame, APathsSideSquareStandsOutWithoutAddingToTheDrag)
 
 TEST_F(OneFrame, APathPointFollowsThePointerWithoutGrabCorrection)
 {
-    place(pathThrough({{100, 100}, {200, 100}, {200, 150}}));
+    place(pathThrough({ { 100, 100 }, { 200, 100 }, { 200, 150 } }));
     auto& point = *static_cast<SelPolyPoint*>(sel->handles()[9]);
     const double x = point.xMidDisp();
     const double y = point.yMidDisp();
@@ -174,7 +178,7 @@ TEST(HandleRepaint, TheRoundedSquareGrowsByTwoBeforeAndFourAfter)
             : square(r.x(), r.y(), r.x2(), r.y2())
         {
         }
-        void moveToDispWithOffset(double, double, bool) override {}
+        void moveToDispWithOffset(double, double, bool) override { }
         std::shared_ptr<RectDouble> rect() const override
         {
             return RectDouble::make(square.x(), square.y(), square.x2(), square.y2());
@@ -183,7 +187,7 @@ TEST(HandleRepaint, TheRoundedSquareGrowsByTwoBeforeAndFourAfter)
         double yMidDisp() const override { return 0; }
         double xForm() const override { return 0; }
         double yForm() const override { return 0; }
-        void moveToFormMID(double, double, bool) override {}
+        void moveToFormMID(double, double, bool) override { }
         std::shared_ptr<CoreComponent> newClone() const override { return nullptr; }
         QString shortName() const override { return QStringLiteral("Square"); }
         RectDouble square;
@@ -193,8 +197,8 @@ TEST(HandleRepaint, TheRoundedSquareGrowsByTwoBeforeAndFourAfter)
         RectDouble square;
         const char* asked;
     } cases[] = {
-        {RectDouble(10.4, 20.5, 20.4, 30.5), "8, 19, 24, 35"},
-        {RectDouble(-12.5, -7.5, -2.5, 2.5), "-14, -9, 2, 7"},
+        { RectDouble(10.4, 20.5, 20.4, 30.5), "8, 19, 24, 35" },
+        { RectDouble(-12.5, -7.5, -2.5, 2.5), "-14, -9, 2, 7" },
     };
     for (const auto& c : cases) {
         rig.journal.clear();
@@ -202,7 +206,8 @@ TEST(HandleRepaint, TheRoundedSquareGrowsByTwoBeforeAndFourAfter)
         ASSERT_EQ(rig.journal.entries.size(), 1);
         const QString expected = QStringLiteral("dirty ") + [&] {
             const QStringList n = QString::fromLatin1(c.asked).split(QStringLiteral(", "));
-            return RectDouble(n[0].toDouble(), n[1].toDouble(), n[2].toDouble(), n[3].toDouble()).rectString();
+            return RectDouble(n[0].toDouble(), n[1].toDouble(), n[2].toDouble(), n[3].toDouble())
+                .rectString();
         }();
         EXPECT_EQ(rig.journal.entries.first(), expected);
     }
@@ -239,7 +244,7 @@ TEST(HandleState, APressInAHandleStateGoesBackToTheMarqueeFirst)
     EXPECT_EQ(part->rect()->rectString(), RectDouble(100, 100, 200, 150).rectString());
     EXPECT_TRUE(rig.journal.entries.contains(QStringLiteral("console absolute")));
     rig.journal.clear();
-    corner.mousePressed(0, 0, CoreMouseEvent{});
+    corner.mousePressed(0, 0, CoreMouseEvent {});
     EXPECT_EQ(rig.tool().current(), &rig.marquee());
     EXPECT_TRUE(rig.journal.entries.contains(QStringLiteral("marquee press")));
     EXPECT_EQ(corner.parentPrimaryTip().get(), &rig.marquee());
@@ -263,7 +268,7 @@ TEST(HandleQueries, AHandleAnswersForItsPart)
     EXPECT_TRUE(h.atLeastOnePartSelected());
     EXPECT_TRUE(h.canLeftKey() && h.canRightKey() && h.canUpKey() && h.canDownKey());
     EXPECT_EQ(h.page(), rig.page(0).get());
-    EXPECT_EQ(h.parts(), QList<Part*>{cell.get()});
+    EXPECT_EQ(h.parts(), QList<Part*> { cell.get() });
     EXPECT_TRUE(h.isShiftRequired());
     EXPECT_FALSE(sel->midCenter()->isShiftRequired());
     EXPECT_DOUBLE_EQ(h.xPointValue(), 200);
@@ -299,7 +304,7 @@ TEST(HandlePaint, ColoursWidthsAndFillsMarkTheRoles)
 {
     SelRig rig(1, 1);
     const auto first = rectPart(50, 50, 100, 100);
-    const auto path = pathThrough({{150, 50}, {200, 100}});
+    const auto path = pathThrough({ { 150, 50 }, { 200, 100 } });
     rig.page(0)->add(first);
     rig.page(0)->add(path);
     const auto primary = rig.select(first);
@@ -327,7 +332,8 @@ TEST(HandlePaint, ColoursWidthsAndFillsMarkTheRoles)
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(fills[0].argb, argb(255, 0, 255));
     const auto square = primary->topLeft()->rect();
-    EXPECT_EQ(fills[0].values, (std::vector<double>{square->x(), square->y(), square->x2(), square->y2()}));
+    EXPECT_EQ(
+        fills[0].values, (std::vector<double> { square->x(), square->y(), square->x2(), square->y2() }));
 }
 
 } // namespace
@@ -366,7 +372,7 @@ TEST_F(OneFrame, OnlyTheBottomRightTypedMoveOfAnImageKeepsItsAspectUnasked)
 
 TEST_F(OneFrame, ATypedFrameMoveOfAPathChangesNothingButIsAStep)
 {
-    place(pathThrough({{100, 100}, {200, 150}}));
+    place(pathThrough({ { 100, 100 }, { 200, 150 } }));
     const QString before = part->rect()->rectString();
     handle("BottomRight")->moveToForm(400, 400, false);
     handle("MidCenter")->moveByForm(10, 10, false);
@@ -376,7 +382,7 @@ TEST_F(OneFrame, ATypedFrameMoveOfAPathChangesNothingButIsAStep)
 
 TEST_F(OneFrame, ATypedPointMovePutsThePointWhereAsked)
 {
-    place(pathThrough({{100, 100}, {200, 150}}));
+    place(pathThrough({ { 100, 100 }, { 200, 150 } }));
     auto& end = *static_cast<SelPolyPoint*>(sel->handles()[10]);
     end.moveToForm(250.5, 175.25, false);
     EXPECT_DOUBLE_EQ(end.xPointValue(), 250.5);
@@ -398,7 +404,7 @@ TEST_F(OneFrame, ATypedKeepMoveOfAFrameWithoutHeightStaysFinite)
     place(rectPart(100, 100, 200, 100));
     handle("TopLeft")->moveToForm(50, 80, true);
     const auto r = part->rect();
-    for (const double v : {r->x(), r->y(), r->x2(), r->y2()})
+    for (const double v : { r->x(), r->y(), r->x2(), r->y2() })
         EXPECT_TRUE(std::isfinite(v)) << r->rectString().toStdString();
 }
 

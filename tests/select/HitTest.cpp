@@ -16,7 +16,7 @@ std::pair<double, double> toDisp(Block& container, double x, double y)
     auto stack = container.stackDispYesRotation();
     container.setTransformChild(*stack);
     const auto p = stack->point(x, y);
-    return {p->x(), p->y()};
+    return { p->x(), p->y() };
 }
 
 // One page in the one-page view at zoom 1, holding a rectangle with a 4-pt line, an image, a plain
@@ -31,18 +31,18 @@ struct HitPage : ::testing::Test {
         image = imagePart(150, 20, 80, 60);
         plainLeft = rectPart(0, 0, 50, 60);
         plainRight = rectPart(70, 0, 120, 60);
-        plain = groupOf<Group>(20, 120, 140, 180, {plainLeft, plainRight});
+        plain = groupOf<Group>(20, 120, 140, 180, { plainLeft, plainRight });
         boxA = checkBox(0, 0, 40, 40);
         boxB = checkBox(60, 0, 100, 40);
-        radio = groupOf<RadioGroup>(160, 120, 260, 160, {boxA, boxB});
+        radio = groupOf<RadioGroup>(160, 120, 260, 160, { boxA, boxB });
         back = Cell::brandNew(280, 20, 360, 100);
         front = Cell::brandNew(300, 40, 380, 120);
         back->zOrder(1);
         front->zOrder(2);
         turned = rectPart(280, 180, 360, 260);
         turned->rotation(45);
-        for (const std::shared_ptr<Part>& p : std::initializer_list<std::shared_ptr<Part>>{
-                 framed, image, plain, radio, back, front, turned})
+        for (const std::shared_ptr<Part>& p :
+            std::initializer_list<std::shared_ptr<Part>> { framed, image, plain, radio, back, front, turned })
             page->add(p);
     }
 
@@ -53,7 +53,7 @@ struct HitPage : ::testing::Test {
         auto stack = page->stackFormYesRotation();
         page->setTransformChild(*stack);
         const auto p = stack->point(x, y);
-        return {p->x(), p->y()};
+        return { p->x(), p->y() };
     }
     QList<Part*> touching(std::pair<double, double> p)
     {
@@ -77,7 +77,8 @@ struct HitPage : ::testing::Test {
 // The outline picks, in display pixels relative to a part's outer display edge.
 TEST_F(HitPage, OutlinePicksFollowTheStrokeAndTheSixPixelRing)
 {
-    const auto outer = framed->boundary()->rectOuterNormDispStacked(*framed->tranDisp(), *framed->stackDispYesRotation());
+    const auto outer
+        = framed->boundary()->rectOuterNormDispStacked(*framed->tranDisp(), *framed->stackDispYesRotation());
     const auto picture = image->rectMidderDisp();
     const double midY = (outer->y() + outer->y2()) / 2;
     struct Case {
@@ -86,21 +87,21 @@ TEST_F(HitPage, OutlinePicksFollowTheStrokeAndTheSixPixelRing)
         Part* expected; // none: nothing is picked
     };
     const Case cases[] = {
-        {"well inside the frame", onPage(70, 50), nullptr},
-        {"on the stroke", {outer->x() + 1, midY}, framed.get()},
-        {"6 px outside the stroke", {outer->x() - 6, midY}, framed.get()},
-        {"7 px outside the stroke", {outer->x() - 7, midY}, nullptr},
-        {"exactly on an image's edge", {picture->x(), (picture->y() + picture->y2()) / 2}, nullptr},
-        {"1 px outside an image", {picture->x() - 1, (picture->y() + picture->y2()) / 2}, image.get()},
-        {"near a plain member's outline inside its group", toDisp(*plain, 53, 30), nullptr},
-        {"just outside a plain group", onPage(20 - 3, 150), plain.get()},
-        {"near a radio member's outline inside its group", toDisp(*radio, 43, 20), boxA.get()},
-        {"3 px outside the page", onPage(200, -3), nullptr},
+        { "well inside the frame", onPage(70, 50), nullptr },
+        { "on the stroke", { outer->x() + 1, midY }, framed.get() },
+        { "6 px outside the stroke", { outer->x() - 6, midY }, framed.get() },
+        { "7 px outside the stroke", { outer->x() - 7, midY }, nullptr },
+        { "exactly on an image's edge", { picture->x(), (picture->y() + picture->y2()) / 2 }, nullptr },
+        { "1 px outside an image", { picture->x() - 1, (picture->y() + picture->y2()) / 2 }, image.get() },
+        { "near a plain member's outline inside its group", toDisp(*plain, 53, 30), nullptr },
+        { "just outside a plain group", onPage(20 - 3, 150), plain.get() },
+        { "near a radio member's outline inside its group", toDisp(*radio, 43, 20), boxA.get() },
+        { "3 px outside the page", onPage(200, -3), nullptr },
     };
     for (const auto& c : cases) {
         const auto found = touching(c.at);
         if (c.expected)
-            EXPECT_EQ(found, QList<Part*>{c.expected}) << c.name;
+            EXPECT_EQ(found, QList<Part*> { c.expected }) << c.name;
         else
             EXPECT_TRUE(found.isEmpty()) << c.name << " found " << found.size();
     }
@@ -111,7 +112,7 @@ TEST_F(HitPage, PagesAreFoundByTheirFrameOrTheirBorderButNeverAsParts)
     const auto r = page->rectMidderDisp();
     const double midY = (r->y() + r->y2()) / 2;
     // Inside and on the edge: the frame, not the border.
-    for (const double x : {r->x() + 10, r->x()}) {
+    for (const double x : { r->x() + 10, r->x() }) {
         EXPECT_EQ(Search::findPageFrameDisp(rig.view(), x, midY), page) << x;
         EXPECT_EQ(Search::findPageTouching(rig.view(), x, midY), nullptr) << x;
     }
@@ -126,13 +127,13 @@ TEST_F(HitPage, ABandFindsTopLevelPartsEitherWayRound)
     const auto [x2, y2] = onPage(270, 190);
     const RectDouble forward(x1, y1, x2, y2);
     const RectDouble backward(x2, y2, x1, y1);
-    for (const RectDouble* band : {&forward, &backward}) {
+    for (const RectDouble* band : { &forward, &backward }) {
         QList<Part*> found;
         const SearchResults results = Search::findPartsIntersecting(rig.view(), *band);
         for (const auto& e : results.list())
             found.append(dynamic_cast<Part*>(e.get()));
         // The two groups whole, never their members, and not the page the band lies in.
-        EXPECT_EQ(found, (QList<Part*>{plain.get(), radio.get()}));
+        EXPECT_EQ(found, (QList<Part*> { plain.get(), radio.get() }));
     }
     // A band without area finds nothing.
     EXPECT_TRUE(Search::findPartsIntersecting(rig.view(), RectDouble(x1, y1, x1, y2)).list().isEmpty());

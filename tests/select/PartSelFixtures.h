@@ -53,7 +53,7 @@ public:
     {
     }
     bool bookOpen() const override { return true; }
-    void updateUI() override {}
+    void updateUI() override { }
     AbsConsole* console() const override { return &console_; }
 
 private:
@@ -112,7 +112,10 @@ public:
     double bookCanvas_w() const override { return 1000; }
     double bookCanvas_h() const override { return 800; }
     using AbsAppBookPanel::repaint;
-    void repaint(const RectDouble& rect) override { journal_.note(QStringLiteral("dirty ") + rect.rectString()); }
+    void repaint(const RectDouble& rect) override
+    {
+        journal_.note(QStringLiteral("dirty ") + rect.rectString());
+    }
     void repaint() override { journal_.note(QStringLiteral("dirty all")); }
     void paintCanvas_FX() override { journal_.note(QStringLiteral("paint")); }
     QString shortName() const override { return QStringLiteral("CanvasPanel"); }
@@ -184,8 +187,8 @@ public:
                 return m;
         return nullptr;
     }
-    void xorAddPart(const std::shared_ptr<Part>&) override {}
-    void xorAddSel(const std::shared_ptr<PartSelectionI>&, const Part&) override {}
+    void xorAddPart(const std::shared_ptr<Part>&) override { }
+    void xorAddSel(const std::shared_ptr<PartSelectionI>&, const Part&) override { }
     void repaint() override
     {
         if (members_.size() == 1)
@@ -220,7 +223,10 @@ public:
             group_->paint(gc, damaged);
     }
     std::shared_ptr<Tooltip> parentPrimaryTip() const override { return nullptr; }
-    void mousePressed(double, double, const CoreMouseEvent&) override { journal_.note(QStringLiteral("marquee press")); }
+    void mousePressed(double, double, const CoreMouseEvent&) override
+    {
+        journal_.note(QStringLiteral("marquee press"));
+    }
     QString shortName() const override { return QStringLiteral("Marquee"); }
     std::shared_ptr<CoreComponent> newClone() const override { return nullptr; }
 
@@ -296,7 +302,10 @@ struct SelRig {
         }
         return *marquee_;
     }
-    std::shared_ptr<PartSelection> select(const std::shared_ptr<Part>& part) { return marquee().addPart(part); }
+    std::shared_ptr<PartSelection> select(const std::shared_ptr<Part>& part)
+    {
+        return marquee().addPart(part);
+    }
 
     Journal journal;
     FakeClipboard board;
@@ -338,7 +347,8 @@ inline std::shared_ptr<CoreImage> imagePart(double x, double y, double w, double
 
 // A group over a stored rectangle whose members lie in its child coordinates.
 template <class G>
-std::shared_ptr<G> groupOf(double x, double y, double x2, double y2, std::vector<std::shared_ptr<Part>> members)
+std::shared_ptr<G> groupOf(
+    double x, double y, double x2, double y2, std::vector<std::shared_ptr<Part>> members)
 {
     auto g = std::make_shared<G>();
     g->setUUID();

@@ -1,9 +1,11 @@
 #include "select/PartSelFixtures.h"
 
+#include "common/RealCells.h"
+#include "common/TextFixtures.h"
 #include "doc/Search.h"
+#include "expr/Value.h"
 #include "ops/CompositeOperation.h"
 #include "ops/PartOperations.h"
-#include "expr/Value.h"
 #include "style/ParagStyle.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +17,7 @@ namespace {
 
 std::shared_ptr<Path> cubicPath()
 {
-    auto path = pathThrough({{10, 10}});
+    auto path = pathThrough({ { 10, 10 } });
     path->appendSegment(std::make_shared<CubicSegment>(20, 0, 30, 0, 40, 10));
     return path;
 }
@@ -28,9 +30,12 @@ struct KindCase {
     int handles;
 };
 
-class SelectionKinds : public ::testing::TestWithParam<KindCase> {};
+class SelectionKinds : public ::testing::TestWithParam<KindCase> { };
 
-template <class K> bool is(const PartSelection* s) { return dynamic_cast<const K*>(s) != nullptr; }
+template <class K> bool is(const PartSelection* s)
+{
+    return dynamic_cast<const K*>(s) != nullptr;
+}
 
 TEST_P(SelectionKinds, EachPartGetsItsKindWithItsHandles)
 {
@@ -42,20 +47,21 @@ TEST_P(SelectionKinds, EachPartGetsItsKindWithItsHandles)
         return;
     }
     ASSERT_NE(sel, nullptr);
-    const std::map<QString, bool> kinds{{"Cell", is<CellSelection>(sel.get())},
-        {"CheckBox", is<CheckBoxSelection>(sel.get())}, {"Image", is<ImageSelection>(sel.get())},
-        {"TwoPoint", is<TwoPointSelection>(sel.get())}, {"Group", is<GroupSelection>(sel.get())},
-        {"Path", is<PathSelection>(sel.get())}};
+    const std::map<QString, bool> kinds { { "Cell", is<CellSelection>(sel.get()) },
+        { "CheckBox", is<CheckBoxSelection>(sel.get()) }, { "Image", is<ImageSelection>(sel.get()) },
+        { "TwoPoint", is<TwoPointSelection>(sel.get()) }, { "Group", is<GroupSelection>(sel.get()) },
+        { "Path", is<PathSelection>(sel.get()) } };
     EXPECT_TRUE(kinds.at(kind)) << c.name;
     EXPECT_EQ(sel->shortName(), QString::fromLatin1(c.shortName));
     ASSERT_EQ(int(sel->handles().size()), c.handles);
     EXPECT_EQ(sel->handleList()->count(), c.handles);
-    const char* frameNames[] = {"TopLeft", "TopCenter", "TopRight", "MidLeft", "MidCenter", "MidRight",
-        "BottomLeft", "BottomCenter", "BottomRight"};
+    const char* frameNames[] = { "TopLeft", "TopCenter", "TopRight", "MidLeft", "MidCenter", "MidRight",
+        "BottomLeft", "BottomCenter", "BottomRight" };
     for (int i = 0; i < c.handles; ++i) {
         PointSelection* h = sel->handles()[i];
         EXPECT_EQ(h->parent(), sel.get()) << i;
-        EXPECT_EQ(h->shortName(), i < 9 ? QString::fromLatin1(frameNames[i]) : QStringLiteral("SelPolyPoint")) << i;
+        EXPECT_EQ(h->shortName(), i < 9 ? QString::fromLatin1(frameNames[i]) : QStringLiteral("SelPolyPoint"))
+            << i;
     }
     EXPECT_EQ(sel->topLeft(), sel->handles()[0]);
     EXPECT_EQ(sel->bottomRight(), sel->handles()[8]);
@@ -68,20 +74,27 @@ TEST_P(SelectionKinds, EachPartGetsItsKindWithItsHandles)
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, SelectionKinds,
-    ::testing::Values(KindCase{"cell", [] { return Cell::brandNew(0, 0, 10, 10); }, "Cell", "PartSelection", 9},
-        KindCase{"check box", [] { return checkBox(0, 0, 10, 10); }, "CheckBox", "CheckBoxSelection", 9},
-        KindCase{"image", [] { return imagePart(0, 0, 10, 10); }, "Image", "PartSelection", 9},
-        KindCase{"rectangle", [] { return rectPart(0, 0, 10, 10); }, "TwoPoint", "TwoPointSelection", 9},
-        KindCase{"ellipse", [] { return EllipsePart::brandNew(0, 0, 10, 10); }, "TwoPoint", "TwoPointSelection", 9},
-        KindCase{"line", [] { return std::make_shared<LinePart>(); }, "TwoPoint", "TwoPointSelection", 9},
-        KindCase{"group", [] { return Group::brandNew(); }, "Group", "PartSelection", 9},
-        KindCase{"radio group", [] { return std::make_shared<RadioGroup>(); }, "Group", "PartSelection", 9},
-        KindCase{"transient group", [] { return std::make_shared<TransientGroup>(); }, "Group", "PartSelection", 9},
-        KindCase{"path of five points", [] { return pathThrough({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {5, 5}}); },
-            "Path", "PolylineSelection", 14},
-        KindCase{"move and cubic", [] { return cubicPath(); }, "Path", "PolylineSelection", 13},
-        KindCase{"page", [] { return CorePage::brandNew(); }, "", "", 0},
-        KindCase{"none", [] { return std::shared_ptr<Part>(); }, "", "", 0}),
+    ::testing::Values(
+        KindCase { "cell", [] { return Cell::brandNew(0, 0, 10, 10); }, "Cell", "PartSelection", 9 },
+        KindCase { "check box", [] { return checkBox(0, 0, 10, 10); }, "CheckBox", "CheckBoxSelection", 9 },
+        KindCase { "image", [] { return imagePart(0, 0, 10, 10); }, "Image", "PartSelection", 9 },
+        KindCase { "rectangle", [] { return rectPart(0, 0, 10, 10); }, "TwoPoint", "TwoPointSelection", 9 },
+        KindCase { "ellipse", [] { return EllipsePart::brandNew(0, 0, 10, 10); }, "TwoPoint",
+            "TwoPointSelection", 9 },
+        KindCase { "line", [] { return std::make_shared<LinePart>(); }, "TwoPoint", "TwoPointSelection", 9 },
+        KindCase { "group", [] { return Group::brandNew(); }, "Group", "PartSelection", 9 },
+        KindCase {
+            "radio group", [] { return std::make_shared<RadioGroup>(); }, "Group", "PartSelection", 9 },
+        KindCase { "transient group", [] { return std::make_shared<TransientGroup>(); }, "Group",
+            "PartSelection", 9 },
+        KindCase { "path of five points",
+            [] {
+                return pathThrough({ { 0, 0 }, { 10, 0 }, { 10, 10 }, { 0, 10 }, { 5, 5 } });
+            },
+            "Path", "PolylineSelection", 14 },
+        KindCase { "move and cubic", [] { return cubicPath(); }, "Path", "PolylineSelection", 13 },
+        KindCase { "page", [] { return CorePage::brandNew(); }, "", "", 0 },
+        KindCase { "none", [] { return std::shared_ptr<Part>(); }, "", "", 0 }),
     [](const auto& info) {
         QString n = QString::fromLatin1(info.param.name);
         n.replace(QLatin1Char(' '), QLatin1Char('_'));
@@ -90,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Parts, SelectionKinds,
 
 TEST(PartSelection, PathPointHandlesEditThePathsOwnPoints)
 {
-    const auto path = pathThrough({{0, 0}, {10, 0}, {10, 10}});
+    const auto path = pathThrough({ { 0, 0 }, { 10, 0 }, { 10, 10 } });
     const auto sel = AbsPartSelection::selectionFor(path);
     PathPoints points;
     path->collectPoints(points);
@@ -142,10 +155,10 @@ TEST(PartSelection, RepageKeepsThePlaceInTheViewForPagePartsAndRadioMembers)
     // Page coordinates run from the page's edge; a frame reaches half a gap beyond it.
     const auto part = rectPart(450, 50, 550, 100);
     const auto box = checkBox(250, 0, 300, 40);
-    const auto radio = groupOf<RadioGroup>(200, 200, 400, 260, {box});
+    const auto radio = groupOf<RadioGroup>(200, 200, 400, 260, { box });
     rig.page(0)->add(part);
     rig.page(0)->add(radio);
-    for (const std::shared_ptr<Part>& p : std::initializer_list<std::shared_ptr<Part>>{part, box}) {
+    for (const std::shared_ptr<Part>& p : std::initializer_list<std::shared_ptr<Part>> { part, box }) {
         const auto sel = rig.select(p);
         const auto shown = p->rectMidderDisp();
         sel->repage();
@@ -183,11 +196,12 @@ TEST(PartSelection, CopyPutsThePartTheCellOrTheImage)
     const auto rect = rectPart(10, 10, 50, 50);
     const auto cell = Cell::brandNew(60, 10, 120, 50);
     const auto image = imagePart(130, 10, 40, 40);
-    for (const std::shared_ptr<Part>& p : std::initializer_list<std::shared_ptr<Part>>{rect, cell, image}) {
+    for (const std::shared_ptr<Part>& p :
+        std::initializer_list<std::shared_ptr<Part>> { rect, cell, image }) {
         rig.page(0)->add(p);
         rig.select(p)->copyAction();
     }
-    EXPECT_EQ(rig.board.puts, (QStringList{"parts", "cell", "image"}));
+    EXPECT_EQ(rig.board.puts, (QStringList { "parts", "cell", "image" }));
     ASSERT_EQ(rig.board.parts.parts.size(), 1u);
     EXPECT_EQ(rig.board.parts.parts[0], rect);
     EXPECT_EQ(rig.board.parts.primary, 0);
@@ -201,7 +215,7 @@ TEST(PartSelectionKinds, FocusLoadsTheConsoleForRectangleKindsOnly)
 {
     SelRig rig(1, 1);
     const auto rect = rectPart(10, 10, 50, 50);
-    const auto group = groupOf<Group>(60, 60, 100, 100, {rectPart(0, 0, 10, 10)});
+    const auto group = groupOf<Group>(60, 60, 100, 100, { rectPart(0, 0, 10, 10) });
     rig.page(0)->add(rect);
     rig.page(0)->add(group);
     const auto r = rig.select(rect);
@@ -209,7 +223,7 @@ TEST(PartSelectionKinds, FocusLoadsTheConsoleForRectangleKindsOnly)
     rig.journal.clear();
     r->takeFocus();
     r->loseFocus();
-    EXPECT_EQ(rig.journal.entries, (QStringList{"console relative", "console unload", "console unload2"}));
+    EXPECT_EQ(rig.journal.entries, (QStringList { "console relative", "console unload", "console unload2" }));
     rig.journal.clear();
     g->takeFocus();
     g->loseFocus();
@@ -235,6 +249,19 @@ TEST(PartSelectionKinds, ACellAnswersItsCellAndItsCinchQueries)
     EXPECT_NE(sel->packet(), nullptr);
 }
 
+TEST(PartSelectionKinds, ACellCinchesAcrossOnlyWhenItsTextFitsOnOneLine)
+{
+    for (const auto& [width, fits] : { std::pair { 1000.0, true }, std::pair { 30.0, false } }) {
+        ChainOf<RealCells> chain(1, width, 200);
+        appendText(chain, QStringLiteral("aaaa bbbb cccc dddd"));
+        chain.reflow();
+        const auto sel
+            = std::dynamic_pointer_cast<CellSelection>(AbsPartSelection::selectionFor(chain.cells[0]));
+        EXPECT_EQ(sel->canCinchX(), fits) << width;
+        EXPECT_TRUE(sel->canCinchY());
+    }
+}
+
 TEST(PartSelectionKinds, ACellsValueSetsComeFromItsOwnCellStyle)
 {
     const auto cell = Cell::brandNew(10, 10, 100, 50);
@@ -255,10 +282,10 @@ TEST(PartSelectionKinds, ACellsValueSetsComeFromItsOwnCellStyle)
 TEST(PartSelectionKinds, UngroupingNeedsBothCornersOverTheSamePageOrNone)
 {
     SelRig rig(2, 2);
-    const auto across = groupOf<Group>(300, 100, 500, 150, {rectPart(0, 0, 10, 10)});
-    const auto within = groupOf<Group>(100, 100, 200, 150, {rectPart(0, 0, 10, 10)});
-    const auto outside = groupOf<Group>(-2000, -2000, -1900, -1900, {rectPart(0, 0, 10, 10)});
-    for (const auto& g : {across, within, outside})
+    const auto across = groupOf<Group>(300, 100, 500, 150, { rectPart(0, 0, 10, 10) });
+    const auto within = groupOf<Group>(100, 100, 200, 150, { rectPart(0, 0, 10, 10) });
+    const auto outside = groupOf<Group>(-2000, -2000, -1900, -1900, { rectPart(0, 0, 10, 10) });
+    for (const auto& g : { across, within, outside })
         rig.page(0)->add(g);
     EXPECT_FALSE(rig.select(across)->canUngroup());
     EXPECT_TRUE(rig.select(within)->canUngroup());

@@ -13,7 +13,7 @@ std::optional<PageOffset> pageOffset(Part& part)
     if (!stack)
         return std::nullopt;
     const Matrix& m = stack->cumulative();
-    return PageOffset{m.e(), m.f()};
+    return PageOffset { m.e(), m.f() };
 }
 
 } // namespace varnel

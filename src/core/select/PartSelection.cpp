@@ -82,11 +82,11 @@ void PartSelection::add(std::shared_ptr<PointSelection> handle)
 
 void PartSelection::addPoints()
 {
-    std::shared_ptr<SelFramePoint> nine[] = {std::make_shared<SelFrameTopLeft>(),
+    std::shared_ptr<SelFramePoint> nine[] = { std::make_shared<SelFrameTopLeft>(),
         std::make_shared<SelFrameTopCenter>(), std::make_shared<SelFrameTopRight>(),
         std::make_shared<SelFrameMidLeft>(), std::make_shared<SelFrameMidCenter>(),
         std::make_shared<SelFrameMidRight>(), std::make_shared<SelFrameBottomLeft>(),
-        std::make_shared<SelFrameBottomCenter>(), std::make_shared<SelFrameBottomRight>()};
+        std::make_shared<SelFrameBottomCenter>(), std::make_shared<SelFrameBottomRight>() };
     for (int i = 0; i < 9; ++i) {
         frame_[i] = nine[i].get();
         add(nine[i]);
@@ -114,8 +114,8 @@ std::shared_ptr<RectDouble> PartSelection::rectRepaint() const
     const auto r2 = bottomRight() ? bottomRight()->rectRepaint() : nullptr;
     if (!r1 || !r2)
         return nullptr;
-    return RectDouble::make(std::min(r1->x(), r2->x()), std::min(r1->y(), r2->y()), std::max(r1->x2(), r2->x2()),
-        std::max(r1->y2(), r2->y2()));
+    return RectDouble::make(std::min(r1->x(), r2->x()), std::min(r1->y(), r2->y()),
+        std::max(r1->x2(), r2->x2()), std::max(r1->y2(), r2->y2()));
 }
 
 void PartSelection::repage(CorePage* page, Part& part)
@@ -132,7 +132,10 @@ void PartSelection::repage(CorePage* page, Part& part)
     // leaves the group, so it lands where it was shown.
     const double dx = oldFrame->boundary()->x() - newFrame->boundary()->x() + offset->dx;
     const double dy = oldFrame->boundary()->y() - newFrame->boundary()->y() + offset->dy;
-    const auto keep = std::dynamic_pointer_cast<Part>(part.shared_from_this());
+    // Held across the removal: the old page may be the part's last owner.
+    const auto keep = std::dynamic_pointer_cast<Part>(part.weak_from_this().lock());
+    if (!keep)
+        return;
     part.boundary()->moveBy(dx, dy);
     part.deleteSelf();
     page->add(keep);

@@ -126,8 +126,8 @@ public:
     void paint(AbsGraphicContext& gc, const RectDouble& damaged) override { paintChildren(gc, damaged); }
     // The part to the clipboard; nothing without a clipboard.
     void copyAction() override;
-    void mouseDragged(double, double, const CoreMouseEvent&) override {}
-    void mouseReleased(double, double, const CoreMouseEvent&) override {}
+    void mouseDragged(double, double, const CoreMouseEvent&) override { }
+    void mouseReleased(double, double, const CoreMouseEvent&) override { }
 
 protected:
     // An empty selection (no part, no handles) is a clone's shell; the factories add the handles.

@@ -30,7 +30,10 @@ protected:
 // A text cell: the cell-level style values, the cinch and unchain answers, copy as a cell.
 class CellSelection final : public RectBasedSelection {
 public:
-    static std::shared_ptr<CellSelection> make(std::shared_ptr<Part> part) { return PartSelection::make<CellSelection>(std::move(part)); }
+    static std::shared_ptr<CellSelection> make(std::shared_ptr<Part> part)
+    {
+        return PartSelection::make<CellSelection>(std::move(part));
+    }
 
     Cell* cell() const override;
     // The whole text of the cell.
@@ -54,7 +57,10 @@ public:
     // The cell, its text as a packet and as plain text.
     void copyAction() override;
 
-    std::shared_ptr<CoreComponent> newClone() const override { return std::shared_ptr<CellSelection>(new CellSelection(nullptr)); }
+    std::shared_ptr<CoreComponent> newClone() const override
+    {
+        return std::shared_ptr<CellSelection>(new CellSelection(nullptr));
+    }
 
 private:
     friend class PartSelection;
@@ -63,9 +69,15 @@ private:
 
 class CheckBoxSelection final : public RectBasedSelection {
 public:
-    static std::shared_ptr<CheckBoxSelection> make(std::shared_ptr<Part> part) { return PartSelection::make<CheckBoxSelection>(std::move(part)); }
+    static std::shared_ptr<CheckBoxSelection> make(std::shared_ptr<Part> part)
+    {
+        return PartSelection::make<CheckBoxSelection>(std::move(part));
+    }
     QString shortName() const override { return QStringLiteral("CheckBoxSelection"); }
-    std::shared_ptr<CoreComponent> newClone() const override { return std::shared_ptr<CheckBoxSelection>(new CheckBoxSelection(nullptr)); }
+    std::shared_ptr<CoreComponent> newClone() const override
+    {
+        return std::shared_ptr<CheckBoxSelection>(new CheckBoxSelection(nullptr));
+    }
 
 private:
     friend class PartSelection;
@@ -75,13 +87,19 @@ private:
 // A picture keeps its proportions on every frame drag and goes to the clipboard as an image.
 class ImageSelection final : public RectBasedSelection {
 public:
-    static std::shared_ptr<ImageSelection> make(std::shared_ptr<Part> part) { return PartSelection::make<ImageSelection>(std::move(part)); }
+    static std::shared_ptr<ImageSelection> make(std::shared_ptr<Part> part)
+    {
+        return PartSelection::make<ImageSelection>(std::move(part));
+    }
     bool shouldPreserveAspect() const override { return true; }
     bool canCut() const override { return true; }
     void copyAction() override;
     // The picture flattened for a transfer.
     void preSerlialize() override;
-    std::shared_ptr<CoreComponent> newClone() const override { return std::shared_ptr<ImageSelection>(new ImageSelection(nullptr)); }
+    std::shared_ptr<CoreComponent> newClone() const override
+    {
+        return std::shared_ptr<ImageSelection>(new ImageSelection(nullptr));
+    }
 
 private:
     friend class PartSelection;
@@ -90,9 +108,15 @@ private:
 
 class TwoPointSelection final : public RectBasedSelection {
 public:
-    static std::shared_ptr<TwoPointSelection> make(std::shared_ptr<Part> part) { return PartSelection::make<TwoPointSelection>(std::move(part)); }
+    static std::shared_ptr<TwoPointSelection> make(std::shared_ptr<Part> part)
+    {
+        return PartSelection::make<TwoPointSelection>(std::move(part));
+    }
     QString shortName() const override { return QStringLiteral("TwoPointSelection"); }
-    std::shared_ptr<CoreComponent> newClone() const override { return std::shared_ptr<TwoPointSelection>(new TwoPointSelection(nullptr)); }
+    std::shared_ptr<CoreComponent> newClone() const override
+    {
+        return std::shared_ptr<TwoPointSelection>(new TwoPointSelection(nullptr));
+    }
 
 private:
     friend class PartSelection;
@@ -102,10 +126,16 @@ private:
 // Any group, the transient one included; keys are ignored.
 class GroupSelection final : public PartSelection {
 public:
-    static std::shared_ptr<GroupSelection> make(std::shared_ptr<Part> part) { return PartSelection::make<GroupSelection>(std::move(part)); }
+    static std::shared_ptr<GroupSelection> make(std::shared_ptr<Part> part)
+    {
+        return PartSelection::make<GroupSelection>(std::move(part));
+    }
     // The corner handles' centres lie over the same page, or neither over one.
     bool canUngroup() const override;
-    std::shared_ptr<CoreComponent> newClone() const override { return std::shared_ptr<GroupSelection>(new GroupSelection(nullptr)); }
+    std::shared_ptr<CoreComponent> newClone() const override
+    {
+        return std::shared_ptr<GroupSelection>(new GroupSelection(nullptr));
+    }
 
 private:
     friend class PartSelection;
@@ -116,13 +146,19 @@ private:
 // the path's order, each on the path's own point object.
 class PathSelection final : public PartSelection {
 public:
-    static std::shared_ptr<PathSelection> make(std::shared_ptr<Part> part) { return PartSelection::make<PathSelection>(std::move(part)); }
+    static std::shared_ptr<PathSelection> make(std::shared_ptr<Part> part)
+    {
+        return PartSelection::make<PathSelection>(std::move(part));
+    }
     // The nine frame handles, then one handle per point the path has now.
     void addPoints() override;
     int32_t childOffset() const override { return 10; }
     int32_t offset() const override { return 10; }
     QString shortName() const override { return QStringLiteral("PolylineSelection"); }
-    std::shared_ptr<CoreComponent> newClone() const override { return std::shared_ptr<PathSelection>(new PathSelection(nullptr)); }
+    std::shared_ptr<CoreComponent> newClone() const override
+    {
+        return std::shared_ptr<PathSelection>(new PathSelection(nullptr));
+    }
 
 private:
     friend class PartSelection;

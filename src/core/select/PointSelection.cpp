@@ -259,15 +259,15 @@ void PointSelection::repaint(AbsAppBookPanel* panel)
 
 namespace frameRows {
 // shortName, column, row, centre from the unrotated frame, typed keep from the part
-const FrameRow topLeft{"TopLeft", -1, -1, false, false};
-const FrameRow topCenter{"TopCenter", 0, -1, false, false};
-const FrameRow topRight{"TopRight", 1, -1, false, false};
-const FrameRow midLeft{"MidLeft", -1, 0, false, false};
-const FrameRow midCenter{"MidCenter", 0, 0, false, false};
-const FrameRow midRight{"MidRight", 1, 0, false, false};
-const FrameRow bottomLeft{"BottomLeft", -1, 1, false, false};
-const FrameRow bottomCenter{"BottomCenter", 0, 1, true, false};
-const FrameRow bottomRight{"BottomRight", 1, 1, false, true};
+const FrameRow topLeft { "TopLeft", -1, -1, false, false };
+const FrameRow topCenter { "TopCenter", 0, -1, false, false };
+const FrameRow topRight { "TopRight", 1, -1, false, false };
+const FrameRow midLeft { "MidLeft", -1, 0, false, false };
+const FrameRow midCenter { "MidCenter", 0, 0, false, false };
+const FrameRow midRight { "MidRight", 1, 0, false, false };
+const FrameRow bottomLeft { "BottomLeft", -1, 1, false, false };
+const FrameRow bottomCenter { "BottomCenter", 0, 1, true, false };
+const FrameRow bottomRight { "BottomRight", 1, 1, false, true };
 } // namespace frameRows
 
 namespace {
@@ -326,7 +326,8 @@ std::shared_ptr<RectDouble> SelFramePoint::rect() const
     const auto f = frameOf(*this);
     if (!f)
         return nullptr;
-    return squareAround(along(row_.col, f->x(), f->x2()) + xOffset(), along(row_.row, f->y(), f->y2()) + yOffset());
+    return squareAround(
+        along(row_.col, f->x(), f->x2()) + xOffset(), along(row_.row, f->y(), f->y2()) + yOffset());
 }
 
 double SelFramePoint::xMidDisp() const

@@ -85,8 +85,8 @@ public:
     void upKey(const CoreKeyEvent& event) override;
     // One recorded switch back to the multi-part selection, which then gets the press.
     void mousePressed(double x, double y, const CoreMouseEvent& event) override;
-    void mouseDragged(double, double, const CoreMouseEvent&) override {}
-    void mouseReleased(double, double, const CoreMouseEvent&) override {}
+    void mouseDragged(double, double, const CoreMouseEvent&) override { }
+    void mouseReleased(double, double, const CoreMouseEvent&) override { }
     CorePage* page() const override;
     // The outline (2 pixels for a transient group's handle, drawn twice for the primary member),
     // filled while the handle is the tool's current state.
@@ -214,7 +214,7 @@ extern const FrameRow topLeft, topCenter, topRight, midLeft, midCenter, midRight
             : Base(frameRows::Row)                                                                           \
         {                                                                                                    \
         }                                                                                                    \
-        std::shared_ptr<CoreComponent> newClone() const override { return std::make_shared<Name>(); }       \
+        std::shared_ptr<CoreComponent> newClone() const override { return std::make_shared<Name>(); }        \
     };
 
 VARNEL_FRAME_HANDLE(SelFrameTopLeft, SelCornerFramePoint, topLeft)

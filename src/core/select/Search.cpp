@@ -33,8 +33,8 @@ SearchResults searchDisp(Block& view, const Condition& prune, const Condition& m
     return results;
 }
 
-SearchResults searchForm(DocComposite& root, MatrixStack& stack, const Condition& prune, const Condition& match,
-    bool one)
+SearchResults searchForm(
+    DocComposite& root, MatrixStack& stack, const Condition& prune, const Condition& match, bool one)
 {
     SearchResults results;
     if (one)
@@ -108,16 +108,16 @@ SearchResults Search::findPartTouching(Block& view, double x, double y)
 
 SearchResults Search::findPartsIntersecting(Block& view, const AbsRect& band)
 {
-    const RectDouble r(std::min(band.x(), band.x2()), std::min(band.y(), band.y2()), std::max(band.x(), band.x2()),
-        std::max(band.y(), band.y2()));
+    const RectDouble r(std::min(band.x(), band.x2()), std::min(band.y(), band.y2()),
+        std::max(band.x(), band.x2()), std::max(band.y(), band.y2()));
     const auto meets = std::make_shared<OrCondition>(
         std::make_shared<IntersectsCondition>(r), std::make_shared<EnclosesCondition>(r));
     const AndCondition match(std::make_shared<PartCondition>(), meets);
     return searchDisp(view, *meets, match);
 }
 
-SearchResults Search::findPartsContainingForm(DocComposite& root, std::shared_ptr<const Condition> kind, double x,
-    double y)
+SearchResults Search::findPartsContainingForm(
+    DocComposite& root, std::shared_ptr<const Condition> kind, double x, double y)
 {
     const auto contains = std::make_shared<ContainsInverseFormCondition>(x, y);
     const AndCondition match(contains, std::move(kind));

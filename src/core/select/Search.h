@@ -50,8 +50,8 @@ public:
     // --- form ---
     // Every element of the kind (an ElementKindCondition) whose rectangle holds the point, under
     // a fresh stack at root.
-    static SearchResults findPartsContainingForm(DocComposite& root, std::shared_ptr<const Condition> kind,
-        double x, double y);
+    static SearchResults findPartsContainingForm(
+        DocComposite& root, std::shared_ptr<const Condition> kind, double x, double y);
     // The cell with the largest z-order number holding the point; the earlier at equal numbers.
     static std::shared_ptr<Cell> findTopCellForm(DocComposite& root, double x, double y);
     // At most the first text line of the cell holding the point. The point is in the view's form

@@ -95,10 +95,10 @@ std::shared_ptr<RectDouble> TransientGroupBoundary::rect() const
         const double y1 = m.mapY(b.x() + offset->dx, b.y() + offset->dy);
         const double x2 = m.mapX(b.x2() + offset->dx, b.y2() + offset->dy);
         const double y2 = m.mapY(b.x2() + offset->dx, b.y2() + offset->dy);
-        left = any ? std::min({left, x1, x2}) : std::min(x1, x2);
-        right = any ? std::max({right, x1, x2}) : std::max(x1, x2);
-        top = any ? std::min({top, y1, y2}) : std::min(y1, y2);
-        bottom = any ? std::max({bottom, y1, y2}) : std::max(y1, y2);
+        left = any ? std::min({ left, x1, x2 }) : std::min(x1, x2);
+        right = any ? std::max({ right, x1, x2 }) : std::max(x1, x2);
+        top = any ? std::min({ top, y1, y2 }) : std::min(y1, y2);
+        bottom = any ? std::max({ bottom, y1, y2 }) : std::max(y1, y2);
         any = true;
     }
     return RectDouble::make(left, top, right, bottom);

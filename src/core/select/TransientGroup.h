@@ -42,7 +42,7 @@ public:
     QString shortName() const override { return QStringLiteral("TransientGroup"); }
     std::shared_ptr<CoreComponent> newClone() const override { return std::make_shared<TransientGroup>(); }
     // Never part of a file.
-    void writeVNL(XMLWriterI&) override {}
+    void writeVNL(XMLWriterI&) override { }
 
 private:
     TransientGroupSel* groupSel_ = nullptr;
@@ -69,7 +69,10 @@ public:
     double y2() const override { return rect()->y2(); }
 
     QString shortName() const override { return QStringLiteral("TransientGroupBoundary"); }
-    std::shared_ptr<CoreComponent> newClone() const override { return std::make_shared<TransientGroupBoundary>(); }
+    std::shared_ptr<CoreComponent> newClone() const override
+    {
+        return std::make_shared<TransientGroupBoundary>();
+    }
 };
 
 // The selection of the transient group: its nine handles frame the whole multi-part selection.
