@@ -176,6 +176,22 @@ TEST(TransientGroup, AGroupWithoutWidthCollapsesItsMembersOntoTheNewEdge)
     }
 }
 
+TEST(TransientGroup, ItsValueSetsAndThicknessComeFromTheMembers)
+{
+    SelRig rig(1, 1);
+    const auto thin = rectPart(10, 10, 20, 20, 2.0);
+    const auto thick = rectPart(30, 10, 40, 20, 4.0);
+    rig.page(0)->add(thin);
+    rig.page(0)->add(thick);
+    TransientGroup& group = rig.marquee().groupSelection()->group();
+    EXPECT_EQ(group.lineThicknessPartInherited(), 99.0);
+    rig.select(thin);
+    rig.select(thick);
+    EXPECT_EQ(group.lineThicknessPartInherited(), 2.0);
+    EXPECT_EQ(group.lineThicknessPartSet().size(), 2u);
+    EXPECT_EQ(group.children()->count(), 0);
+}
+
 TEST(TransientGroup, PastingPutsEveryMemberOnThePageAndTakesItOffAgain)
 {
     SelRig rig(1, 1);
