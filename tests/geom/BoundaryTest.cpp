@@ -129,7 +129,7 @@ public:
         setChildren(std::make_shared<ManyComposite>());
         boundary(std::make_shared<GroupBoundary>());
     }
-    const std::shared_ptr<CoreComposite>& groupElements() const override { return children(); }
+    std::shared_ptr<CoreComposite> groupElements() const override { return children(); }
 };
 
 TEST(GroupBoundaryTest, IsTheUnionOfTheMembersNormalisedBoundaries)

@@ -6,15 +6,48 @@
 #include "doc/DocElement.h"
 #include "doc/Part.h"
 #include "doc/TwoPoint.h"
+#include "geom/Boundary.h"
 #include "ops/ToolInterfaces.h"
 
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace varnel::testing {
 
-// A part selection that notes its focus changes and repaints as "<name>.<what>".
+class FakePartSelection;
+
+// A frame handle that works as the real one on a part placed on a page: it reads its point off
+// the part's boundary, and a move sets the edges it stands for (a side handle one edge, a corner
+// two, the centre moves the whole part). It notes each move as "<selection>.<handle> to x,y".
+class FakeFrameHandle final : public FakeTip, public PointSelectionI {
+public:
+    FakeFrameHandle(Journal& journal, ToolI* tool, FakePartSelection& owner, FrameHandle which)
+        : FakeTip(tool)
+        , journal_(journal)
+        , owner_(owner)
+        , which_(which)
+    {
+    }
+
+    std::shared_ptr<PartSelectionI> partSelection() const override;
+    double xForm() const override;
+    double yForm() const override;
+    void moveToFormMID(double x, double y, bool keepAspect) override;
+
+private:
+    Boundary& boundary() const;
+    int column() const { return static_cast<int>(which_) % 3; }
+    int row() const { return static_cast<int>(which_) / 3; }
+
+    Journal& journal_;
+    FakePartSelection& owner_;
+    FrameHandle which_;
+};
+
+// A part selection that notes its focus changes and repaints as "<name>.<what>", with nine
+// working frame handles.
 class FakePartSelection final : public DocElement, public FakeTip, public PartSelectionI {
 public:
     FakePartSelection(Journal& journal, ToolI* tool, std::shared_ptr<Part> part, QString name)
@@ -23,7 +56,12 @@ public:
         , journal_(journal)
         , name_(std::move(name))
     {
+        for (int i = 0; i < 9; ++i)
+            handles_.push_back(std::make_shared<FakeFrameHandle>(journal, tool, *this, static_cast<FrameHandle>(i)));
     }
+
+    PointSelectionI* frameHandle(FrameHandle which) const override { return handles_[static_cast<int>(which)].get(); }
+    std::shared_ptr<FakeFrameHandle> handle(FrameHandle which) const { return handles_[static_cast<int>(which)]; }
 
     std::shared_ptr<Part> selectedPart() const override { return part_; }
     MultiPartSelectionI* marquee() const override { return owner; }
@@ -46,7 +84,52 @@ private:
     std::shared_ptr<Part> part_;
     Journal& journal_;
     QString name_;
+    std::vector<std::shared_ptr<FakeFrameHandle>> handles_;
 };
+
+inline std::shared_ptr<PartSelectionI> FakeFrameHandle::partSelection() const
+{
+    return std::dynamic_pointer_cast<PartSelectionI>(owner_.shared_from_this());
+}
+
+inline Boundary& FakeFrameHandle::boundary() const
+{
+    return *owner_.selectedPart()->boundary();
+}
+
+inline double FakeFrameHandle::xForm() const
+{
+    const Boundary& b = boundary();
+    return column() == 0 ? b.x() : column() == 1 ? b.xMid() : b.x2();
+}
+
+inline double FakeFrameHandle::yForm() const
+{
+    const Boundary& b = boundary();
+    return row() == 0 ? b.y() : row() == 1 ? b.yMid() : b.y2();
+}
+
+inline void FakeFrameHandle::moveToFormMID(double x, double y, bool)
+{
+    static const char* const names[] = {"TL", "TC", "TR", "ML", "MC", "MR", "BL", "BC", "BR"};
+    journal_.note(QStringLiteral("%1.%2 to %3,%4")
+                      .arg(owner_.shortName(), QLatin1String(names[static_cast<int>(which_)]))
+                      .arg(x)
+                      .arg(y));
+    Boundary& b = boundary();
+    if (which_ == FrameHandle::MC) {
+        b.moveBy(x - b.xMid(), y - b.yMid());
+        return;
+    }
+    if (column() == 0)
+        b.x(x);
+    else if (column() == 2)
+        b.x2(x);
+    if (row() == 0)
+        b.y(y);
+    else if (row() == 2)
+        b.y2(y);
+}
 
 // The multi-part selection's list and primary rules: append (primary when first); a primary
 // that leaves hands over to the first remaining one, which takes focus.

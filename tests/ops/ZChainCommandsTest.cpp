@@ -1,6 +1,7 @@
 #include "ops/PartOpsFixtures.h"
 #include "ops/TextOpsFixtures.h"
 
+#include "ops/GroupOperations.h"
 #include "ops/OperationsManager.h"
 #include "ops/ZChainOperations.h"
 #include "text/TextCanvas.h"
@@ -32,7 +33,7 @@ struct ZCase {
 
 class ZReorder : public ::testing::TestWithParam<ZCase> {};
 
-TEST_P(ZReorder, EndsDenseAndUndoRestoresThePosition)
+TEST_P(ZReorder, EndsDenseAndUndoRestoresThePositionAndNumbers)
 {
     const ZCase& c = GetParam();
     ShownView view;
@@ -59,7 +60,7 @@ TEST_P(ZReorder, EndsDenseAndUndoRestoresThePosition)
     EXPECT_EQ(numbersOf(*page), dense);
     list.undo();
     EXPECT_EQ(namesOf(*page), before);
-    EXPECT_EQ(numbersOf(*page), dense);
+    EXPECT_EQ(numbersOf(*page), c.numbers) << "undo gives back the numbers, gaps and repeats too";
     list.redo();
     EXPECT_EQ(namesOf(*page), c.order);
     EXPECT_EQ(numbersOf(*page), dense);
@@ -76,6 +77,25 @@ INSTANTIATE_TEST_SUITE_P(
         ZCase{"BackWithGaps", {3, 10, 11, 40}, 2, Reorder::Back, {"C", "A", "B", "D"}},
         ZCase{"BackOfTheFirstOnlyRenumbers", {4, 4, 9, 9}, 0, Reorder::Back, {"A", "B", "C", "D"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ZReorder, UndoneBeforeAGroupingLeavesTheMembersTheirPlaces)
+{
+    ShownView view;
+    auto page = testing::pageOf({"U", "L", "R", "G"});
+    auto marquee = std::make_shared<ListMarquee>(view.journal, &view.tool);
+    marquee->select(testing::child(*page, 0), QStringLiteral("u"));
+    marquee->select(testing::child(*page, 1), QStringLiteral("l"));
+    OperationsManager list;
+    list.exec(GroupCompOperation::make(marquee));
+    ASSERT_EQ(namesOf(*page).mid(0, 2), QStringList({"R", "G"}));
+    const auto g = testing::child(*page, 1);
+    auto other = std::make_shared<ListMarquee>(view.journal, &view.tool);
+    list.exec(std::make_shared<PushToBackOperation>(other->select(g, QStringLiteral("g")), g));
+
+    list.undo();
+    list.undo();
+    EXPECT_EQ(namesOf(*page), QStringList({"U", "L", "R", "G"})) << "the members go back by the numbers they left";
+}
 
 // --- chains ---
 

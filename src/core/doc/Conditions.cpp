@@ -92,7 +92,9 @@ bool IntersectsCondition::value(DocElement* e, const Transform& tran, MatrixStac
 
 bool PartCondition::value(DocElement* e) const
 {
-    return e && e->isPart();
+    // A page answers isPart for its own sake (its outline grows like a part's), but the part
+    // searches never pick a page: a page found by a band would hide every part on it.
+    return e && e->isPart() && !e->isPage();
 }
 
 bool TextCondition::value(DocElement* e) const

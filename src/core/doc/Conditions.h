@@ -173,6 +173,7 @@ private:
     RectDouble rect_;
 };
 
+// A part lying on a page (or in a radio group): isPart, but never a page itself.
 class PartCondition final : public Condition {
 public:
     using Condition::value;

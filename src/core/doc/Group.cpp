@@ -18,10 +18,20 @@ AbsGroup::AbsGroup()
     graphStyle(GraphStyle::inheritGraphStyle());
 }
 
+std::vector<std::shared_ptr<Part>> AbsGroup::members() const
+{
+    std::vector<std::shared_ptr<Part>> list;
+    if (const auto elements = groupElements())
+        for (const auto& e : elements->iterator())
+            if (auto part = std::dynamic_pointer_cast<Part>(e))
+                list.push_back(std::move(part));
+    return list;
+}
+
 StyleValuesSet AbsGroup::unionOf(StyleValuesSet (Part::*set)() const) const
 {
     StyleValuesSet values;
-    for (const auto& member : parts())
+    for (const auto& member : members())
         values.addAll(((*member).*set)());
     return values;
 }
@@ -49,7 +59,7 @@ StyleValuesSet AbsGroup::opacityPartSet() const
 StyleValuesSet AbsGroup::opacityPageSet() const
 {
     StyleValuesSet values;
-    for (const auto& member : parts())
+    for (const auto& member : members())
         if (const CorePage* page = member->page())
             values.addAll(page->opacityPartSet());
     return values;
@@ -67,7 +77,7 @@ void AbsGroup::printChildren(TabbedStream& stream) const
 double AbsGroup::lineThicknessPartInherited() const
 {
     double thinnest = 99.0;
-    for (const auto& member : parts()) {
+    for (const auto& member : members()) {
         const double t = member->lineThicknessPartInherited();
         if (t < thinnest)
             thinnest = t;

@@ -24,9 +24,9 @@ public:
     AbsGroup();
 
     // --- GroupBoundaryOwner: the member container itself ---
-    const std::shared_ptr<CoreComposite>& groupElements() const override { return children(); }
+    std::shared_ptr<CoreComposite> groupElements() const override { return children(); }
 
-    // --- value sets: the union of the members' sets, in member order ---
+    // --- value sets and thickness over the members groupElements answers, in member order ---
     StyleValuesSet fillColorPartSet() const override;
     StyleValuesSet lineColorPartSet() const override;
     StyleValuesSet lineThicknessPartSet() const override;
@@ -49,6 +49,8 @@ public:
     bool buildChainsClone() override;
 
 protected:
+    // The parts among groupElements, in order.
+    std::vector<std::shared_ptr<Part>> members() const;
     // The union of one set of every member.
     StyleValuesSet unionOf(StyleValuesSet (Part::*set)() const) const;
 };

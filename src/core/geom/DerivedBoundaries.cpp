@@ -11,19 +11,19 @@
 
 namespace varnel {
 
-const std::shared_ptr<CoreComposite>* GroupBoundary::groupElements() const
+std::shared_ptr<CoreComposite> GroupBoundary::groupElements() const
 {
     const auto* group = dynamic_cast<const GroupBoundaryOwner*>(owner());
-    return group ? &group->groupElements() : nullptr;
+    return group ? group->groupElements() : nullptr;
 }
 
 std::shared_ptr<RectDouble> GroupBoundary::rect() const
 {
-    const auto* members = groupElements();
+    const auto members = groupElements();
     bool any = false;
     double left = 0, top = 0, right = 0, bottom = 0;
-    if (members && *members) {
-        for (const auto& m : (*members)->iterator()) {
+    if (members) {
+        for (const auto& m : members->iterator()) {
             const auto* block = dynamic_cast<const Block*>(m.get());
             if (!block)
                 continue;

@@ -14,12 +14,12 @@ class CoreComposite;
 // The owners (groups, pages, books, cells) implement these; a boundary whose owner does not
 // answers the zero rectangle (a group, a page) or a zero-sized area (a text canvas).
 
-// A group as its boundary reads it: the member container, whose members are blocks placed in the
-// group's child coordinates.
+// A group as its boundary reads it: its members, blocks placed in the group's child coordinates.
+// Answered by value: a group whose members are not its children makes a new list on every call.
 class GroupBoundaryOwner {
 public:
     virtual ~GroupBoundaryOwner() = default;
-    virtual const std::shared_ptr<CoreComposite>& groupElements() const = 0;
+    virtual std::shared_ptr<CoreComposite> groupElements() const = 0;
 };
 
 // A book as a page boundary reads it: the styles that place its pages. Either may be none.
@@ -56,7 +56,7 @@ public:
     explicit GroupBoundary(Node* owner = nullptr) { parent(owner); }
 
     // None when the owner is not a group.
-    const std::shared_ptr<CoreComposite>* groupElements() const;
+    std::shared_ptr<CoreComposite> groupElements() const;
 
     using Boundary::x;
     using Boundary::x2;

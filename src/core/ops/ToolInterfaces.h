@@ -11,6 +11,8 @@ class CorePage;
 class DocElement;
 class MultiPartSelectionI;
 class Part;
+class PartSelectionI;
+class PointSelectionI;
 class ToolI;
 
 // What a command needs of the tool or selection state that built it (its tip): the way to the
@@ -48,6 +50,9 @@ public:
     virtual bool holdsPartSelection() const = 0;
 };
 
+// The nine frame handles of a part selection: top, middle, bottom by left, centre, right.
+enum class FrameHandle { TL, TC, TR, ML, MC, MR, BL, BC, BR };
+
 // The selection of one part, as the part commands reach it: its part, the multi-part selection
 // that holds it (a plain link: the marquee owns its selections, never the other way round) and
 // itself as an element that repaints into a panel.
@@ -58,6 +63,24 @@ public:
     virtual MultiPartSelectionI* marquee() const = 0;
     // Itself as the element repaint steps and composites mark (part and handles).
     virtual std::shared_ptr<DocElement> selectionElement() = 0;
+    // One of the nine frame handles the selection owns; none for a selection without a frame.
+    virtual PointSelectionI* frameHandle(FrameHandle which) const = 0;
+};
+
+// A handle of a part selection (a frame handle or a path point) as the point commands and the
+// arrangement modes reach it. The part selection owns its handles; the link back is plain, and
+// a command that moves a handle holds the selection itself.
+class PointSelectionI : public virtual TooltipI {
+public:
+    // The selection the handle belongs to; none once it has left it.
+    virtual std::shared_ptr<PartSelectionI> partSelection() const = 0;
+    // The handle's position in page coordinates.
+    virtual double xForm() const = 0;
+    virtual double yForm() const = 0;
+    // Moves the handle to the page point as a drag of it would, recording nothing: a side
+    // handle sets that edge of the part and leaves the opposite one, the centre handle moves
+    // the whole part, a path point moves that point.
+    virtual void moveToFormMID(double xForm, double yForm, bool keepAspect) = 0;
 };
 
 // The multi-part selection as the part commands reach it: an ordered list of part selections

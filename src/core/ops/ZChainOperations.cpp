@@ -17,7 +17,18 @@ AbsZReorderOperation::AbsZReorderOperation(std::shared_ptr<PartSelectionI> tip, 
     , part_(std::move(part))
     , zBefore_(part_->zOrder())
     , indexBefore_(part_->page() ? part_->page()->children()->indexOf(part_.get()) : -1)
+    , numbersBefore_(numbersOn(part_->page()))
 {
+}
+
+std::vector<int64_t> AbsZReorderOperation::numbersOn(const CorePage* page)
+{
+    std::vector<int64_t> numbers;
+    if (page)
+        for (const auto& child : page->children()->iterator())
+            if (const auto* p = dynamic_cast<const Part*>(child.get()))
+                numbers.push_back(p->zOrder());
+    return numbers;
 }
 
 CorePage* AbsZReorderOperation::page() const
@@ -47,6 +58,13 @@ void AbsZReorderOperation::putAt(int32_t index, int64_t z)
 void AbsZReorderOperation::midUndo()
 {
     putAt(indexBefore_, zBefore_);
+    CorePage* p = page();
+    if (!p || numbersOn(p).size() != numbersBefore_.size())
+        return;
+    size_t i = 0;
+    for (const auto& child : p->children()->iterator())
+        if (auto* part = dynamic_cast<Part*>(child.get()))
+            part->zOrder(numbersBefore_[i++]);
 }
 
 void AbsZReorderOperation::midRedo()

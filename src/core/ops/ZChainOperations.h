@@ -5,15 +5,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace varnel {
 
 class Cell;
 class Chain;
 
-// Moves the primary selected part to the front or the back of its page's painting order. The
-// base keeps the part's place before and after; undo and redo put it back at that list position
-// and renumber the page 1, 2, 3 ... so its numbers stay dense.
+// Moves the primary selected part to the front or the back of its page's painting order, and
+// the page's numbers end 1, 2, 3 ... The base keeps the part's place before and after. Undo puts
+// it back at its list position and gives every part of the page its number from before, gaps
+// and repeats included: a later undo that puts a part back by number (a grouping undone) must
+// find the numbers it was taken from. Redo puts it at its after position and renumbers again.
 class AbsZReorderOperation : public AbsMovePartOperation {
 public:
     void midRedo() override;
@@ -35,11 +38,13 @@ protected:
 
 private:
     void putAt(int32_t index, int64_t z);
+    static std::vector<int64_t> numbersOn(const CorePage* page);
 
     std::shared_ptr<PartSelectionI> selection_;
     std::shared_ptr<Part> part_;
     int64_t zBefore_, zAfter_ = -1;
     int32_t indexBefore_, indexAfter_ = -1;
+    std::vector<int64_t> numbersBefore_; // of the page's parts in list order
 };
 
 class BringToFrontOperation final : public AbsZReorderOperation {
