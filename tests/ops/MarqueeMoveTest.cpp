@@ -60,6 +60,34 @@ TEST(MarqueeMove, ADragAcrossPagesIsUndoneAndRedoneWithExactListPositions)
     EXPECT_EQ(b->boundary()->x(), 10.0);
 }
 
+TEST(MarqueeMove, UndoLeavesThePartsThatDidNotMoveInTheirOrder)
+{
+    ShownView view;
+    auto one = pageOf({"A", "B", "C", "D", "E", "F"});
+    auto two = pageOf({"G", "H"});
+    auto marquee = std::make_shared<ListMarquee>(view.journal, &view.tool);
+    for (const auto& [page, i] : {std::pair{one, 0}, std::pair{two, 0}, std::pair{two, 1}, std::pair{one, 4}})
+        marquee->select(child(*page, i), child(*page, i)->identifier().toLower());
+    auto op = std::make_shared<MarqueeMoveOperation>(marquee, false);
+    for (const auto& part : marquee->groupElements()) {
+        if (part->parent() == two.get())
+            dragOnto(part, *one, 5);
+        else
+            part->boundary()->moveBy(5, 0);
+    }
+    op->midExec();
+    OperationsManager list;
+    list.push(op, &view.window);
+    const QStringList dragged = namesOf(*one);
+
+    list.undo();
+    EXPECT_EQ(namesOf(*one), QStringList({"A", "B", "C", "D", "E", "F"}));
+    EXPECT_EQ(namesOf(*two), QStringList({"G", "H"}));
+    list.redo();
+    EXPECT_EQ(namesOf(*one), dragged);
+    EXPECT_TRUE(namesOf(*two).isEmpty());
+}
+
 TEST(MarqueeMove, ARevertedDragPutsEveryPartBackAtItsPlace)
 {
     ShownView view;

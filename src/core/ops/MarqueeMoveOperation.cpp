@@ -7,6 +7,9 @@
 #include "ops/PartOperations.h"
 #include "ops/ToolInterfaces.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace varnel {
 
 MarqueeMoveOperation::MarqueeMoveOperation(std::shared_ptr<MultiPartSelectionI> marquee, bool shiftRequired)
@@ -23,6 +26,12 @@ MarqueeMoveOperation::MarqueeMoveOperation(std::shared_ptr<MultiPartSelectionI> 
 
 void MarqueeMoveOperation::restorePositions(bool before)
 {
+    struct Place {
+        std::shared_ptr<Part> part;
+        std::shared_ptr<CompPart> parent;
+        int32_t index;
+    };
+    std::vector<Place> places;
     const auto& steps = inner().children();
     for (int i = 1; i < inner().count() - 1; ++i) {
         const auto* composite = dynamic_cast<const CompositeOperation*>(steps[i].get());
@@ -32,9 +41,17 @@ void MarqueeMoveOperation::restorePositions(bool before)
         if (!move || !move->part())
             continue;
         const auto& parent = before ? move->parentBefore() : move->parentAfter();
-        if (parent)
-            parent->children()->moveTo(before ? move->indexBefore() : move->indexAfter(), move->part().get());
+        const int32_t index = before ? move->indexBefore() : move->indexAfter();
+        if (parent && index >= 0)
+            places.push_back({move->part(), parent, index});
     }
+    // Each index is a place in a list that held all the moved parts, so they all come out first
+    // and go back by rising index; exchanging them one by one would shift parts that never moved.
+    for (const auto& p : places)
+        p.part->deleteSelf();
+    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.index < b.index; });
+    for (const auto& p : places)
+        p.parent->add(std::min(p.index, p.parent->children()->count()), p.part);
 }
 
 void MarqueeMoveOperation::midUndo()

@@ -28,7 +28,8 @@ public:
     bool shiftRequired() const { return shiftRequired_; }
 
 private:
-    // The move step of each one-part composite, between the two repaint steps.
+    // Every moved part back at the list position of its move step (each one-part composite's
+    // step 1) in the parent it had before or after the drag.
     void restorePositions(bool before);
 
     std::shared_ptr<MultiPartSelectionI> marquee_;
