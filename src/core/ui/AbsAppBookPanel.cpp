@@ -5,9 +5,12 @@
 #include "draw/AbsGraphicContext.h"
 #include "geom/RectDouble.h"
 #include "geom/Transform.h"
+#include "ops/ToolInterfaces.h"
+#include "ops/ZoomOperations.h"
 #include "style/BookStyle.h"
 #include "ui/AbsAppPackagePanel.h"
 #include "view/AbsBookView.h"
+#include "view/AdapterTool.h"
 #include "view/BookAdapter.h"
 
 #include <algorithm>
@@ -180,6 +183,17 @@ const DesignAids& AbsAppBookPanel::designAids() const
 const Transform* AbsAppBookPanel::tranDisp() const
 {
     return active_ ? &active_->transform() : nullptr;
+}
+
+void AbsAppBookPanel::canvasResized(double width, double height)
+{
+    auto* tool = active_ ? dynamic_cast<ToolI*>(active_->tool()) : nullptr;
+    if (std::shared_ptr<TooltipI> tip = tool ? tool->currentState() : nullptr) {
+        std::make_shared<WindowResizedWidthOperation>(std::move(tip))->exec();
+        return;
+    }
+    repaint(RectDouble(0, 0, width, height));
+    paintCanvas_FX();
 }
 
 void AbsAppBookPanel::updateScrollBar_X(int32_t, int32_t, int32_t)

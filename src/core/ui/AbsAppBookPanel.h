@@ -95,6 +95,11 @@ public:
     virtual const Transform* tranDisp() const;
 
     // --- the canvas and the scroll bars ---
+    // After the canvas changed size (also alone, when the window swaps its centre between a
+    // book's grid and the tab pane): the active adapter re-fits unrecorded, which repaints and
+    // paints the whole panel; without a tool state to run it the canvas, now width × height, is
+    // repainted and painted.
+    void canvasResized(double width, double height);
     // The canvas size in logical pixels; 0 before the canvas is sized.
     virtual double bookCanvas_w() const { return 0.0; }
     virtual double bookCanvas_h() const { return 0.0; }
