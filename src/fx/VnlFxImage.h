@@ -31,6 +31,7 @@ public:
     // Replaces the live picture by a new one built from the flattened form, sharing nothing.
     void postSerialize() override;
     bool writePNG(QIODevice& out) override;
+    qint64 pixelCount() const override { return qint64(image_.width()) * image_.height(); }
 
     qint32 width() const override { return width_; }
     qint32 height() const override { return height_; }

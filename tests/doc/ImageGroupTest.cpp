@@ -27,6 +27,7 @@ public:
     void preSerlialize() override { calls << QStringLiteral("flatten"); }
     void postSerialize() override { calls << QStringLiteral("rebuild"); }
     bool writePNG(QIODevice&) override { return false; }
+    qint64 pixelCount() const override { return 1; }
     qint32 width() const override { return 0; }
     qint32 height() const override { return 0; }
     const std::vector<quint32>& argbMatrix() const override { return none_; }

@@ -6,16 +6,25 @@
 #include "FX_Transfer.h"
 #include "VnlFxImage.h"
 
+#include "common/RecordCodes.h"
+
+#include "base/FileDesc.h"
 #include "doc/Chain.h"
 #include "doc/CoreImage.h"
+#include "doc/CorePackage.h"
 #include "doc/CorePage.h"
 #include "doc/TwoPoint.h"
+#include "file/PackageBuilder.h"
 #include "text/TokenPacket.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace varnel {
 namespace {
@@ -266,6 +275,134 @@ TEST(Clipboard, PageReadsDropChainsLeavingThePage)
     EXPECT_FALSE(cells[0]->chainOut());
     ASSERT_EQ(partsOfKind<CoreImage>(*copy).size(), 1u);
     EXPECT_TRUE(partsOfKind<CoreImage>(*copy)[0]->image());
+}
+
+// --- pasted, saved and opened again ---
+
+// A package saved to a file and opened from it through the reader, with every code logged.
+struct Reopened {
+    QTemporaryDir dir;
+    testing::RecordCodes log;
+    PackageBuilder builder{nullptr, nullptr, false};
+    bool ok = false;
+
+    explicit Reopened(const std::shared_ptr<CorePackage>& pack)
+    {
+        const auto file = FileDesc::newDesc(dir.path() + QStringLiteral("/pasted.vnl"));
+        if (!PackageBuilder(pack, nullptr, true).saveToFileZip(file))
+            return;
+        builder.fileDesc(file);
+        ok = builder.buildPackageFromVNL(std::make_shared<VnlFxFactory>());
+    }
+    ~Reopened()
+    {
+        if (builder.package())
+            builder.package()->removeYourExp(*builder.package());
+    }
+    CorePackage& pack() const { return *builder.package(); }
+    std::string codes() const { return log.codes().join(QLatin1Char(' ')).toStdString(); }
+};
+
+// Every part identifier below root occurs once.
+bool identifiersUnique(DocComposite& root)
+{
+    QSet<QString> seen;
+    for (Part* part : partsOfKind<Part>(root)) {
+        if (seen.contains(part->identifier()))
+            return false;
+        seen.insert(part->identifier());
+    }
+    return true;
+}
+
+// The two cells of a copy are still one chain and its picture is the original's.
+void expectChainAndPicture(DocComposite& copy)
+{
+    const auto cells = partsOfKind<Cell>(copy);
+    const auto images = partsOfKind<CoreImage>(copy);
+    ASSERT_EQ(cells.size(), 2u);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(cells[0]->nextCell(), cells[1]);
+    EXPECT_EQ(cells[1]->prevCell(), cells[0]);
+    ASSERT_TRUE(images[0]->image());
+    EXPECT_EQ(pictureOf(*images[0]).image().convertToFormat(QImage::Format_ARGB32), quarters());
+}
+
+TEST(Clipboard, APastedBookSavesAndReopensWithItsChainItsPictureAndIdentifiersOfItsOwn)
+{
+    CopiedBook b;
+    b.clipboard.putBookData(*b.book());
+    const auto pasted = b.clipboard.getBookInput();
+    ASSERT_TRUE(pasted);
+    b.chain.pack->add(pasted);
+
+    Reopened again(b.chain.pack);
+    ASSERT_TRUE(again.ok) << again.codes();
+    EXPECT_TRUE(again.log.codes().isEmpty()) << again.codes();
+    const auto books = again.pack().books();
+    ASSERT_EQ(books.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "the original" : "the pasted book");
+        expectChainAndPicture(*books[i]);
+    }
+    const auto original = partsOfKind<Part>(*books[0]);
+    const auto copy = partsOfKind<Part>(*books[1]);
+    ASSERT_EQ(original.size(), copy.size());
+    for (size_t i = 0; i < original.size(); ++i)
+        EXPECT_NE(original[i]->identifier(), copy[i]->identifier());
+    EXPECT_TRUE(identifiersUnique(*books[0]) && identifiersUnique(*books[1]));
+}
+
+TEST(Clipboard, APagePastedTwiceReopensWithEachChainInsideItsOwnPage)
+{
+    CopiedBook b;
+    b.clipboard.putPageData(*b.chain.page);
+    for (int i = 0; i < 2; ++i) {
+        const auto pasted = b.clipboard.getPageInput();
+        ASSERT_TRUE(pasted);
+        b.book()->add(pasted);
+    }
+
+    Reopened again(b.chain.pack);
+    ASSERT_TRUE(again.ok) << again.codes();
+    EXPECT_TRUE(again.log.codes().isEmpty()) << again.codes();
+    const auto book = again.pack().books().first();
+    ASSERT_EQ(book->pages().size(), 3);
+    for (const auto& page : book->pages()) {
+        SCOPED_TRACE(page->identifier().toStdString());
+        expectChainAndPicture(*page);
+    }
+    EXPECT_TRUE(identifiersUnique(*book));
+}
+
+TEST(Clipboard, AnUpperCellPastedAloneSavesAndReopensUnchained)
+{
+    CopiedBook b;
+    b.clipboard.puCelltData(b.chain.cell(0), *packetOf(QStringLiteral("one two")));
+    const auto pasted = b.clipboard.getPartInput();
+    ASSERT_TRUE(pasted && pasted->parts.size() == 1u);
+    const QString pastedId = pasted->parts.front()->identifier();
+    const QString copiedText = b.chain.cell(0).textCanvas()->string();
+    b.chain.page->add(pasted->parts.front());
+
+    Reopened again(b.chain.pack);
+    ASSERT_TRUE(again.ok) << again.codes();
+    EXPECT_TRUE(again.log.codes().isEmpty()) << again.codes();
+    const auto cells = partsOfKind<Cell>(*again.pack().books().first());
+    ASSERT_EQ(cells.size(), 3u);
+    const auto cellOf = [&](const QString& id) {
+        const auto it = std::find_if(cells.begin(), cells.end(), [&](Cell* c) { return c->identifier() == id; });
+        return it == cells.end() ? nullptr : *it;
+    };
+    Cell* upper = cellOf(b.chain.cell(0).identifier());
+    Cell* lower = cellOf(b.chain.cell(1).identifier());
+    Cell* alone = cellOf(pastedId);
+    ASSERT_TRUE(upper && lower && alone);
+    EXPECT_EQ(upper->nextCell(), lower) << "the original chain stays";
+    EXPECT_FALSE(alone->chainOut());
+    EXPECT_EQ(alone->nextCell(), nullptr);
+    EXPECT_EQ(alone->prevCell(), nullptr);
+    EXPECT_EQ(alone->textCanvas()->string(), copiedText);
 }
 
 // --- images ---

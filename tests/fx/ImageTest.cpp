@@ -52,6 +52,7 @@ TEST(PixelImage, FlattensColumnByColumnAndRebuildsAPictureOfItsOwn)
     VnlFxImage image(source);
     EXPECT_EQ(image.width(), 0);
     EXPECT_TRUE(image.argbMatrix().empty());
+    EXPECT_EQ(image.pixelCount(), 6); // what opening a file counts against its limit
 
     image.preSerlialize();
     ASSERT_EQ(image.width(), 3);

@@ -5,6 +5,7 @@
 #include "doc/CorePackage.h"
 #include "expr/ExpressionRegistery.h"
 #include "style/StyleExec.h"
+#include "style/TextStyle.h"
 #include "text/ExpToken.h"
 #include "text/TokenPacket.h"
 
@@ -129,6 +130,27 @@ TEST(TextCommands, TypedCharacterIsTheTokenRedoPutsBack)
     op->redo();
     EXPECT_EQ(tv.text(), QStringLiteral("ab xcd"));
     EXPECT_EQ(tv.ends(), (Ends{4, 4}));
+}
+
+TEST(TextCommands, UndoingALetterTypedBeforeAWordTooWideForItsLineLaysTheWordOutAsBefore)
+{
+    // A word wider than the cell is broken over lines; a letter of another style typed before it
+    // stays on the first line and pushes the pieces down, so its undo leaves that line bare.
+    testing::ChainOf<testing::RealCells> chain(1, 40, 200);
+    testing::appendText(chain, QStringLiteral("abcdefghijkl mn"));
+    chain.reflow();
+    const QStringList before = testing::layoutOf(chain);
+    ASSERT_GT(before.size(), 2);
+    auto sel = std::make_shared<testing::FakeTextTip>(nullptr);
+    const auto span = std::make_shared<testing::ChainTextTip>(*sel);
+    testing::placeAt(sel->sel, chain, 0);
+    const auto typed = tokensOf(QStringLiteral("x"), FragmentStyle::newFragmentStyle(QStringLiteral("Other"), std::nullopt, 20,
+                                                                    Inherit::wordSpace, Inherit::charSpace, Inherit::underline)).front();
+    const auto op = textEditComposite(sel, span, std::make_shared<InsertCharOperation>(sel, typed));
+    op->exec();
+    ASSERT_NE(testing::layoutOf(chain), before);
+    op->undo();
+    EXPECT_EQ(testing::layoutOf(chain), before);
 }
 
 TEST(TextCommands, DeletedExpressionLeavesTheRegistryAndUndoBringsItBack)

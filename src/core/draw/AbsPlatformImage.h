@@ -25,6 +25,8 @@ public:
     // first: on failure (no pixels, too large, a stream that refuses the bytes) E051 is logged,
     // nothing is written and the answer is false.
     virtual bool writePNG(QIODevice& out) = 0;
+    // How many pixels the live picture holds (flattened or not): what decoding it took.
+    virtual qint64 pixelCount() const = 0;
 
     // --- the flattened form, empty until preSerlialize ---
     virtual qint32 width() const = 0;

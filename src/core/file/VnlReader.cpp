@@ -396,7 +396,7 @@ std::shared_ptr<AbsPlatformImage> VnlReaderV000::pictureOf(const QString& entryN
     if (auto bytes = archive.read(entryName, archive.limits().imageBytes); bytes && factory_)
         picture = factory_->newImage(*bytes);
     if (picture) {
-        const int64_t pixels = int64_t(std::max(0, picture->width())) * int64_t(std::max(0, picture->height()));
+        const int64_t pixels = picture->pixelCount();
         if (pixels <= 0 || pixels > VnlVersionReader::maxPixelsPerFile - pixelsDecoded_)
             picture = nullptr; // an empty picture would fail every later save
         else

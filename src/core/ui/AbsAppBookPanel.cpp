@@ -117,6 +117,35 @@ void AbsAppBookPanel::zoomFitBookAll()
             a->transform().zoom = a->zoomValueToFitBook();
 }
 
+ViewAdapterI* AbsAppBookPanel::activeViewAdapter()
+{
+    return active_ ? &activeView_ : nullptr;
+}
+
+void AbsAppBookPanel::ActiveView::repaint(AbsAppBookPanel* panel)
+{
+    if (BookAdapter* a = panel_.activeAdapter())
+        a->repaint(panel);
+}
+
+void AbsAppBookPanel::ActiveView::loadPages()
+{
+    if (BookAdapter* a = panel_.activeAdapter(); a && a->view())
+        a->view()->loadPages();
+}
+
+void AbsAppBookPanel::ActiveView::setView_XY_WH_Value()
+{
+    if (BookAdapter* a = panel_.activeAdapter())
+        a->setView_XY_WH_Value();
+}
+
+void AbsAppBookPanel::ActiveView::updateScrollBars()
+{
+    if (BookAdapter* a = panel_.activeAdapter())
+        a->updateScrollBars();
+}
+
 void AbsAppBookPanel::takeFocus22()
 {
     if (active_)

@@ -2,6 +2,7 @@
 
 #include "ui/AbsAppElement.h"
 #include "ui/AbsAppMainWindow.h"
+#include "ui/ViewAdapterI.h"
 
 #include <array>
 #include <cstdint>
@@ -62,16 +63,18 @@ public:
     BookAdapter* activeAdapter() const { return active_; }
     // The adapter of the type becomes the active one with this panel as its parent, and its view
     // aligns the current page to its screen; another type changes nothing.
-    void setView(int32_t viewType);
+    virtual void setView(int32_t viewType);
     // The zoom that fits the whole view, stored directly in the one-, two-, four-, eight-page and
     // whole-book adapters; the eighteen-page adapter keeps its zoom.
-    void zoomFitBookAll();
+    virtual void zoomFitBookAll();
+    // The active adapter as the book commands drive it; none while no adapter is active.
+    virtual ViewAdapterI* activeViewAdapter();
     // The nearest package panel and the root panel above this panel, asked up the parent chain
     // anew on every call; none while the panel is in none.
     AbsAppPackagePanel* packPanel() const;
     AbsAppRootPanel* rootPanel() const;
     // The active adapter's current state takes or loses the keyboard focus.
-    void takeFocus22();
+    virtual void takeFocus22();
     void loseFocus22();
 
     // --- repainting ---
@@ -127,6 +130,22 @@ protected:
     virtual std::shared_ptr<AbsGraphicContext> newGraphicContext(const Transform* tran);
 
 private:
+    // The active adapter seen through ViewAdapterI.
+    class ActiveView final : public ViewAdapterI {
+    public:
+        explicit ActiveView(const AbsAppBookPanel& panel)
+            : panel_(panel)
+        {
+        }
+        void repaint(AbsAppBookPanel* panel) override;
+        void loadPages() override;
+        void setView_XY_WH_Value() override;
+        void updateScrollBars() override;
+
+    private:
+        const AbsAppBookPanel& panel_;
+    };
+
     std::shared_ptr<CoreBook> book_;
     std::shared_ptr<AdapterToolFactory> toolFactory_;
     // In factory order: one, two, four, eight, eighteen pages, whole book.
@@ -134,6 +153,7 @@ private:
     BookAdapter* active_ = nullptr;
     int32_t currentPage_ = 0;
     std::shared_ptr<RectDouble> pendingRect_;
+    ActiveView activeView_{*this};
 };
 
 } // namespace varnel

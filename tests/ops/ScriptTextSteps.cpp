@@ -1,0 +1,285 @@
+// The text editing and style commands of the random scripts.
+
+#include "ops/ScriptSupport.h"
+#include "ops/TextOpsFixtures.h"
+
+#include "ops/TextOperations.h"
+#include "style/GraphStyle.h"
+#include "style/ParagStyle.h"
+#include "style/StyleExec.h"
+#include "text/ParagToken.h"
+#include "text/TokenPacket.h"
+
+namespace varnel::testing {
+namespace {
+
+int indexIn(Cell& top, const TokenRef& ref)
+{
+    return charIndex(*top.textCanvas()->firstToken(), ref);
+}
+
+void placeRef(TokenRef& ref, Cell& top, int n)
+{
+    refAt(ref, *top.textCanvas()->firstToken(), n);
+}
+
+// The caret moves of the editing tools, recorded around each text command so that the command
+// always finds its selection on the tokens the text holds at that moment: the step before it
+// places both ends by character on exec and redo, the step after it notes where the command
+// left them and places them there again on undo.
+class PlaceSelection final : public AbsArrowOperation {
+public:
+    PlaceSelection(std::shared_ptr<FakeTextTip> tip, Cell& top, int first, int last)
+        : AbsArrowOperation(tip)
+        , tip_(std::move(tip))
+        , where_{&top, first, last}
+        , before_(true)
+    {
+    }
+    // The step after the command.
+    explicit PlaceSelection(std::shared_ptr<FakeTextTip> tip)
+        : AbsArrowOperation(tip)
+        , tip_(std::move(tip))
+        , before_(false)
+    {
+    }
+    void midExec() override
+    {
+        if (before_) {
+            place();
+            return;
+        }
+        if (VisibleToken* t = tip_->sel.anchor.token(); t && t->cell()) {
+            Cell* top = t->cell()->topCell();
+            where_ = {top, indexIn(*top, tip_->sel.anchor), indexIn(*top, tip_->sel.other)};
+        }
+    }
+    void midUndo() override
+    {
+        if (!before_)
+            place();
+    }
+    // Redo places by character again, as exec did.
+    void midRedo() override { midExec(); }
+    QString shortName() const override { return QStringLiteral("PlaceSelection"); }
+
+private:
+    struct Where {
+        Cell* top = nullptr;
+        int anchor = 0;
+        int other = 0;
+    };
+    void place()
+    {
+        if (!where_.top)
+            return;
+        placeRef(tip_->sel.anchor, *where_.top, where_.anchor);
+        placeRef(tip_->sel.other, *where_.top, where_.other);
+    }
+
+    std::shared_ptr<FakeTextTip> tip_;
+    Where where_;
+    bool before_;
+};
+
+struct Place {
+    Cell* top = nullptr;
+    int length = 0;
+};
+
+// A chain of text drawn, with the number of characters it holds.
+Place somewhere(Script& s)
+{
+    Cell* top = s.pickOf(s.topCells());
+    if (!top)
+        return {};
+    int n = 0;
+    for (const VisibleToken* t = top->textCanvas()->firstToken(); t; t = t->nextVisToken())
+        n += t->isFirst() ? 0 : t->length();
+    return {top, n};
+}
+
+// A text selection placed by a recorded step.
+std::shared_ptr<FakeTextTip> selection(Script& s, Cell& top, int first, int last)
+{
+    auto tip = std::make_shared<FakeTextTip>(&s.view().tool);
+    s.run(std::make_shared<PlaceSelection>(tip, top, first, last));
+    return tip;
+}
+
+void runText(Script& s, const std::shared_ptr<FakeTextTip>& tip, std::shared_ptr<Operation> op)
+{
+    s.run(std::move(op));
+    s.run(std::make_shared<PlaceSelection>(tip));
+}
+
+using MakeCommand = std::function<std::shared_ptr<Operation>(const std::shared_ptr<FakeTextTip>&)>;
+
+// A command at a caret with at least `before` characters before it and `after` after it.
+bool atCaret(Script& s, const MakeCommand& make, int before = 0, int after = 0)
+{
+    const Place place = somewhere(s);
+    if (!place.top || place.length < before + after)
+        return false;
+    const int n = before + s.pick(place.length - before - after + 1);
+    auto tip = selection(s, *place.top, n, n);
+    runText(s, tip, textEditComposite(tip, std::make_shared<ChainTextTip>(*tip), make(tip)));
+    return true;
+}
+
+// A selected range of at least one character; none in a text shorter than two.
+std::shared_ptr<FakeTextTip> someRange(Script& s)
+{
+    const Place place = somewhere(s);
+    if (!place.top || place.length < 2)
+        return nullptr;
+    const int a = s.pick(place.length);
+    return selection(s, *place.top, a, a + 1 + s.pick(place.length - a));
+}
+
+std::shared_ptr<Operation> typed(const std::shared_ptr<FakeTextTip>& tip, const QString& c)
+{
+    auto token = tokensOf(c).front();
+    if (token->isParag())
+        token->textStyle33(ParagStyle::nullParagStyle());
+    return std::make_shared<InsertCharOperation>(tip, token);
+}
+
+bool typeLetter(Script& s)
+{
+    const QString letter(QChar(u'a' + s.pick(26)));
+    return atCaret(s, [&](const auto& tip) { return typed(tip, letter); });
+}
+
+bool typeEnter(Script& s)
+{
+    return atCaret(s, [](const auto& tip) { return typed(tip, QStringLiteral("\n")); });
+}
+
+bool backspace(Script& s)
+{
+    return atCaret(s, [](const auto& tip) { return std::make_shared<BackspaceCharOperation>(tip); }, 1, 0);
+}
+
+bool deleteChar(Script& s)
+{
+    return atCaret(s, [](const auto& tip) { return std::make_shared<DeleteCharOperation>(tip); }, 0, 1);
+}
+
+bool deleteRange(Script& s)
+{
+    const auto tip = someRange(s);
+    if (!tip)
+        return false;
+    runText(s, tip,
+            textEditComposite(tip, std::make_shared<ChainTextTip>(*tip), std::make_shared<DeleteTextOperation>(tip)));
+    return true;
+}
+
+bool pasteText(Script& s)
+{
+    return atCaret(s, [](const auto& tip) {
+        auto packet = TokenPacket::brandNew();
+        for (const auto& t : tokensOf(QStringLiteral("pasted words\nhere")))
+            packet->add(t);
+        return std::make_shared<InsertTextOperation>(tip, packet);
+    });
+}
+
+bool spanStyle(Script& s)
+{
+    const auto tip = someRange(s);
+    if (!tip)
+        return false;
+    runText(s, tip,
+            AbsTextStyleOperationComposite::spanTextStyleOperations(8.0 + s.pick(20),
+                                                                    std::make_shared<FontSizeStyleExec>(), tip,
+                                                                    std::make_shared<ChainTextTip>(*tip)));
+    return true;
+}
+
+bool paragStyle(Script& s)
+{
+    const Place place = somewhere(s);
+    if (!place.top)
+        return false;
+    StyleTargets marks;
+    for (VisibleToken* t = place.top->textCanvas()->firstToken(); t; t = t->nextVisToken())
+        if (t->isParag() && s.pick(2) == 0)
+            marks.push_back(ownerOf(t));
+    auto tip = selection(s, *place.top, 0, 0);
+    s.run(AbsTextStyleOperationComposite::paragTextStyleOperations(
+        marks, int32_t{ParagStyle::alignLeft + s.pick(4)}, std::make_shared<AlignTextHorzExec>(), tip));
+    return true;
+}
+
+bool partText(Script& s)
+{
+    s.run(std::make_shared<PartTextStyleOperationComposite>(
+        s.someParts(), 6.0 + s.pick(30), std::make_shared<FontSizeStyleExec>(), s.view().tip, true, false));
+    return true;
+}
+
+bool bookText(Script& s)
+{
+    const auto book = s.someBook();
+    if (!book)
+        return false;
+    if (s.pick(2) == 0)
+        s.run(std::make_shared<BookTextStyleOperationComposite>(
+            StyleTargets{book}, 6.0 + s.pick(30), std::make_shared<FontSizeStyleExec>(), s.view().tip, true, false));
+    else
+        s.run(std::make_shared<BookTextStyleOperationComposite>(
+            StyleTargets{book}, OptColor(VnlColor(s.pick(256), 0, 0, 255)), std::make_shared<FontColorStyleExec>(),
+            s.view().tip, false, false));
+    return true;
+}
+
+bool partGraph(Script& s)
+{
+    s.run(GraphStylePartOperationComposite::partGraphStylePartOperations(
+        s.someParts(), 0.5 * s.pick(8), std::make_shared<DeriveLineThicknessExec>(), s.view().tip, true));
+    return true;
+}
+
+bool pageGraph(Script& s)
+{
+    s.run(GraphStylePageOperationComposite::pageGraphStylePageOperations(
+        s.somePages(), OptColor(VnlColor(0, s.pick(256), 0, 255)), std::make_shared<DeriveFillColorPartExec>(),
+        s.view().tip));
+    return true;
+}
+
+bool bookGraph(Script& s)
+{
+    const auto book = s.someBook();
+    if (!book)
+        return false;
+    s.run(GraphStylePartOperationComposite::bookGraphStylePartOperations(
+        StyleTargets{book}, 0.5 * s.pick(6), std::make_shared<DeriveLineThicknessExec>(), s.view().tip, true));
+    s.run(GraphStylePageOperationComposite::bookGraphStylePageOperations(
+        StyleTargets{book}, 0.1 * s.pick(10), std::make_shared<DeriveOpacityPartExec>(), s.view().tip));
+    return true;
+}
+
+const ScriptSteps textSteps("text", {
+    {"type a letter", typeLetter},
+    {"Enter", typeEnter},
+    {"Backspace", backspace},
+    {"Delete", deleteChar},
+    {"delete a range", deleteRange},
+    {"paste text", pasteText},
+});
+
+const ScriptSteps styleSteps("style", {
+    {"span text style", spanStyle},
+    {"paragraph style", paragStyle},
+    {"part text style", partText},
+    {"book text style", bookText},
+    {"part graph style", partGraph},
+    {"page graph style", pageGraph},
+    {"book graph style", bookGraph},
+});
+
+} // namespace
+} // namespace varnel::testing
