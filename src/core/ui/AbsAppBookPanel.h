@@ -73,6 +73,10 @@ public:
     // anew on every call; none while the panel is in none.
     AbsAppPackagePanel* packPanel() const;
     AbsAppRootPanel* rootPanel() const;
+    // Whether the panel was ever made a package panel's active book panel: a panel never shown
+    // is fitted to its real canvas when it is first activated.
+    bool neverShown() const { return neverShown_; }
+    void markShown() { neverShown_ = false; }
     // The active adapter's current state takes or loses the keyboard focus.
     virtual void takeFocus22();
     void loseFocus22();
@@ -152,6 +156,7 @@ private:
     std::array<std::shared_ptr<BookAdapter>, 6> adapters_;
     BookAdapter* active_ = nullptr;
     int32_t currentPage_ = 0;
+    bool neverShown_ = true;
     std::shared_ptr<RectDouble> pendingRect_;
     ActiveView activeView_{*this};
 };

@@ -62,6 +62,9 @@ public:
     // A new platform factory for a package about to be read or made (the core cannot name the
     // interface layer's); none where the window has none.
     virtual std::shared_ptr<AbsPlatformFactory> newPlatformFactory() const { return nullptr; }
+    // Lays out the window's centre now (the toolkit would do it on its next pass), so that a
+    // canvas just put there has its real size before a fit reads it.
+    virtual void layoutCentreNow() {}
     // --- what the recorder's window record reads; zeros until the interface layer answers ---
     virtual WindowGeometry windowGeometry() const { return {}; }
     virtual WindowGeometry rootGeometry() const { return {}; }
