@@ -1,8 +1,8 @@
-// Appending 1000 pages to a book of 100 pages shown whole (the whole-book view), three ways side
-// by side: the page import as built (the file read, one paste step per page, each of which lays
-// out the view's frames again and re-fits), the same paste steps over pages already in memory,
-// and the pages put in directly with one layout of the view at the end: the least the view
-// must do.
+// Appending 1000 pages to a book of 100 pages shown whole (the whole-book view), side by side:
+// the page import (the file read, one paste step per page with the view held, one layout of the
+// view at the end); the same paste steps over pages already in memory without the hold, each of
+// which lays out the view's frames again and re-fits (the road before the hold); and the pages
+// put in directly with one layout at the end: the least the view must do.
 
 #include "../tests/common/FakeFontManager.h"
 

@@ -9,6 +9,7 @@
 #include "ops/BookOperations.h"
 #include "ops/CompositeOperation.h"
 #include "ops/ViewAccess.h"
+#include "tools/Tool.h"
 #include "ui/AbsAppBookPanel.h"
 #include "ui/AbsAppMainWindow.h"
 #include "ui/AbsAppPackagePanel.h"
@@ -243,21 +244,36 @@ void AddPagesFromBookOperation::midExec()
                 pasteComposite_->add(std::make_shared<PastePageOperation>(tip_, targetBook_, page, n++));
             }
         }
-        pasteComposite_->midExec();
+        runPastes(&Operation::midExec);
     }
     refitActiveView();
 }
 
 void AddPagesFromBookOperation::midUndo()
 {
-    pasteComposite_->midUndo();
+    runPastes(&Operation::midUndo);
     refitActiveView();
 }
 
 void AddPagesFromBookOperation::midRedo()
 {
-    pasteComposite_->midRedo();
+    runPastes(&Operation::midRedo);
     refitActiveView();
+}
+
+// Each page step would lay out and re-fit the view again, over all pages of the book: the view
+// of the steps' panel is held while they run and laid out once afterwards.
+void AddPagesFromBookOperation::runPastes(void (Operation::*run)())
+{
+    Tool* tool = ViewAccess::toolOf(tip_.get());
+    AbsAppBookPanel* stepsPanel = tool ? tool->bookPanel() : nullptr;
+    {
+        AbsAppBookPanel::ViewLayoutHold hold(stepsPanel);
+        ((*pasteComposite_).*run)();
+    }
+    BookAdapter* active = rootPanel() ? rootPanel()->activeAdapter() : nullptr;
+    if (BookAdapter* steps = stepsPanel ? stepsPanel->activeAdapter() : nullptr; steps && steps != active)
+        ViewAccess::reloadAndRefit(*steps, false);
 }
 
 void AddPagesFromBookOperation::repaintFX_POST()

@@ -170,7 +170,7 @@ VARNEL_DESIGN_TOGGLE(TogglePaintChainOperation, chainLinks)
 // are used as they are (not copied), after fresh identifiers for every page and part, with the
 // chain links of each source book re-pointed (so the same file imported twice, or the package's
 // own file, keeps identifiers unique). Undo takes the pages out again (the last first), redo puts
-// the same pages back; each run re-fits the active view.
+// the same pages back; each run lays out and re-fits the active view once, not once per page.
 class AddPagesFromBookOperation final : public AbsRootPanelperation {
 public:
     AddPagesFromBookOperation(std::shared_ptr<TooltipI> tip, std::shared_ptr<FileDesc> fileDesc, AbsAppRootPanel* rootPanel);
@@ -191,6 +191,9 @@ public:
     QString shortName() const override { return QStringLiteral("AddPagesFromBookOperation"); }
 
 private:
+    // The composite's hook with the view of the page steps' panel held, then that view laid out
+    // once (the active view is refitActiveView's).
+    void runPastes(void (Operation::*run)());
     // The active view loads its pages, re-fits and sets its scroll bars.
     void refitActiveView() const;
 

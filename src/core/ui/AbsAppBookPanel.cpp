@@ -130,20 +130,40 @@ void AbsAppBookPanel::ActiveView::repaint(AbsAppBookPanel* panel)
 
 void AbsAppBookPanel::ActiveView::loadPages()
 {
+    if (panel_.viewLayoutHolds_ > 0)
+        return;
     if (BookAdapter* a = panel_.activeAdapter(); a && a->view())
         a->view()->loadPages();
 }
 
 void AbsAppBookPanel::ActiveView::setView_XY_WH_Value()
 {
+    if (panel_.viewLayoutHolds_ > 0)
+        return;
     if (BookAdapter* a = panel_.activeAdapter())
         a->setView_XY_WH_Value();
 }
 
 void AbsAppBookPanel::ActiveView::updateScrollBars()
 {
+    if (panel_.viewLayoutHolds_ > 0)
+        return;
     if (BookAdapter* a = panel_.activeAdapter())
         a->updateScrollBars();
+}
+
+AbsAppBookPanel::ViewLayoutHold::ViewLayoutHold(AbsAppBookPanel* panel)
+    : panel_(panel ? std::static_pointer_cast<AbsAppBookPanel>(panel->weak_from_this().lock()) : nullptr)
+    , plain_(panel)
+{
+    if (plain_)
+        ++plain_->viewLayoutHolds_;
+}
+
+AbsAppBookPanel::ViewLayoutHold::~ViewLayoutHold()
+{
+    if (plain_)
+        --plain_->viewLayoutHolds_;
 }
 
 void AbsAppBookPanel::takeFocus22()

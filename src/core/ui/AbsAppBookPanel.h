@@ -69,6 +69,20 @@ public:
     virtual void zoomFitBookAll();
     // The active adapter as the book commands drive it; none while no adapter is active.
     virtual ViewAdapterI* activeViewAdapter();
+    // While a hold lives, the view steps of the book commands (frames, re-fit, scroll bars) do
+    // nothing, so that a run of many page steps lays the view out once, after them; the holder
+    // does that. The hold keeps the panel alive.
+    class ViewLayoutHold final {
+    public:
+        explicit ViewLayoutHold(AbsAppBookPanel* panel);
+        ~ViewLayoutHold();
+        ViewLayoutHold(const ViewLayoutHold&) = delete;
+        ViewLayoutHold& operator=(const ViewLayoutHold&) = delete;
+
+    private:
+        std::shared_ptr<AbsAppBookPanel> panel_;
+        AbsAppBookPanel* plain_;
+    };
     // The nearest package panel and the root panel above this panel, asked up the parent chain
     // anew on every call; none while the panel is in none.
     AbsAppPackagePanel* packPanel() const;
@@ -157,6 +171,7 @@ private:
     BookAdapter* active_ = nullptr;
     int32_t currentPage_ = 0;
     bool neverShown_ = true;
+    int32_t viewLayoutHolds_ = 0;
     std::shared_ptr<RectDouble> pendingRect_;
     ActiveView activeView_{*this};
 };
