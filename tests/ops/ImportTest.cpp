@@ -1,6 +1,7 @@
 #include "ops/PackageFixtures.h"
 
 #include "common/RecordCodes.h"
+#include "common/ZipFixture.h"
 
 #include "doc/Cell.h"
 #include "doc/Chain.h"
@@ -113,6 +114,20 @@ TEST(Import, AnUnreadableFilePastesNothingButIsStillAStep)
     target.opMan().undo();
     target.opMan().redo();
     EXPECT_EQ(target.book->pages().size(), 2);
+
+    // Archives the reader refuses, each with its code.
+    const std::vector<std::vector<std::pair<QString, QByteArray>>> refused{
+        { { QStringLiteral("other.xml"), "<a/>" } },
+        { { QStringLiteral("content.xml"), "<varnel:document>" } },
+        { { QStringLiteral("content.xml"), "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY a \"a\">]><d>&a;</d>" } },
+    };
+    for (const auto& entries : refused) {
+        ZipFixture zip(entries);
+        RecordCodes codes;
+        target.import(zip.path());
+        EXPECT_EQ(codes.codes(), QStringList{ QStringLiteral("E011") });
+        EXPECT_EQ(target.book->pages().size(), 2);
+    }
 }
 
 TEST(Import, TheSameFileTwiceAndThePackagesOwnFileReopenWithTheirChains)
