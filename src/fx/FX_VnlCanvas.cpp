@@ -3,7 +3,6 @@
 #include "FX_CoreEvent_From_FXEvent.h"
 #include "FxGuard.h"
 
-#include "geom/RectDouble.h"
 #include "ui/AbsAppBookPanel.h"
 #include "ui/AbsAppMainWindow.h"
 #include "ui/InputRecorder.h"
@@ -86,10 +85,8 @@ void FX_VnlCanvas::reallocate()
         backing_.setDevicePixelRatio(ratio);
         backing_.fill(Qt::white);
     }
-    if (bookPanel_) {
-        bookPanel_->repaint(RectDouble(0, 0, width(), height()));
-        bookPanel_->paintCanvas_FX();
-    }
+    if (bookPanel_)
+        bookPanel_->canvasResized(width(), height());
     update();
 }
 

@@ -55,9 +55,11 @@ void record(const CoreMouseEvent& record);
 
 // The surface a book panel shows its book on. Painting never happens in a paint event: every
 // repaint draws through a fresh graphic context into the backing image (sized by the
-// device-pixel ratio), and paintEvent only copies that image to the screen. A new backing image
-// is repainted whole through the panel, since some resizes come with no re-fit (the first
-// layout from 0 × 0, a book panel shown anew on a tab switch, a new device-pixel ratio).
+// device-pixel ratio), and paintEvent only copies that image to the screen. With every new
+// backing image the panel re-fits its active view, unrecorded, and repaints it whole: the canvas
+// is also resized alone, with no window resize (the first layout from 0 × 0, a book panel shown
+// anew on a tab switch, the centre swapped between a book's grid and the tab pane, a new
+// device-pixel ratio).
 //
 // Its presses, drags, releases and clicks become core pointer records handed to the user-action
 // facade of the panel's window. From the second press of a multiple click until the next single
@@ -98,7 +100,7 @@ protected:
 
 private:
     void pressed(const QMouseEvent& event);
-    // A new backing image for the current size and ratio, repainted whole through the panel.
+    // A new backing image for the current size and ratio, then the panel's re-fit and repaint.
     void reallocate();
 
     AbsAppBookPanel* bookPanel_;

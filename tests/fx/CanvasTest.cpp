@@ -5,6 +5,10 @@
 #include "FX_VnlCanvas.h"
 #include "FX_VnlPane.h"
 
+#include "common/ViewBooks.h"
+#include "select/TipFixtures.h"
+#include "view/BookAdapter.h"
+
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -210,6 +214,33 @@ TEST_F(Surface, AResizeRepaintsEveryPixelThroughThePanel)
     resizeNow(canvas, 130, 90);
     EXPECT_EQ(panel.paints, 2);
     EXPECT_EQ(countOf(canvas.backingImage(), canvas.backingImage().rect(), Rgb { 210, 210, 210 }), 130 * 90);
+}
+
+// A book panel whose canvas is the real surface: its active view re-fits to every new size.
+class CanvasPanel final : public AbsAppBookPanel {
+public:
+    double bookCanvas_w() const override { return canvas ? canvas->width() : 0; }
+    double bookCanvas_h() const override { return canvas ? canvas->height() : 0; }
+    void paintCanvas_FX() override { ++paints; }
+    FX_VnlCanvas* canvas = nullptr;
+    int paints = 0;
+};
+
+TEST(CanvasResize, TheActiveViewRefitsWithoutARecordedStep)
+{
+    testing::Journal journal;
+    CanvasPanel panel;
+    panel.toolFactory(std::make_shared<ToolFactory>(std::make_shared<testing::StandInStates>(journal)));
+    AbsAppBookPanel::newBookPanelFor(panel, testing::makeViewBook({}));
+    panel.setView(1);
+    FX_VnlCanvas canvas(&panel);
+    panel.canvas = &canvas;
+    resizeNow(canvas, 300, 200);
+    EXPECT_EQ(panel.activeAdapter()->viewportWidth(), 300);
+    EXPECT_EQ(panel.activeAdapter()->viewportHeight(), 200);
+    EXPECT_EQ(panel.paints, 1);
+    resizeNow(canvas, 150, 200); // the canvas alone, as when the centre swaps its pane
+    EXPECT_EQ(panel.activeAdapter()->viewportWidth(), 150);
 }
 
 TEST_F(Surface, ACanvasTooLargeToBackPaintsNothing)

@@ -59,6 +59,8 @@ public:
         if (!before_)
             place();
     }
+    // Redo places by character again, as exec did.
+    void midRedo() override { midExec(); }
     QString shortName() const override { return QStringLiteral("PlaceSelection"); }
 
 private:

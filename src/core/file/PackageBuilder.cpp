@@ -3,6 +3,7 @@
 #include "base/FileDesc.h"
 #include "base/LogCodes.h"
 #include "base/Loggers.h"
+#include "base/VnlFileSystem.h"
 #include "doc/CorePackage.h"
 #include "file/VnlReader.h"
 #include "file/VnlWriter.h"
@@ -77,6 +78,14 @@ PackageBuilder::PackageBuilder(
     , fileDesc_(std::move(fileDesc))
     , createdNew_(createdNew)
 {
+}
+
+std::shared_ptr<PackageBuilder> PackageBuilder::newPackageBuilder(
+    bool createdNew, std::shared_ptr<AbsPlatformFactory> factory)
+{
+    auto desc = std::make_shared<FileDesc>(
+        VnlFileSystem::newPackageDir(), VnlFileSystem::newPackageName(), VnlFileSystem::vnlExtension());
+    return std::make_shared<PackageBuilder>(CorePackage::newPackage(std::move(factory)), std::move(desc), createdNew);
 }
 
 bool PackageBuilder::settle(VnlReadStatus status)

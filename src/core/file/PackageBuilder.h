@@ -26,6 +26,9 @@ class FileDesc;
 class PackageBuilder final : public VnlObj {
 public:
     PackageBuilder(std::shared_ptr<CorePackage> package, std::shared_ptr<FileDesc> fileDesc, bool createdNew);
+    // A builder holding a brand-new package (one book of one page) under the name of a new,
+    // never-saved package, "New Package" in the documents folder; never fails.
+    static std::shared_ptr<PackageBuilder> newPackageBuilder(bool createdNew, std::shared_ptr<AbsPlatformFactory> factory);
 
     const std::shared_ptr<CorePackage>& package() const { return package_; }
     void package(std::shared_ptr<CorePackage> p) { package_ = std::move(p); }

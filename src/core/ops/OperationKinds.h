@@ -1,11 +1,13 @@
 #pragma once
 
+#include "ops/ArrowOperations.h" // the caret moves: AbsArrowOperation
 #include "ops/Operation.h"
 
 namespace varnel {
 
-// The bases later commands derive from. The three groupings add nothing; the four view bases
-// say that their commands leave the package unchanged, so a list holding only such commands
+// The bases later commands derive from. The three groupings add nothing; the view bases (and
+// the caret moves' base, which lives with them) say that their commands leave the package
+// unchanged, so a list holding only such commands
 // has nothing to save. Every other command keeps modifiesDocument true, also the book-style
 // and page-size commands: the page size, the pages per row and the scroll direction are kept in
 // the file, so changing them must make the package ask to be saved.
@@ -47,15 +49,6 @@ protected:
 
 // The multi-part selection commands and the tool-state switch.
 class ViewOperation : public AbsTipOperation {
-public:
-    bool modifiesDocument() const override { return false; }
-
-protected:
-    using AbsTipOperation::AbsTipOperation;
-};
-
-// The caret moves.
-class AbsArrowOperation : public AbsTipOperation {
 public:
     bool modifiesDocument() const override { return false; }
 

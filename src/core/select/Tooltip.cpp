@@ -2,6 +2,7 @@
 
 #include "ops/ChangeTipOperation.h"
 #include "ops/OperationsManager.h"
+#include "ops/ZoomOperations.h"
 #include "ui/AbsAppBookPanel.h"
 
 namespace varnel {
@@ -184,6 +185,28 @@ bool Tooltip::opManIsEmpty() const
 {
     const OperationsManager* manager = opMan();
     return !manager || manager->topIndex() == -1;
+}
+
+void Tooltip::scrollX(double x)
+{
+    OperationsManager* manager = opMan();
+    std::shared_ptr<Tooltip> self = sharedTip();
+    if (!manager || !self)
+        return;
+    auto pan = PanXOperation::xPan(std::move(self), x);
+    panXOperation_ = pan;
+    manager->exec(std::move(pan));
+}
+
+void Tooltip::scrollY(double y)
+{
+    OperationsManager* manager = opMan();
+    std::shared_ptr<Tooltip> self = sharedTip();
+    if (!manager || !self)
+        return;
+    auto pan = PanYOperation::yPan(std::move(self), y);
+    panYOperation_ = pan;
+    manager->exec(std::move(pan));
 }
 
 } // namespace varnel

@@ -200,6 +200,10 @@ public:
     bool opManAtTop() const;
     // True when nothing is in effect (also without a list).
     bool opManIsEmpty() const;
+    // A pan of the tool's view to the offset x (y) in display units, recorded, and kept as this
+    // state's last pan, which the rest of a scroll-bar gesture moves on without recording.
+    void scrollX(double x);
+    void scrollY(double y);
 
     // --- fields ---
     // The own tool link, without the walk up to the parent.

@@ -5,9 +5,12 @@
 #include "draw/AbsGraphicContext.h"
 #include "geom/RectDouble.h"
 #include "geom/Transform.h"
+#include "ops/ToolInterfaces.h"
+#include "ops/ZoomOperations.h"
 #include "style/BookStyle.h"
 #include "ui/AbsAppPackagePanel.h"
 #include "view/AbsBookView.h"
+#include "view/AdapterTool.h"
 #include "view/BookAdapter.h"
 
 #include <algorithm>
@@ -127,20 +130,40 @@ void AbsAppBookPanel::ActiveView::repaint(AbsAppBookPanel* panel)
 
 void AbsAppBookPanel::ActiveView::loadPages()
 {
+    if (panel_.viewLayoutHolds_ > 0)
+        return;
     if (BookAdapter* a = panel_.activeAdapter(); a && a->view())
         a->view()->loadPages();
 }
 
 void AbsAppBookPanel::ActiveView::setView_XY_WH_Value()
 {
+    if (panel_.viewLayoutHolds_ > 0)
+        return;
     if (BookAdapter* a = panel_.activeAdapter())
         a->setView_XY_WH_Value();
 }
 
 void AbsAppBookPanel::ActiveView::updateScrollBars()
 {
+    if (panel_.viewLayoutHolds_ > 0)
+        return;
     if (BookAdapter* a = panel_.activeAdapter())
         a->updateScrollBars();
+}
+
+AbsAppBookPanel::ViewLayoutHold::ViewLayoutHold(AbsAppBookPanel* panel)
+    : panel_(panel ? std::static_pointer_cast<AbsAppBookPanel>(panel->weak_from_this().lock()) : nullptr)
+    , plain_(panel)
+{
+    if (plain_)
+        ++plain_->viewLayoutHolds_;
+}
+
+AbsAppBookPanel::ViewLayoutHold::~ViewLayoutHold()
+{
+    if (plain_)
+        --plain_->viewLayoutHolds_;
 }
 
 void AbsAppBookPanel::takeFocus22()
@@ -209,6 +232,17 @@ const DesignAids& AbsAppBookPanel::designAids() const
 const Transform* AbsAppBookPanel::tranDisp() const
 {
     return active_ ? &active_->transform() : nullptr;
+}
+
+void AbsAppBookPanel::canvasResized(double width, double height)
+{
+    auto* tool = active_ ? dynamic_cast<ToolI*>(active_->tool()) : nullptr;
+    if (std::shared_ptr<TooltipI> tip = tool ? tool->currentState() : nullptr) {
+        std::make_shared<WindowResizedWidthOperation>(std::move(tip))->exec();
+        return;
+    }
+    repaint(RectDouble(0, 0, width, height));
+    paintCanvas_FX();
 }
 
 void AbsAppBookPanel::updateScrollBar_X(int32_t, int32_t, int32_t)

@@ -69,10 +69,28 @@ public:
     virtual void zoomFitBookAll();
     // The active adapter as the book commands drive it; none while no adapter is active.
     virtual ViewAdapterI* activeViewAdapter();
+    // While a hold lives, the view steps of the book commands (frames, re-fit, scroll bars) do
+    // nothing, so that a run of many page steps lays the view out once, after them; the holder
+    // does that. The hold keeps the panel alive.
+    class ViewLayoutHold final {
+    public:
+        explicit ViewLayoutHold(AbsAppBookPanel* panel);
+        ~ViewLayoutHold();
+        ViewLayoutHold(const ViewLayoutHold&) = delete;
+        ViewLayoutHold& operator=(const ViewLayoutHold&) = delete;
+
+    private:
+        std::shared_ptr<AbsAppBookPanel> panel_;
+        AbsAppBookPanel* plain_;
+    };
     // The nearest package panel and the root panel above this panel, asked up the parent chain
     // anew on every call; none while the panel is in none.
     AbsAppPackagePanel* packPanel() const;
     AbsAppRootPanel* rootPanel() const;
+    // Whether the panel was ever made a package panel's active book panel: a panel never shown
+    // is fitted to its real canvas when it is first activated.
+    bool neverShown() const { return neverShown_; }
+    void markShown() { neverShown_ = false; }
     // The active adapter's current state takes or loses the keyboard focus.
     virtual void takeFocus22();
     void loseFocus22();
@@ -98,6 +116,11 @@ public:
     virtual const Transform* tranDisp() const;
 
     // --- the canvas and the scroll bars ---
+    // After the canvas changed size (also alone, when the window swaps its centre between a
+    // book's grid and the tab pane): the active adapter re-fits unrecorded, which repaints and
+    // paints the whole panel; without a tool state to run it the canvas, now width × height, is
+    // repainted and painted.
+    void canvasResized(double width, double height);
     // The canvas size in logical pixels; 0 before the canvas is sized.
     virtual double bookCanvas_w() const { return 0.0; }
     virtual double bookCanvas_h() const { return 0.0; }
@@ -147,6 +170,8 @@ private:
     std::array<std::shared_ptr<BookAdapter>, 6> adapters_;
     BookAdapter* active_ = nullptr;
     int32_t currentPage_ = 0;
+    bool neverShown_ = true;
+    int32_t viewLayoutHolds_ = 0;
     std::shared_ptr<RectDouble> pendingRect_;
     ActiveView activeView_{*this};
 };

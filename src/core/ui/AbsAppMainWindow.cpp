@@ -60,4 +60,13 @@ void AbsAppMainWindow::stopTicker()
         ticker_->stop();
 }
 
+QList<QPair<QString, double>> AbsAppMainWindow::fieldsForRecordedTests() const
+{
+    QList<QPair<QString, double>> fields;
+    for (const char* name :
+        { "CW", "CH", "tab_W", "tab_H", "bookPanel_W", "bookPanel_H", "xBar_W", "xBar_H", "yBar_W", "yBar_H" })
+        fields.append({ QLatin1String(name), 0.0 });
+    return fields;
+}
+
 } // namespace varnel

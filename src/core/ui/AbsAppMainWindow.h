@@ -1,11 +1,17 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
+#include <QString>
+
 #include <memory>
 
 class QObject;
 
 namespace varnel {
 
+class AbsAppRootPanel;
+class AbsPlatformFactory;
 class BookAdapter;
 class Ticker;
 class UserActionsI;
@@ -16,6 +22,14 @@ struct DesignAids {
     bool partGuidline = false; // part guides shown
     bool paragMarker = false;  // paragraph markers shown
     bool chainLinks = false;   // chain links painted
+};
+
+// A position and size in screen pixels, for the user-event recorder's window record.
+struct WindowGeometry {
+    double x = 0;
+    double y = 0;
+    double w = 0;
+    double h = 0;
 };
 
 // The main window as the core sees it: only what core objects ask of it. The interface layer
@@ -43,6 +57,21 @@ public:
     virtual bool showing() const { return false; }
     // The active adapter of the active package's active book panel; none without one.
     virtual BookAdapter* activeAdapter() const { return nullptr; }
+    // The root panel holding the open packages; none before it is built.
+    virtual AbsAppRootPanel* rootPanel() const { return nullptr; }
+    // A new platform factory for a package about to be read or made (the core cannot name the
+    // interface layer's); none where the window has none.
+    virtual std::shared_ptr<AbsPlatformFactory> newPlatformFactory() const { return nullptr; }
+    // Lays out the window's centre now (the toolkit would do it on its next pass), so that a
+    // canvas just put there has its real size before a fit reads it.
+    virtual void layoutCentreNow() {}
+    // --- what the recorder's window record reads; zeros until the interface layer answers ---
+    virtual WindowGeometry windowGeometry() const { return {}; }
+    virtual WindowGeometry rootGeometry() const { return {}; }
+    // The active book panel's layout as ten name-value pairs, in this order: "CW", "CH" (canvas),
+    // "tab_W", "tab_H" (the tab pane with two books or more, else the book panel), "bookPanel_W",
+    // "bookPanel_H", "xBar_W", "xBar_H", "yBar_W", "yBar_H".
+    virtual QList<QPair<QString, double>> fieldsForRecordedTests() const;
 
     // One caret beat: with a book open, the current state of the active adapter's tool ticks.
     void tick();

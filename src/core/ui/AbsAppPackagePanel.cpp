@@ -1,6 +1,7 @@
 #include "ui/AbsAppPackagePanel.h"
 
 #include "doc/CorePackage.h"
+#include "file/PackageBuilder.h"
 #include "ops/OperationsManager.h"
 #include "ui/AbsAppBookPanel.h"
 
@@ -62,8 +63,28 @@ void AbsAppPackagePanel::removeBookPanel(AbsAppBookPanel& panel)
 
 void AbsAppPackagePanel::activateBookPanel(AbsAppBookPanel& panel)
 {
-    if (indexOfBookPanel(&panel) >= 0)
-        active_ = &panel;
+    if (indexOfBookPanel(&panel) < 0)
+        return;
+    active_ = &panel;
+    panel.markShown();
+}
+
+void AbsAppPackagePanel::builder(std::shared_ptr<PackageBuilder> b)
+{
+    builder_ = std::move(b);
+    package_ = builder_ ? builder_->package() : nullptr;
+}
+
+void AbsAppPackagePanel::takeFocus22()
+{
+    if (active_)
+        active_->takeFocus22();
+}
+
+void AbsAppPackagePanel::loseFocus22()
+{
+    if (active_)
+        active_->loseFocus22();
 }
 
 void AbsAppPackagePanel::forcePaintTab()
@@ -72,6 +93,83 @@ void AbsAppPackagePanel::forcePaintTab()
         return;
     active_->repaint();
     active_->paintCanvas_FX();
+}
+
+// --- the root panel ---
+
+AbsAppRootPanel::~AbsAppRootPanel()
+{
+    active_ = nullptr;
+    for (const auto& p : packagePanels_)
+        if (p->parent() == this)
+            p->parent(nullptr);
+}
+
+int AbsAppRootPanel::indexOf(const AbsAppPackagePanel* panel) const
+{
+    for (int i = 0; i < packagePanels_.size(); ++i)
+        if (packagePanels_[i].get() == panel)
+            return i;
+    return -1;
+}
+
+AbsAppPackagePanel* AbsAppRootPanel::packagePanelAt(int index) const
+{
+    return index >= 0 && index < packagePanels_.size() ? packagePanels_[index].get() : nullptr;
+}
+
+std::shared_ptr<AbsAppPackagePanel> AbsAppRootPanel::newPackagePanel(std::shared_ptr<PackageBuilder>)
+{
+    return nullptr;
+}
+
+void AbsAppRootPanel::add(std::shared_ptr<AbsAppPackagePanel> panel)
+{
+    if (!panel || indexOf(panel.get()) >= 0)
+        return;
+    panel->parent(this);
+    packagePanels_.append(std::move(panel));
+}
+
+void AbsAppRootPanel::activatePackage(AbsAppPackagePanel& panel)
+{
+    const int at = indexOf(&panel);
+    if (at < 0)
+        return;
+    active_ = &panel;
+    packagePanels_.swapItemsAt(0, at);
+}
+
+void AbsAppRootPanel::remove(AbsAppPackagePanel& panel)
+{
+    const int at = indexOf(&panel);
+    if (at < 0)
+        return;
+    // The list may hold the panel's last owner.
+    const auto keep = packagePanels_[at];
+    packagePanels_.removeAt(at);
+    if (panel.parent() == this)
+        panel.parent(nullptr);
+    if (active_ == &panel)
+        active_ = packagePanels_.isEmpty() ? nullptr : packagePanels_.front().get();
+    clearMainWinCentre();
+}
+
+AbsAppBookPanel* AbsAppRootPanel::activeBookPanel() const
+{
+    return active_ ? active_->activeBookPanel() : nullptr;
+}
+
+BookAdapter* AbsAppRootPanel::activeAdapter() const
+{
+    AbsAppBookPanel* panel = activeBookPanel();
+    return panel ? panel->activeAdapter() : nullptr;
+}
+
+CoreBook* AbsAppRootPanel::activeBook() const
+{
+    AbsAppBookPanel* panel = activeBookPanel();
+    return panel ? panel->book() : nullptr;
 }
 
 } // namespace varnel

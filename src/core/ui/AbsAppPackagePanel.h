@@ -11,8 +11,11 @@ namespace varnel {
 class AbsAppBookPanel;
 class AbsAppMainWindow;
 class AbsClipboard;
+class BookAdapter;
+class CoreBook;
 class CorePackage;
 class OperationsManager;
+class PackageBuilder;
 
 // The panel of one open package: it holds the package's undo list, which every command run in
 // one of its book panels is recorded in, and the book panels of its books in tab order with the
@@ -34,6 +37,10 @@ public:
     const std::shared_ptr<CorePackage>& sharedPackage() const { return package_; }
     void package(std::shared_ptr<CorePackage> p) { package_ = std::move(p); }
     CorePackage* pack() const override;
+    // The file side of the package (its descriptor and save flags); setting it also sets the
+    // package to the builder's.
+    const std::shared_ptr<PackageBuilder>& builder() const { return builder_; }
+    void builder(std::shared_ptr<PackageBuilder> b);
 
     // --- book panels, in tab order ---
     const QList<std::shared_ptr<AbsAppBookPanel>>& bookPanels() const { return bookPanels_; }
@@ -47,7 +54,7 @@ public:
     // Takes the panel and its tab out and clears its parent link; the active panel removed leaves
     // none active. Nothing when it is not one of them.
     virtual void removeBookPanel(AbsAppBookPanel& panel);
-    // Makes a held panel the active one; nothing for another.
+    // Makes a held panel the active one, which from then on counts as shown; nothing for another.
     virtual void activateBookPanel(AbsAppBookPanel& panel);
     // Puts the package into the window's centre: with fewer than two books the active book
     // panel's own grid, else the tab pane. The core has no centre to fill.
@@ -57,6 +64,9 @@ public:
     // The active book panel repainted whole and painted. The interface layer posts it to the UI
     // thread; the core, which has no event loop of its own, does it at once.
     virtual void forcePaintTab();
+    // The current state of the active book panel's active adapter takes (loses) the keyboard focus.
+    void takeFocus22();
+    void loseFocus22();
 
     QString shortName() const override { return QStringLiteral("FX_PackagePanel"); }
     std::shared_ptr<CoreComponent> newClone() const override { return nullptr; }
@@ -68,19 +78,59 @@ protected:
 private:
     std::shared_ptr<OperationsManager> opMan_;
     std::shared_ptr<CorePackage> package_;
+    std::shared_ptr<PackageBuilder> builder_;
     QList<std::shared_ptr<AbsAppBookPanel>> bookPanels_;
     AbsAppBookPanel* active_ = nullptr;
 };
 
-// The root of the interface tree under the main window: it holds the package panels and the
-// application's clipboard service.
+// The root of the interface tree under the main window: it holds the package panels, one of them
+// active, and the application's clipboard service. The list's first place is the most recently
+// activated panel: activating one swaps it with the panel at the first place.
+//
+// Ownership: the root panel owns its package panels (shared_ptr) and is their parent; a panel it
+// removes loses that link. The interface layer builds the package panels (newPackagePanel) and
+// clears the window's centre; the core keeps the list.
 class AbsAppRootPanel : public AbsAppElement {
 public:
+    ~AbsAppRootPanel() override;
+
     // None while the interface layer has given none.
     virtual AbsClipboard* clipboard() const { return nullptr; }
 
+    // --- the package panels ---
+    const QList<std::shared_ptr<AbsAppPackagePanel>>& packagePanels() const { return packagePanels_; }
+    int count() const { return static_cast<int>(packagePanels_.size()); }
+    // None past the end.
+    AbsAppPackagePanel* packagePanelAt(int index) const;
+    // None while no package is open.
+    AbsAppPackagePanel* activePackagePanel() const { return active_; }
+    // A new package panel for the builder's package (its own empty undo list, one book panel per
+    // book with its six adapters), not yet added; none where the interface layer makes none.
+    virtual std::shared_ptr<AbsAppPackagePanel> newPackagePanel(std::shared_ptr<PackageBuilder> builder);
+    // Appends the panel and becomes its parent; a panel already held stays where it is.
+    virtual void add(std::shared_ptr<AbsAppPackagePanel> panel);
+    // The held panel becomes the active one and takes the first place; the panel that was there
+    // takes its place. Nothing for a panel not held.
+    virtual void activatePackage(AbsAppPackagePanel& panel);
+    // Takes the panel out (the first remaining one becomes active when it was the active one) and
+    // clears the window's centre. Nothing for a panel not held.
+    virtual void remove(AbsAppPackagePanel& panel);
+    // Empties the main window's centre; the core has none.
+    virtual void clearMainWinCentre() {}
+
+    // --- what the active package shows; none without one ---
+    AbsAppBookPanel* activeBookPanel() const;
+    BookAdapter* activeAdapter() const;
+    CoreBook* activeBook() const;
+
     QString shortName() const override { return QStringLiteral("FX_RootPanel"); }
     std::shared_ptr<CoreComponent> newClone() const override { return nullptr; }
+
+private:
+    int indexOf(const AbsAppPackagePanel* panel) const;
+
+    QList<std::shared_ptr<AbsAppPackagePanel>> packagePanels_;
+    AbsAppPackagePanel* active_ = nullptr;
 };
 
 } // namespace varnel

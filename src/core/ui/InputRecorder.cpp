@@ -1,13 +1,10 @@
 #include "ui/InputRecorder.h"
 
+#include "ui/EventRecorder.h"
+
 namespace varnel {
 
 namespace {
-
-class SilentRecorder final : public MouseDataRecorder {
-public:
-    void printMouseData(const CoreMouseEvent&) override {}
-};
 
 MouseDataRecorder*& installed()
 {
@@ -19,9 +16,8 @@ MouseDataRecorder*& installed()
 
 MouseDataRecorder& MouseDataRecorder::current()
 {
-    static SilentRecorder silent;
     MouseDataRecorder* r = installed();
-    return r ? *r : silent;
+    return r ? *r : EventRecorder::instance();
 }
 
 void MouseDataRecorder::install(MouseDataRecorder* recorder)
