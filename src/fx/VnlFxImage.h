@@ -32,6 +32,7 @@ public:
     void postSerialize() override;
     bool writePNG(QIODevice& out) override;
 
+    qint64 pixelCount() const override { return qint64(image_.width()) * qint64(image_.height()); }
     qint32 width() const override { return width_; }
     qint32 height() const override { return height_; }
     const std::vector<quint32>& argbMatrix() const override { return argbMatrix_; }

@@ -114,7 +114,6 @@ public:
             return nullptr;
         auto image = std::make_shared<FakePlatformImage>();
         image->source = bytes;
-        image->preSerlialize(); // a decoded picture answers its size
         return image;
     }
 };

@@ -66,6 +66,7 @@ public:
         const auto view = ArgbPixelsImage::of(picture);
         return PNGWriter::writeStoredPicture(out, view.get());
     }
+    qint64 pixelCount() const override { return qint64(picture.width) * qint64(picture.height); }
     qint32 width() const override { return flat_.width; }
     qint32 height() const override { return flat_.height; }
     const std::vector<quint32>& argbMatrix() const override { return flat_.values; }

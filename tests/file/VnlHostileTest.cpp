@@ -1,4 +1,5 @@
 #include "file/ArchiveReading.h"
+#include "file/FileBytes.h"
 
 #include "common/FakeFontManager.h"
 #include "common/RecordCodes.h"

@@ -60,10 +60,11 @@ void CorePackage::removeNamed(ValueHolder* holder)
     propagateDown(holder->name());
 }
 
-CorePackage::PropagationBatch::PropagationBatch(CorePackage& pack)
+CorePackage::PropagationBatch::PropagationBatch(CorePackage& pack, End end)
     : pack_(pack)
 {
-    ++pack_.batchDepth_;
+    if (pack_.batchDepth_++ == 0)
+        pack_.batchMeasuredAfter_ = end == End::MeasuredAfter;
 }
 
 CorePackage::PropagationBatch::~PropagationBatch()
@@ -71,7 +72,7 @@ CorePackage::PropagationBatch::~PropagationBatch()
     if (--pack_.batchDepth_ > 0)
         return;
     const QStringList names = std::exchange(pack_.batchNames_, {});
-    if (std::uncaught_exceptions() == 0)
+    if (!pack_.batchMeasuredAfter_ && std::uncaught_exceptions() == 0)
         pack_.registry_.propagateDown(names);
 }
 

@@ -53,11 +53,13 @@ public:
     void addNamed(ValueHolder* holder);
     void removeNamed(ValueHolder* holder);
     // While one lives, the names registered or unregistered in this package are only gathered;
-    // the outermost batch's end propagates them all in one wave. A tree of n named holders then
-    // registers in one walk over the expressions instead of n walks.
+    // the outermost batch's end propagates them all in one wave (or drops them, for a caller that
+    // measures every holder next anyway). A tree of n named holders then registers in one walk
+    // over the expressions instead of n walks.
     class PropagationBatch final {
     public:
-        explicit PropagationBatch(CorePackage& pack);
+        enum class End { Propagate, MeasuredAfter };
+        explicit PropagationBatch(CorePackage& pack, End end = End::Propagate);
         ~PropagationBatch();
         PropagationBatch(const PropagationBatch&) = delete;
         PropagationBatch& operator=(const PropagationBatch&) = delete;
@@ -91,6 +93,7 @@ private:
     std::shared_ptr<AbsFontManager> fontManager_;
     std::shared_ptr<AbsPlatformFactory> factory_;
     int batchDepth_ = 0;
+    bool batchMeasuredAfter_ = false; // the outermost batch's choice
     QStringList batchNames_; // in the order met, repeats and all
 };
 

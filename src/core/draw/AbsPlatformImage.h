@@ -26,6 +26,10 @@ public:
     // nothing is written and the answer is false.
     virtual bool writePNG(QIODevice& out) = 0;
 
+    // The live picture's width × height, whatever the flattened form holds: what a reader counts
+    // against its bound on decoded pixels.
+    virtual qint64 pixelCount() const { return qint64(width()) * qint64(height()); }
+
     // --- the flattened form, empty until preSerlialize ---
     virtual qint32 width() const = 0;
     virtual qint32 height() const = 0;

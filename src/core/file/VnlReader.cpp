@@ -396,7 +396,7 @@ std::shared_ptr<AbsPlatformImage> VnlReaderV000::pictureOf(const QString& entryN
     if (auto bytes = archive.read(entryName, archive.limits().imageBytes); bytes && factory_)
         picture = factory_->newImage(*bytes);
     if (picture) {
-        const int64_t pixels = int64_t(std::max(0, picture->width())) * int64_t(std::max(0, picture->height()));
+        const int64_t pixels = picture->pixelCount();
         if (pixels <= 0 || pixels > VnlVersionReader::maxPixelsPerFile - pixelsDecoded_)
             picture = nullptr; // an empty picture would fail every later save
         else
@@ -487,7 +487,13 @@ void VnlReaderV000::readCheckBoxState(CheckBox& box, const XmlNode& element)
 
 void VnlReaderV000::finish(CorePackage& pack)
 {
-    pack.addYourExp(pack);
+    {
+        // The measuring pass below measures every holder with every name in place, which is all
+        // a wave of the new names would do here (nothing is shown yet): none is sent. A wave
+        // would evaluate each formula once more, along the whole length of its chain of names.
+        CorePackage::PropagationBatch batch(pack, CorePackage::PropagationBatch::End::MeasuredAfter);
+        pack.addYourExp(pack);
+    }
     pack.setMetricsPropagate();
     pack.cachePropagate();
 }
