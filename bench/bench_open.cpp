@@ -136,8 +136,8 @@ void registerAgain(benchmark::State& state)
 
 void BM_RegisterOneNameAtATime(benchmark::State& state) { registerAgain<false>(state); }
 void BM_RegisterInOneWave(benchmark::State& state) { registerAgain<true>(state); }
-BENCHMARK(BM_RegisterOneNameAtATime)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RegisterInOneWave)->Arg(25)->Arg(50)->Arg(100)->Arg(pageCount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegisterOneNameAtATime)->Arg(25)->Arg(100)->Arg(pageCount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegisterInOneWave)->Arg(25)->Arg(100)->Arg(pageCount)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace varnel::testing
