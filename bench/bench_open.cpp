@@ -1,12 +1,14 @@
 // Opening a generated file of 500 pages, 2000 named cells (each read by a formula in another
 // cell), 20000 spans and 1000 text styles, side by side with parsing its content.xml alone: the
 // difference is the readers' own share (style lookups, tokens, chains, the registry and the
-// passes after the last book).
+// passes after the last book). Beside it, registering the named values of smaller files of the
+// same shape one name at a time (each name propagated over every expression) and in one wave.
 
 #include "../tests/common/FakeFontManager.h"
 
 #include "base/FileDesc.h"
 #include "base/XmlDom.h"
+#include "doc/CoreBook.h"
 #include "doc/CorePackage.h"
 #include "file/PackageBuilder.h"
 
@@ -25,7 +27,7 @@ constexpr int cellsPerPage = 4;
 constexpr int spansPerCell = 10;
 constexpr int styleCount = 1000;
 
-QByteArray generatedContent()
+QByteArray generatedContent(int pages)
 {
     QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?><varnel:document xmlns:varnel="http://varneldoc.org/ns/vnl" xmlns:svg="http://www.w3.org/2000/svg"><varnel:version varnel:vnl-version="1.00"/><varnel:styles>)"
                      R"(<varnel:style varnel:name="B1"><varnel:book-properties varnel:number-of-columns="2" varnel:page-gap="18.0"/></varnel:style>)"
@@ -35,9 +37,9 @@ QByteArray generatedContent()
         xml += "<varnel:style varnel:name=\"T" + QByteArray::number(i)
             + "\"><varnel:span-properties varnel:font-size=\"" + QByteArray::number(8 + i % 20) + ".0pt\"/></varnel:style>";
     xml += R"(</varnel:styles><varnel:package><varnel:book varnel:book-style="B1" varnel:page-style="PS1">)";
-    const int cells = pageCount * cellsPerPage;
+    const int cells = pages * cellsPerPage;
     int span = 0;
-    for (int p = 0; p < pageCount; ++p) {
+    for (int p = 0; p < pages; ++p) {
         xml += "<varnel:page xml:id=\"page-" + QByteArray::number(p) + "\">";
         for (int c = 0; c < cellsPerPage; ++c) {
             const int n = p * cellsPerPage + c;
@@ -57,10 +59,11 @@ QByteArray generatedContent()
 
 struct GeneratedFile {
     QTemporaryDir dir;
-    QByteArray content = generatedContent();
+    QByteArray content;
     QString path = dir.path() + QStringLiteral("/generated.vnl");
 
-    GeneratedFile()
+    explicit GeneratedFile(int pages)
+        : content(generatedContent(pages))
     {
         int error = 0;
         zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -72,8 +75,15 @@ struct GeneratedFile {
 
 const GeneratedFile& generated()
 {
-    static const GeneratedFile file;
+    static const GeneratedFile file(pageCount);
     return file;
+}
+
+std::shared_ptr<CorePackage> opened(const QString& path)
+{
+    PackageBuilder builder(nullptr, FileDesc::newDesc(path), false);
+    builder.buildPackageFromVNL(std::make_shared<FakePlatformFactory>());
+    return builder.package();
 }
 
 void BM_ParseContentOnly(benchmark::State& state)
@@ -98,6 +108,36 @@ void BM_OpenWholeFile(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenWholeFile)->Unit(benchmark::kMillisecond);
+
+// The argument is the page count (four named cells a page); each iteration registers the whole
+// tree of an opened file again after it left the registry.
+template <bool oneWave>
+void registerAgain(benchmark::State& state)
+{
+    const GeneratedFile file(static_cast<int>(state.range(0)));
+    const auto pack = opened(file.path);
+    if (!pack) {
+        state.SkipWithError("the generated file did not open");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        pack->removeYourExp(*pack);
+        state.ResumeTiming();
+        if (oneWave) {
+            pack->addYourExp(*pack);
+        } else {
+            for (const auto& book : pack->books())
+                book->addYourExp(*pack); // a book propagates each name as it registers
+        }
+    }
+    pack->removeYourExp(*pack);
+}
+
+void BM_RegisterOneNameAtATime(benchmark::State& state) { registerAgain<false>(state); }
+void BM_RegisterInOneWave(benchmark::State& state) { registerAgain<true>(state); }
+BENCHMARK(BM_RegisterOneNameAtATime)->Arg(25)->Arg(100)->Arg(pageCount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegisterInOneWave)->Arg(25)->Arg(100)->Arg(pageCount)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace varnel::testing

@@ -1,11 +1,14 @@
 #pragma once
 
-// The front end's readers of outside bytes: pictures and the faces a document stores. They
-// need a running QGuiApplication.
+// The front end's readers of outside bytes: pictures, the faces a document stores and whole
+// documents with both. They need a running QGuiApplication.
 
 #include "FuzzTargets.h"
+#include "ReaderFuzzTargets.h"
 
 #include "FX_FontManager.h"
+#include "FontRegistry.h"
+#include "VnlFxFactory.h"
 #include "VnlFxImage.h"
 
 #include "base/FileDesc.h"
@@ -40,6 +43,17 @@ inline int documentFonts(const uint8_t* data, size_t size)
             (void)fonts.widthMetrics(name, 12.0, QStringLiteral("Fuzz \u00e9\u4e00"));
     });
     return 0;
+}
+
+// A whole document opened through the application's factory, so its faces and pictures meet
+// the toolkit's loaders. The faces a document loads stay registered for the process: each run
+// drops them again, so a long run stays bounded.
+inline int fxDocument(const uint8_t* data, size_t size)
+{
+    const int result = openDocument(data, size, std::make_shared<VnlFxFactory>());
+    FontRegistry::instance().documentFaces.clear();
+    FontRegistry::instance().faceLoaded();
+    return result;
 }
 
 } // namespace varnel::fuzz

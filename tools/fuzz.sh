@@ -19,5 +19,9 @@ cmake --build build/fuzz --target "$target"
 work=build/fuzz/corpus-$corpus
 mkdir -p "$work"
 cp -n tests/fixtures/fuzz/"$corpus"/* "$work"/ 2>/dev/null || true
+# Crashes, leaks and slow inputs land here, never in the working folder.
+findings=build/fuzz/findings-$target
+mkdir -p "$findings"
 # Faces a run loads stay loaded for the process: bound its memory.
-QT_QPA_PLATFORM=offscreen build/fuzz/fuzz/"$target" "$work" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=20
+QT_QPA_PLATFORM=offscreen build/fuzz/fuzz/"$target" "$work" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=20 \
+    -artifact_prefix="$findings/"

@@ -38,7 +38,7 @@ TEST(FuzzReplay, TheReadersSurviveTheDocumentCorpusAndItsMutations)
 {
     RecordCodes log;
     const auto seeds = fuzzCorpus(QStringLiteral("document"));
-    ASSERT_EQ(seeds.size(), 4u);
+    ASSERT_EQ(seeds.size(), 5u);
     EXPECT_GT(replayFuzzCorpus(seeds, &fuzz::document), 0);
 }
 

@@ -1,4 +1,5 @@
 #include "file/ArchiveReading.h"
+#include "file/FileBytes.h"
 
 #include "common/FakeFontManager.h"
 #include "common/RecordCodes.h"
@@ -17,9 +18,11 @@
 #include "style/TextStyle.h"
 
 #include <QDir>
+#include <QtEndian>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
 
 namespace varnel {
 namespace {
@@ -210,7 +213,19 @@ TEST(VnlHostile, ABadChecksumOrALyingSizeIsRefused)
     ASSERT_GT(at, 0);
     QByteArray flipped = bytes;
     flipped[at] = 'H'; // the CRC no longer matches
-    for (const QByteArray& damaged : { flipped }) {
+    // The entry's size, told one byte short or long in both its local and its central header.
+    const auto sizeTold = [&bytes](int by) {
+        QByteArray told = bytes;
+        const auto patch = [&told, by](qsizetype field) {
+            const auto size = qFromLittleEndian<quint32>(told.constData() + field);
+            qToLittleEndian<quint32>(static_cast<quint32>(static_cast<qint64>(size) + by), told.data() + field);
+        };
+        patch(22);
+        const qsizetype central = told.indexOf(QByteArray("PK\x01\x02", 4));
+        patch(central + 24);
+        return told;
+    };
+    for (const QByteArray& damaged : { flipped, sizeTold(-1), sizeTold(1) }) {
         RecordCodes log;
         PackageBuilder builder(nullptr, FileDesc::newDesc(path), false);
         auto factory = std::make_shared<FakePlatformFactory>();

@@ -1,4 +1,5 @@
 #include "file/ArchiveReading.h"
+#include "file/FileBytes.h"
 #include "file/SampleDocument.h"
 
 #include "common/RecordCodes.h"

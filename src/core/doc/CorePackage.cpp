@@ -7,9 +7,12 @@
 #include "expr/Value.h"
 #include "expr/ValueHolder.h"
 
+#include <exception>
+#include <utility>
+
 namespace varnel {
 
-CorePackage::CorePackage()
+CorePackage::CorePackage(Token)
 {
     setChildren(std::make_shared<ManyComposite>());
 }
@@ -25,7 +28,7 @@ std::shared_ptr<CorePackage> CorePackage::newPackage(std::shared_ptr<AbsPlatform
 
 std::shared_ptr<CorePackage> CorePackage::brandNew(std::shared_ptr<AbsPlatformFactory> factory)
 {
-    auto pack = std::make_shared<CorePackage>();
+    auto pack = std::make_shared<CorePackage>(Token{});
     pack->factory_ = std::move(factory);
     if (pack->factory_)
         pack->fontManager_ = pack->factory_->newFontManager();
@@ -57,9 +60,40 @@ void CorePackage::removeNamed(ValueHolder* holder)
     propagateDown(holder->name());
 }
 
+CorePackage::PropagationBatch::PropagationBatch(CorePackage& pack, End end)
+    : pack_(pack)
+{
+    if (pack_.batchDepth_++ == 0)
+        pack_.batchMeasuredAfter_ = end == End::MeasuredAfter;
+}
+
+CorePackage::PropagationBatch::~PropagationBatch()
+{
+    if (--pack_.batchDepth_ > 0)
+        return;
+    const QStringList names = std::exchange(pack_.batchNames_, {});
+    if (!pack_.batchMeasuredAfter_ && std::uncaught_exceptions() == 0)
+        pack_.registry_.propagateDown(names);
+}
+
+void CorePackage::addYourExp(CorePackage& pack)
+{
+    PropagationBatch batch(pack);
+    Logical::addYourExp(pack);
+}
+
+void CorePackage::removeYourExp(CorePackage& pack)
+{
+    PropagationBatch batch(pack);
+    Logical::removeYourExp(pack);
+}
+
 void CorePackage::propagateDown(const QString& name)
 {
-    registry_.propagateDown(name);
+    if (batchDepth_ == 0)
+        registry_.propagateDown(name);
+    else if (!name.isEmpty())
+        batchNames_.append(name); // the wave drops repeats
 }
 
 std::shared_ptr<DataType> CorePackage::valueAt(const QString& name)

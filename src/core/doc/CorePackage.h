@@ -4,6 +4,7 @@
 #include "expr/ExpressionRegistery.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <memory>
 
@@ -23,10 +24,15 @@ class ValueHolder;
 // manager; the factory is shared with the application. The registry holds its holders by plain
 // pointer: they register when they join the tree and leave before they die.
 class CorePackage final : public Logical {
+    struct Token {
+        explicit Token() = default;
+    };
+
 public:
-    // A package without books, font manager or factory; made through the factories below or
-    // as a clone.
-    CorePackage();
+    // A package without books, font manager or factory. Only the factories below and cloning
+    // make one, so every package is held by a shared_ptr: a dying holder's registry clean-up
+    // relies on that.
+    explicit CorePackage(Token);
 
     // A new document: one book from CoreBook::brandNew with its first page, an empty font
     // manager made by the factory.
@@ -43,9 +49,27 @@ public:
 
     // --- named values, over the registry ---
     // Registers (unregisters) a named holder and propagates its name; an unnamed holder changes
-    // nothing and propagates nothing.
+    // nothing and propagates nothing. Inside a PropagationBatch the name waits for the batch.
     void addNamed(ValueHolder* holder);
     void removeNamed(ValueHolder* holder);
+    // While one lives, the names registered or unregistered in this package are only gathered;
+    // the outermost batch's end propagates them all in one wave (or drops them, for a caller that
+    // measures every holder next anyway). A tree of n named holders then registers in one walk
+    // over the expressions instead of n walks.
+    class PropagationBatch final {
+    public:
+        enum class End { Propagate, MeasuredAfter };
+        explicit PropagationBatch(CorePackage& pack, End end = End::Propagate);
+        ~PropagationBatch();
+        PropagationBatch(const PropagationBatch&) = delete;
+        PropagationBatch& operator=(const PropagationBatch&) = delete;
+
+    private:
+        CorePackage& pack_;
+    };
+    // Every holder below the package, in one batch.
+    void addYourExp(CorePackage& pack) override;
+    void removeYourExp(CorePackage& pack) override;
     // Tells every expression that may read the name that its value may have changed; an empty
     // name does nothing.
     using Logical::propagateDown;
@@ -59,7 +83,7 @@ public:
     CorePackage* pack() const override { return const_cast<CorePackage*>(this); }
 
     QString shortName() const override { return QStringLiteral("Package"); }
-    std::shared_ptr<CoreComponent> newClone() const override { return std::make_shared<CorePackage>(); }
+    std::shared_ptr<CoreComponent> newClone() const override { return std::make_shared<CorePackage>(Token{}); }
     // Clones every book, in order; the registry stays empty and no font manager or factory is
     // taken over.
     void setCloneValues(const CoreComponent& source) override;
@@ -68,6 +92,9 @@ private:
     ExpressionRegistery registry_;
     std::shared_ptr<AbsFontManager> fontManager_;
     std::shared_ptr<AbsPlatformFactory> factory_;
+    int batchDepth_ = 0;
+    bool batchMeasuredAfter_ = false; // the outermost batch's choice
+    QStringList batchNames_; // in the order met, repeats and all
 };
 
 } // namespace varnel

@@ -6,6 +6,8 @@
 #include "expr/Value.h"
 #include "expr/ValueHolder.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace varnel {
@@ -130,7 +132,22 @@ bool ExpressionRegistery::isEvaluating(const ValueHolder* holder) const
 
 void ExpressionRegistery::propagateDown(const QString& name)
 {
-    if (name.isEmpty())
+    propagateDown(QStringList{name});
+}
+
+void ExpressionRegistery::propagateDown(const QStringList& names)
+{
+    // The first wave's names: a holder named after one of them was measured against every one
+    // of them already, so its own name needs no walk of its own.
+    QSet<QString> batch;
+    QStringList firstNames;
+    for (const QString& name : names) {
+        if (name.isEmpty() || batch.contains(name))
+            continue;
+        batch.insert(name);
+        firstNames.append(name);
+    }
+    if (firstNames.isEmpty())
         return;
     std::unordered_set<const ValueHolder*> wave;
     const bool outermost = !wave_;
@@ -149,10 +166,10 @@ void ExpressionRegistery::propagateDown(const QString& name)
     // Depth first without recursion: a chain of holders can be as long as the
     // document is large.
     struct Frame {
-        QString name;
+        QStringList names;
         std::size_t next;
     };
-    std::vector<Frame> frames{{name, 0}};
+    std::vector<Frame> frames{{firstNames, 0}};
     while (!frames.empty()) {
         Frame& frame = frames.back();
         if (frame.next >= expressions_.size()) {
@@ -160,11 +177,14 @@ void ExpressionRegistery::propagateDown(const QString& name)
             continue;
         }
         ValueHolder* holder = expressions_[frame.next++];
-        const QString changed = frame.name;
+        const QStringList changed = frame.names; // the frame may move when one is pushed
         if (wave_->count(holder))
             continue;
         const auto value = holder->value();
-        if (!value || !value->isExpression() || holder->name() == changed)
+        if (!value || !value->isExpression())
+            continue;
+        const QString own = holder->name();
+        if (changed.size() == 1 && changed.front() == own)
             continue;
         auto parsed = ParsedExpression::parse(value->rawString().value_or(QString()), this);
         if (!parsed.ok()) {
@@ -173,12 +193,14 @@ void ExpressionRegistery::propagateDown(const QString& name)
             holder->propagationParseFailed();
             continue;
         }
-        if (!parsed.dependsOn(changed).value_or(false))
+        const auto reached = std::find_if(changed.begin(), changed.end(),
+            [&](const QString& name) { return name != own && parsed.dependsOn(name).value_or(false); });
+        if (reached == changed.end())
             continue;
         wave_->insert(holder);
-        holder->dependencyChanged(changed);
-        if (holder->hasName())
-            frames.push_back({holder->name(), 0});
+        holder->dependencyChanged(*reached);
+        if (holder->hasName() && !batch.contains(own))
+            frames.push_back({QStringList{own}, 0});
     }
 }
 

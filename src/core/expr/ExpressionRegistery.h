@@ -4,6 +4,7 @@
 #include "expr/NamedValues.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <memory>
@@ -63,6 +64,12 @@ public:
     // reacts at most once, so a cycle of holders that refer to one another
     // stops. An empty name does nothing.
     void propagateDown(const QString& name);
+    // One wave for several changed names at once (repeats and empty names
+    // dropped): a holder reacts, at most once, to the first of them its
+    // expression refers to (other than its own name). The end state is that of
+    // propagating the names one after the other, in one walk instead of one
+    // per name; each holder that does not parse is told so once.
+    void propagateDown(const QStringList& names);
 
     QString shortName() const override { return QStringLiteral("ExpressionRegistery"); }
     void toString(TabbedStream& stream) const override;
