@@ -3,6 +3,7 @@
 #include "ops/ScriptSupport.h"
 #include "ops/TextOpsFixtures.h"
 
+#include "draw/AbsClipboard.h"
 #include "ops/TextOperations.h"
 #include "style/GraphStyle.h"
 #include "style/ParagStyle.h"
@@ -184,6 +185,31 @@ bool pasteText(Script& s)
     });
 }
 
+// Cut: the range goes, and the clipboard's copy of its packet (a copy of the copy put) is pasted
+// at a caret drawn afterwards, in any text.
+bool cutAndPaste(Script& s)
+{
+    const auto tip = someRange(s);
+    if (!tip)
+        return false;
+    const auto cut = std::make_shared<DeleteTextOperation>(tip);
+    runText(s, tip, textEditComposite(tip, std::make_shared<ChainTextTip>(*tip), cut));
+    const auto copy = cut->packet()->transferCopy()->transferCopy();
+    if (copy->tokens().isEmpty())
+        return true;
+    atCaret(s, [&](const auto& at) { return std::make_shared<InsertTextOperation>(at, copy); });
+    return true;
+}
+
+// Text from another program, with each of the line ends it may use.
+bool pasteForeignText(Script& s)
+{
+    static const QString texts[] = {QStringLiteral("one\ntwo"), QStringLiteral("three\r\n\r\nfour five"),
+                                    QStringLiteral("six\rseven\r"), QStringLiteral("eight")};
+    const auto packet = AbsClipboard::constructPacketFromString(texts[s.pick(4)]);
+    return atCaret(s, [&](const auto& tip) { return std::make_shared<InsertTextOperation>(tip, packet); });
+}
+
 bool spanStyle(Script& s)
 {
     const auto tip = someRange(s);
@@ -267,6 +293,11 @@ const ScriptSteps textSteps("text", {
     {"Delete", deleteChar},
     {"delete a range", deleteRange},
     {"paste text", pasteText},
+});
+
+const ScriptSteps clipboardSteps("clipboard", {
+    {"cut and paste text", cutAndPaste},
+    {"paste text from another program", pasteForeignText},
 });
 
 const ScriptSteps styleSteps("style", {
