@@ -405,6 +405,53 @@ TEST(Clipboard, AnUpperCellPastedAloneSavesAndReopensUnchained)
     EXPECT_EQ(alone->textCanvas()->string(), copiedText);
 }
 
+TEST(Clipboard, ALowerCellCopiedWithoutItsUpperCellHeadsItsOwnTextAndReopens)
+{
+    for (const bool byPage : {false, true}) {
+        SCOPED_TRACE(byPage ? "a page read" : "a part read");
+        CopiedBook b;
+        testing::appendText(b.chain, QStringLiteral(" and more words that go on to the lower cell").repeated(3));
+        b.chain.reflow();
+        const auto lower = b.chain.cells[1];
+        const QString text = lower->textCanvas()->string();
+        ASSERT_FALSE(text.isEmpty());
+        std::shared_ptr<Cell> pasted;
+        if (byPage) {
+            // The lower cell alone on a second page, which is copied.
+            auto second = CorePage::brandNew();
+            b.book()->add(second);
+            b.chain.page->remove(lower.get());
+            second->add(lower);
+            b.clipboard.putPageData(*second);
+            const auto page = b.clipboard.getPageInput();
+            ASSERT_TRUE(page && partsOfKind<Cell>(*page).size() == 1u);
+            pasted = std::static_pointer_cast<Cell>(partsOfKind<Cell>(*page).front()->shared_from_this());
+            b.book()->add(page);
+        } else {
+            b.clipboard.putPartData(PartTransfer{{lower}, 0});
+            const auto parts = b.clipboard.getPartInput();
+            ASSERT_TRUE(parts && parts->parts.size() == 1u);
+            pasted = std::static_pointer_cast<Cell>(parts->parts.front());
+            b.chain.page->add(pasted);
+        }
+        EXPECT_EQ(pasted->prevCell(), nullptr);
+        ASSERT_TRUE(pasted->textCanvas()->firstToken());
+        EXPECT_EQ(pasted->textCanvas()->string(), text);
+        b.book()->shift33();
+
+        Reopened again(b.chain.pack);
+        ASSERT_TRUE(again.ok) << again.codes();
+        EXPECT_TRUE(again.log.codes().isEmpty()) << again.codes();
+        Cell* reopened = nullptr;
+        for (Cell* c : partsOfKind<Cell>(*again.pack().books().first()))
+            if (c->identifier() == pasted->identifier())
+                reopened = c;
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(reopened->prevCell(), nullptr);
+        EXPECT_EQ(reopened->textCanvas()->string(), text);
+    }
+}
+
 // --- images ---
 
 TEST(Clipboard, OriginalSnapshotAndReadsDrawTheSamePixelsEachFromItsOwnImage)

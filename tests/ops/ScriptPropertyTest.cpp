@@ -196,12 +196,24 @@ std::string firstDifference(const QByteArray& a, const QByteArray& b)
         + b.mid(from, 240).toStdString();
 }
 
-// How many seeds a run tries: a short count by default, more through VARNEL_SCRIPT_SEEDS.
+// A count from the environment, or fallback when it is unset or not a positive number.
+int countFromEnvironment(const char* name, int fallback)
+{
+    const char* env = std::getenv(name);
+    const int n = env ? std::atoi(env) : 0;
+    return n > 0 ? n : fallback;
+}
+
+// How many seeds a run tries and how many steps each script draws: short by default, more for a
+// deeper search.
 int seedCount()
 {
-    const char* env = std::getenv("VARNEL_SCRIPT_SEEDS");
-    const int n = env ? std::atoi(env) : 0;
-    return n > 0 ? n : 12;
+    return countFromEnvironment("VARNEL_SCRIPT_SEEDS", 12);
+}
+
+int scriptLength()
+{
+    return countFromEnvironment("VARNEL_SCRIPT_STEPS", 25);
 }
 
 std::string history(const Script& script)
@@ -223,7 +235,7 @@ TEST(ScriptProperty, MacroUndoRestoresTheStartAndMacroRedoTheEndAlsoInTheSavedFi
             const QByteArray startFile = p->savedContent();
             ASSERT_FALSE(startFile.isEmpty());
             Script script(*p, static_cast<uint32_t>(seed));
-            for (int i = 0; i < 25; ++i)
+            for (int i = 0; i < scriptLength(); ++i)
                 script.step();
             const State end = stateOf(*p);
             const QByteArray endFile = p->savedContent();

@@ -1,8 +1,13 @@
 // The text editing and style commands of the random scripts.
 
 #include "ops/ScriptSupport.h"
+#include "ops/PartOpsFixtures.h"
 #include "ops/TextOpsFixtures.h"
 
+#include "common/FakePlatformImage.h"
+
+#include "draw/AbsClipboard.h"
+#include "ops/PartOperations.h"
 #include "ops/TextOperations.h"
 #include "style/GraphStyle.h"
 #include "style/ParagStyle.h"
@@ -186,6 +191,61 @@ bool pasteText(Script& s)
     });
 }
 
+// Cut: the range goes, and the clipboard's copy of its packet (a copy of the copy put) is pasted
+// at a caret drawn afterwards, in any text.
+bool cutAndPaste(Script& s)
+{
+    const auto tip = someRange(s);
+    if (!tip)
+        return false;
+    const auto cut = std::make_shared<DeleteTextOperation>(tip);
+    runText(s, tip, textEditComposite(tip, std::make_shared<ChainTextTip>(*tip), cut));
+    const auto copy = cut->packet()->transferCopy()->transferCopy();
+    if (copy->tokens().isEmpty())
+        return true;
+    atCaret(s, [&](const auto& at) { return std::make_shared<InsertTextOperation>(at, copy); });
+    return true;
+}
+
+// Text from another program, with each of the line ends it may use.
+bool pasteForeignText(Script& s)
+{
+    static const QString texts[] = {QStringLiteral("one\ntwo"), QStringLiteral("three\r\n\r\nfour five"),
+                                    QStringLiteral("six\rseven\r"), QStringLiteral("eight")};
+    const auto packet = AbsClipboard::constructPacketFromString(texts[s.pick(4)]);
+    return atCaret(s, [&](const auto& tip) { return std::make_shared<InsertTextOperation>(tip, packet); });
+}
+
+// A copy's own picture over the same pixels.
+std::shared_ptr<AbsPlatformImage> rehome(const AbsPlatformImage& picture)
+{
+    const auto* fake = dynamic_cast<const FakePlatformImage*>(&picture);
+    return fake ? std::make_shared<FakePlatformImage>(fake->picture) : nullptr;
+}
+
+// Copy: some parts of one page (a cell of a chain with or without its neighbours) go to the
+// clipboard; a read of them is pasted onto a page drawn afterwards.
+bool copyAndPasteParts(Script& s)
+{
+    const auto pages = s.pages();
+    if (pages.empty())
+        return false;
+    PartTransfer chosen;
+    for (const auto& child : pages[static_cast<size_t>(s.pick(static_cast<int>(pages.size())))]->children()->iterator())
+        if (auto part = std::dynamic_pointer_cast<Part>(child); part && s.pick(2) == 0)
+            chosen.parts.push_back(std::move(part));
+    if (chosen.parts.empty())
+        return false;
+    chosen.primary = s.pick(static_cast<int>(chosen.parts.size()));
+    const PartTransfer read = AbsClipboard::readParts(AbsClipboard::snapshotParts(chosen, rehome), rehome);
+    auto marquee = std::make_shared<ListMarquee>(s.view().journal, &s.view().tool);
+    for (const auto& part : read.parts)
+        marquee->select(part, part->identifier());
+    s.run(std::make_shared<PastePartOperation>(s.view().tip, pages[static_cast<size_t>(s.pick(static_cast<int>(pages.size())))],
+                                               marquee));
+    return true;
+}
+
 bool spanStyle(Script& s)
 {
     const auto tip = someRange(s);
@@ -272,6 +332,12 @@ const ScriptSteps textSteps("text", {
     {"Delete", deleteChar},
     {"delete a range", deleteRange},
     {"paste text", pasteText},
+});
+
+const ScriptSteps clipboardSteps("clipboard", {
+    {"cut and paste text", cutAndPaste},
+    {"paste text from another program", pasteForeignText},
+    {"copy and paste parts", copyAndPasteParts},
 });
 
 const ScriptSteps styleSteps("style", {

@@ -19,7 +19,7 @@ namespace varnel::testing {
 
 // A text sub-state over a selection double: its range reaches two visible tokens beyond each
 // end of the selection (where the cuts of an edit lie), it notes its repaints and it reflows
-// the whole chain the selection is in.
+// every canvas of the chain the selection is in.
 class ChainTextTip final : public TextTip {
 public:
     ChainTextTip(FakeTextTip& selection, Journal* journal = nullptr)
@@ -51,9 +51,14 @@ public:
     {
         if (journal_)
             journal_->note(QStringLiteral("tip.shift"));
-        if (VisibleToken* t = sel_.firstToken())
-            if (Cell* c = t->cell())
-                c->topCell()->shift33(&sel_);
+        VisibleToken* t = sel_.firstToken();
+        Cell* c = t ? t->cell() : nullptr;
+        if (!c)
+            return;
+        // Every canvas of the chain gets its pass: the chain's own reflow stops after a canvas
+        // that did not change, which leaves an edit in a later canvas unreflowed.
+        for (Cell* x = c->topCell(); x; x = x->nextCell())
+            x->textCanvas()->shift55(nullptr, &sel_);
     }
 
 private:

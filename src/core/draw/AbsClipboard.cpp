@@ -6,6 +6,7 @@
 #include "doc/CorePage.h"
 #include "draw/AbsPlatformImage.h"
 #include "text/StringParser.h"
+#include "text/TextCanvas.h"
 #include "text/TokenPacket.h"
 
 #include <algorithm>
@@ -14,13 +15,29 @@ namespace varnel {
 
 namespace {
 
-void forEachImage(DocComposite& root, const std::function<void(CoreImage&)>& visit)
+template <class T>
+void forEachOf(DocComposite& root, const std::function<void(T&)>& visit)
 {
-    if (auto* image = dynamic_cast<CoreImage*>(&root))
-        visit(*image);
+    if (auto* t = dynamic_cast<T*>(&root))
+        visit(*t);
     for (const auto& child : root.children()->iterator())
         if (auto* composite = dynamic_cast<DocComposite*>(child.get()))
-            forEachImage(*composite, visit);
+            forEachOf<T>(*composite, visit);
+}
+
+void forEachImage(DocComposite& root, const std::function<void(CoreImage&)>& visit)
+{
+    forEachOf<CoreImage>(root, visit);
+}
+
+// A cell copied without the cell above it heads a text of its own: it gets the first token the
+// head of every text holds, as unchaining gives it, or nothing could edit, reflow or save it.
+void headLoneCells(DocComposite& root)
+{
+    forEachOf<Cell>(root, [](Cell& cell) {
+        if (!cell.prevCell() && cell.textCanvas() && !cell.textCanvas()->firstToken())
+            cell.textCanvas()->addFirst();
+    });
 }
 
 void rehomeAll(DocComposite& root, const AbsClipboard::Rehome& rehome)
@@ -54,6 +71,7 @@ std::shared_ptr<CorePage> AbsClipboard::snapshotPage(const CorePage& page, const
         return nullptr;
     // Outside a book a cell finds its lower cell on its own page; a link leaving it is dropped.
     copy->buildChainsClone();
+    headLoneCells(*copy);
     rehomeAll(*copy, rehome);
     return copy;
 }
@@ -73,8 +91,10 @@ std::vector<std::shared_ptr<Part>> AbsClipboard::linkedClones(const std::vector<
         copies.push_back(std::move(clone));
     }
     holder->buildChainsClone();
-    for (const auto& part : copies)
+    for (const auto& part : copies) {
+        headLoneCells(*part);
         rehomeAll(*part, rehome);
+    }
     return copies;
 }
 
