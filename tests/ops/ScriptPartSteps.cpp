@@ -227,7 +227,6 @@ bool chain(Script& s)
     for (const auto& upper : cells)
         for (const auto& lower : cells)
             if (upper->canChainTo(*lower) && lower->textCanvas()->isEmptyWithFirst() && s.pick(2) == 0) {
-                s.relinked.insert(lower.get());
                 const auto marquee = marqueeOf(s, {upper, lower});
                 s.run(addChainComposite(marquee, marquee->primary(), lower));
                 return true;
@@ -243,10 +242,8 @@ bool unchain(Script& s)
         return false;
     const auto marquee = marqueeOf(s, someOf(s, Parts(cells.begin(), cells.end())));
     auto all = std::make_shared<CompositeOperation>(marquee);
-    for (const auto& sel : marquee->selections()) {
-        s.relinked.insert(static_cast<Cell&>(*sel->selectedPart()).nextCell());
+    for (const auto& sel : marquee->selections())
         all->add(deleteChainComposite(marquee, sel));
-    }
     s.run(all);
     return true;
 }

@@ -18,7 +18,6 @@
 #include <functional>
 #include <memory>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -99,11 +98,6 @@ public:
 
     ScriptPackage& package() { return p_; }
     ShownView& view() { return p_.view; }
-
-    // The lower cells of links made or broken: a cell drops its empty first line when it is
-    // linked on to and gets a new one when unlinked, so a paragraph style set on that line is
-    // not found again by undo and redo. The paragraph steps leave the chains of these alone.
-    std::set<const Cell*> relinked;
 
     std::vector<std::shared_ptr<CoreBook>> books() const;
     // Every page of every book, in order.

@@ -263,9 +263,6 @@ bool paragStyle(Script& s)
     const Place place = somewhere(s);
     if (!place.top)
         return false;
-    for (const Cell* c = place.top; c; c = c->nextCell())
-        if (s.relinked.contains(c))
-            return false;
     StyleTargets marks;
     for (VisibleToken* t = place.top->textCanvas()->firstToken(); t; t = t->nextVisToken())
         if (t->isParag() && s.pick(2) == 0)

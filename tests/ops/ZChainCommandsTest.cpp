@@ -1,9 +1,12 @@
 #include "ops/PartOpsFixtures.h"
+#include "ops/ScriptSupport.h"
 #include "ops/TextOpsFixtures.h"
 
 #include "ops/GroupOperations.h"
 #include "ops/OperationsManager.h"
 #include "ops/ZChainOperations.h"
+#include "style/ParagStyle.h"
+#include "text/ParagToken.h"
 #include "text/TextCanvas.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +139,58 @@ TEST(Chain, LinkingFlowsTheTextOnAndUndoGivesEachCellItsOwnText)
     t.list.redo();
     EXPECT_EQ(t.upper->nextCell(), t.lower.get());
     EXPECT_NE(t.lower->canvas()->string(), lowerText);
+}
+
+// The cells' package, saved to read what its content.xml holds.
+class SavedCells final : public testing::ScriptPackage {
+public:
+    explicit SavedCells(std::shared_ptr<CorePackage> pack)
+        : pack_(std::move(pack))
+    {
+    }
+    std::shared_ptr<CorePackage> package() const override { return pack_; }
+
+private:
+    std::shared_ptr<CorePackage> pack_;
+};
+
+TEST(Chain, UndoAndRedoGiveTheLowerCellItsOwnFirstLineBack)
+{
+    TwoCells t;
+    SavedCells file(t.kit.pack);
+    TextCanvas& lower = *t.lower->canvas();
+    const auto* line = lower.topLine()->nextLine();
+    FirstToken* first = lower.firstToken();
+    first->textStyle33(ParagStyle::nullParagStyle()->deriveAlignmentHorz(ParagStyle::alignRight));
+    const auto style = first->paragStyle();
+    const auto sameLine = [&] {
+        EXPECT_EQ(lower.topLine()->nextLine(), line);
+        EXPECT_EQ(lower.firstToken(), first);
+        EXPECT_EQ(first->paragStyle(), style);
+    };
+    const QByteArray apart = file.savedContent();
+    const auto primary = t.marquee->select(t.upper, QStringLiteral("u"));
+
+    t.list.exec(addChainComposite(t.marquee, primary, t.lower));
+    const QByteArray chained = file.savedContent();
+    t.list.undo();
+    sameLine();
+    EXPECT_EQ(file.savedContent(), apart);
+    t.list.redo();
+    EXPECT_EQ(file.savedContent(), chained);
+
+    auto unchain = std::make_shared<CompositeOperation>(t.marquee);
+    unchain->add(deleteChainComposite(t.marquee, primary));
+    t.list.exec(unchain);
+    sameLine();
+    first->textStyle33(ParagStyle::nullParagStyle()->deriveAlignmentHorz(ParagStyle::alignCenter));
+    const QByteArray centred = file.savedContent();
+    t.list.undo();
+    EXPECT_EQ(file.savedContent(), chained);
+    t.list.redo();
+    EXPECT_EQ(lower.topLine()->nextLine(), line) << "the redone unlink finds the line it gave before";
+    EXPECT_EQ(file.savedContent(), centred);
+    EXPECT_NE(centred, apart);
 }
 
 TEST(Chain, UnchainingSeveralCellsIsOneStepUndoneInForwardOrder)

@@ -435,7 +435,10 @@ bool Cell::chainTo(Cell& lower)
         return false;
     auto chain = Chain::make(this, &lower);
     chainOut_ = chain;
-    lower.chainIn_ = std::move(chain);
+    lower.chainIn_ = chain;
+    // The line leaves the canvas but stays with the link, for unchain to give back: undo and
+    // redo must meet the same line (and its paragraph style) again.
+    chain->droppedLine(ownerOf(lower.canvas_->topLine()->nextVisLine()));
     lower.canvas_->removeFirst();
     linkLines(lower);
     chainedOn_ = true;
@@ -463,7 +466,12 @@ void Cell::unchain()
     top->topPad()->prev(nullptr);
     bottom->next(nullptr);
     bottom->bottomPad()->next(nullptr);
-    lower->canvas_->addFirst();
+    if (auto line = chainOut_->takeDroppedLine()) {
+        lower->canvas_->addAfter(*lower->canvas_->topLine(), line);
+        line->setMetricsPropagate();
+    } else {
+        lower->canvas_->addFirst();
+    }
     chainOut_.reset();
     lower->chainIn_.reset();
 }

@@ -70,14 +70,15 @@ public:
     // cell, lower without a previous one and not above this one in its chain, so the line list
     // neither loops nor forks.
     bool canChainTo(const Cell& lower) const;
-    // Chains lower on after this cell: the lower canvas's empty first line goes and the two line
-    // lists become one. Nothing is reflowed or repainted. Refused (false, nothing changed) unless
-    // canChainTo holds and lower's canvas holds nothing but its empty first line, so no text is
-    // lost and no line list loops.
+    // Chains lower on after this cell: the lower canvas's empty first line goes (the new link
+    // keeps it) and the two line lists become one. Nothing is reflowed or repainted. Refused
+    // (false, nothing changed) unless canChainTo holds and lower's canvas holds nothing but its
+    // empty first line, so no text is lost and no line list loops.
     bool chainTo(Cell& lower);
     // Breaks the link to the next cell: every line after this canvas along the chain comes back
-    // into this canvas, the next cell gets a new empty first line and keeps the rest of its chain.
-    // Nothing without a next cell.
+    // into this canvas, the next cell gets an empty first line and keeps the rest of its chain.
+    // That line is the one chainTo took from it, so undo and redo meet the same line; a link read
+    // or cloned kept none and a new one is made. Nothing without a next cell.
     void unchain();
     // This cell, or one reached from it (or it from the other) by following next cells.
     bool inSameChain(const Cell& other) const;
