@@ -21,6 +21,7 @@ struct Shape {
     int cells;
     int32_t horz;
     int edits;
+    bool againstFresh = true; // also compare with fresh layouts every 50 edits
 };
 
 QString describe(const Shape& s)
@@ -374,7 +375,7 @@ TEST_P(ReflowAfterEdit, AgreesWithTheFullReflowAndWithAFreshLayout)
         const std::vector<int> oracleAfter = flagsOf(twins.oracle);
         for (size_t c = 0; c < static_cast<size_t>(editor.stopCanvas); ++c)
             ASSERT_EQ(editedAfter[c] | oracleBefore[c], oracleAfter[c] | editedBefore[c]) << "flags of canvas " << c;
-        if (step % 50 == 0 || step == edits) {
+        if (shape.againstFresh && (step % 50 == 0 || step == edits)) {
             const auto fresh = freshCopy(twins);
             ++freshChecks;
             const QStringList laidFresh = detailOf(*fresh);
@@ -394,17 +395,40 @@ TEST_P(ReflowAfterEdit, AgreesWithTheFullReflowAndWithAFreshLayout)
                   << freshMismatches << " of " << freshChecks << " fresh layouts differ\n";
 }
 
+// The seeds of a run: 1 to 3, or the range VARNEL_REFLOW_SEEDS names ("1-59").
+std::vector<unsigned> seeds()
+{
+    const QStringList range = QProcessEnvironment::systemEnvironment().value(QStringLiteral("VARNEL_REFLOW_SEEDS")).split(u'-');
+    bool okLo = false;
+    bool okHi = false;
+    const unsigned lo = range.value(0).toUInt(&okLo);
+    const unsigned hi = range.value(range.size() - 1).toUInt(&okHi);
+    std::vector<unsigned> s;
+    for (unsigned n = okLo && okHi && lo <= hi ? lo : 1; n <= (okLo && okHi && lo <= hi ? hi : 3); ++n)
+        s.push_back(n);
+    return s;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Chains, ReflowAfterEdit,
     ::testing::Combine(::testing::Values(Shape{3, Inherit::alignmentHorz, 150}, Shape{3, ParagStyle::alignJustify, 150},
                                          Shape{10, ParagStyle::alignCenter, 50}, Shape{10, Inherit::alignmentHorz, 50},
                                          Shape{50, ParagStyle::alignJustify, 20}),
-                       ::testing::Values(1u, 2u, 3u)));
+                       ::testing::ValuesIn(seeds())));
 
 // The shortest known history that leaves a canvas whose pull-up trial read text that changed
 // after its pass: a later edit that stops before that canvas must still give it its pass.
 INSTANTIATE_TEST_SUITE_P(StaleTrial, ReflowAfterEdit,
                          ::testing::Values(std::make_tuple(Shape{3, Inherit::alignmentHorz, 150}, 23u)));
+
+// Histories that once parted the twins. Seed 45: an edit in the piece of a broken word on a
+// later line than the word's first piece, which lets a line before the first piece take the
+// word's front. Seed 19: a pass that takes the edited line's first token away and gives the same
+// object back before that line's reflow (a history whose layout a fresh one also lays out
+// otherwise, for a reason of its own, so only the twins are compared).
+INSTANTIATE_TEST_SUITE_P(TwinFaults, ReflowAfterEdit,
+                         ::testing::Values(std::make_tuple(Shape{3, Inherit::alignmentHorz, 51}, 45u),
+                                           std::make_tuple(Shape{10, Inherit::alignmentHorz, 704, false}, 19u)));
 
 } // namespace
 } // namespace varnel::testing

@@ -29,6 +29,21 @@ AbsLine* firstLineSafe(const VisibleToken& tok)
     AbsLine* line = tok.line();
     if (!line)
         return nullptr;
+    // A word broken over lines is one word to the lines before it: an edit in a later piece may
+    // let the earlier lines take it whole, so the start goes back to the line of its first piece.
+    const AbsToken* t = &tok;
+    for (;;) {
+        while (t->isBlackToken() && !t->prevTok()->isPad())
+            t = t->prevTok();
+        VisibleLine* before = line->prevVisLine();
+        if (!t->isBlackToken() || !before)
+            break;
+        const AbsToken* tail = before->rightPad()->prevTok();
+        if (!tail || !tail->isBlackToken())
+            break;
+        line = before;
+        t = tail;
+    }
     // Across the pad lines into the canvas before: the last line of that canvas may take words
     // from the head of this one, and its bottom line may pull this line up.
     AbsLine* before = line->prevVisLine();
@@ -76,6 +91,16 @@ TextCanvas* reflowAfterTextEdit(AbsLine& from, const VisibleToken& dirtyEnd, Abs
     const auto keepEnd = ownerOf(&dirtyEnd);
     TextCanvas* first = from.canvas();
     const auto keepCanvas = ownerOf(first);
+    // The lines the edit made dirty never pass for laid out before their reflow, even when a
+    // pass takes their tokens out and gives the same objects back.
+    if (const AbsLine* end = dirtyEnd.line()) {
+        for (AbsLine* l = &from; l; l = l->nextLine()) {
+            if (l->isVisibleLine())
+                static_cast<VisibleLine*>(l)->forgetLaidOut();
+            if (l == end)
+                break;
+        }
+    }
     TextCanvas* stopped = walk(first, &from, &from, dirtyEnd, !dirtyEnd.line(), sel);
     if (!stopped)
         return lastCanvasFrom(first);

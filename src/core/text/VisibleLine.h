@@ -85,6 +85,8 @@ public:
     // the same canvas, every token stored by that pass (none went away and came back), and the
     // same token after it (a reflow of a later canvas may change the words a line could pull).
     bool unchangedSinceCached() const;
+    // Makes the line count as changed until its next cache pass.
+    void forgetLaidOut() { laidHead_.reset(); }
 
     std::shared_ptr<CoreComponent> newClone() const override;
     void setCloneValues(const CoreComponent& source) override;
