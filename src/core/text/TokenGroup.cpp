@@ -92,7 +92,7 @@ bool TokenGroup::canFitPartiallyIn(const VisibleLine& line) const
 
 bool TokenGroup::canPullUpInto(const VisibleLine& line) const
 {
-    return canFitIn(line) && isMovable();
+    return isMovable() && canFitIn(line); // the cheap test first: fitting sums the line
 }
 
 bool TokenGroup::hasRoom() const
