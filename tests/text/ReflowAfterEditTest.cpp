@@ -199,7 +199,11 @@ bool onlyKeptOutPieces(const Chain& edited)
                 continue;
             const VisibleToken* head = n && n->isVisibleLine() ? static_cast<const VisibleLine*>(n)->leftPad()->nextVisToken()
                                                                : vl->rightPad()->nextVisToken();
-            if (head && head->isTextToken() && head->wPSpaceDyna() > vl->x2Dyna())
+            // The word's pieces run on over the line ends.
+            double word = 0.0;
+            for (const VisibleToken* t = head; t && t->isBlackToken(); t = t->nextVisToken())
+                word += t->wPSpaceDyna();
+            if (head && head->isTextToken() && word > vl->x2Dyna())
                 return true;
         }
     }
