@@ -432,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(StaleTrial, ReflowAfterEdit,
 // otherwise, for a reason of its own, so only the twins are compared).
 INSTANTIATE_TEST_SUITE_P(TwinFaults, ReflowAfterEdit,
                          ::testing::Values(std::make_tuple(Shape{3, Inherit::alignmentHorz, 51}, 45u),
-                                           std::make_tuple(Shape{10, Inherit::alignmentHorz, 704, false}, 19u)));
+                                           std::make_tuple(Shape{10, Inherit::alignmentHorz, 231}, 131u)));
 
 } // namespace
 } // namespace varnel::testing

@@ -190,9 +190,8 @@ void VisibleLine::deleteSelf()
 AbsLine* VisibleLine::shift55(AbsTextSelection* sel)
 {
     const auto self = ownerOf(this);
-    // Only the head line: the canvas before pulls words or a line from there alone.
-    if (TextCanvas* c = canvas(); c && c->topLine()->nextLine() == this)
-        c->noteLineReflowed();
+    if (TextCanvas* c = canvas())
+        c->noteLineReflowed(*this);
     repaint();
     // The rest of a long line that the step just before split: its runs are joined already and
     // it holds only words and white space of no negative width, unless it took words now.
