@@ -21,7 +21,6 @@ struct Shape {
     int cells;
     int32_t horz;
     int edits;
-    bool againstFresh = true; // also compare with fresh layouts every 50 edits
 };
 
 QString describe(const Shape& s)
@@ -379,7 +378,7 @@ TEST_P(ReflowAfterEdit, AgreesWithTheFullReflowAndWithAFreshLayout)
         const std::vector<int> oracleAfter = flagsOf(twins.oracle);
         for (size_t c = 0; c < static_cast<size_t>(editor.stopCanvas); ++c)
             ASSERT_EQ(editedAfter[c] | oracleBefore[c], oracleAfter[c] | editedBefore[c]) << "flags of canvas " << c;
-        if (shape.againstFresh && (step % 50 == 0 || step == edits)) {
+        if (step % 50 == 0 || step == edits) {
             const auto fresh = freshCopy(twins);
             ++freshChecks;
             const QStringList laidFresh = detailOf(*fresh);
@@ -427,11 +426,12 @@ INSTANTIATE_TEST_SUITE_P(StaleTrial, ReflowAfterEdit,
 
 // Histories that once parted the twins. Seed 45: an edit in the piece of a broken word on a
 // later line than the word's first piece, which lets a line before the first piece take the
-// word's front. Seed 19: a pass that takes the edited line's first token away and gives the same
-// object back before that line's reflow (a history whose layout a fresh one also lays out
-// otherwise, for a reason of its own, so only the twins are compared).
+// word's front. Seed 85: a pass that takes the edited line's first token away and gives the
+// same object back before that line's reflow. Seed 131: a change to the second line of a
+// canvas, which the pull-up trial of the canvas before reads too.
 INSTANTIATE_TEST_SUITE_P(TwinFaults, ReflowAfterEdit,
                          ::testing::Values(std::make_tuple(Shape{3, Inherit::alignmentHorz, 51}, 45u),
+                                           std::make_tuple(Shape{3, Inherit::alignmentHorz, 948}, 85u),
                                            std::make_tuple(Shape{10, Inherit::alignmentHorz, 231}, 131u)));
 
 } // namespace
