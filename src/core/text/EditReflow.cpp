@@ -55,10 +55,10 @@ namespace {
 // The walk from line in canvas on, through the later canvases, until the stop (once the dirty
 // end is passed) or the end of the chain. Answers the canvas it stopped in, or none at the end.
 TextCanvas* walk(TextCanvas* canvas, AbsLine* line, const AbsLine* from, const VisibleToken& dirtyEnd, bool passedDirty,
-                 AbsTextSelection* sel)
+                 double reach, AbsTextSelection* sel)
 {
     while (canvas) {
-        const TextCanvas::Pass pass(*canvas);
+        const TextCanvas::Pass pass(*canvas, reach);
         while (line) {
             if (passedDirty && line != from && unchangedSinceLaidOut(*line))
                 return canvas;
@@ -101,7 +101,9 @@ TextCanvas* reflowAfterTextEdit(AbsLine& from, const VisibleToken& dirtyEnd, Abs
                 break;
         }
     }
-    TextCanvas* stopped = walk(first, &from, &from, dirtyEnd, !dirtyEnd.line(), sel);
+    // Measured once for every canvas pass of this reflow: the walk may visit few of many.
+    const double reach = first->widestInChain();
+    TextCanvas* stopped = walk(first, &from, &from, dirtyEnd, !dirtyEnd.line(), reach, sel);
     if (!stopped)
         return lastCanvasFrom(first);
     // Lines past the stop are as they were, but in a later canvas whose next text changed since
@@ -117,7 +119,7 @@ TextCanvas* reflowAfterTextEdit(AbsLine& from, const VisibleToken& dirtyEnd, Abs
         // Its last line may take words from the next canvas's head too.
         AbsLine* last = c->bottomLine()->prevLine();
         AbsLine* resume = last && last->isVisibleLine() ? last : c->bottomLine();
-        TextCanvas* again = walk(c, resume, resume, dirtyEnd, true, sel);
+        TextCanvas* again = walk(c, resume, resume, dirtyEnd, true, reach, sel);
         if (!again)
             break;
         // The pass over c cleared its mark; a walk that stopped in c again goes on after it.

@@ -105,14 +105,14 @@ void TextCanvas::removeFirst()
 
 // --- reflow ---
 
-TextCanvas::Pass::Pass(TextCanvas& canvas)
+TextCanvas::Pass::Pass(TextCanvas& canvas, double reach)
     : canvas_(canvas)
 {
     if (canvas_.passDepth_++ > 0)
         return;
     canvas_.notedInPass_ = false;
     canvas_.pastReachInPass_ = false;
-    canvas_.reach_ = canvas_.widestInChain();
+    canvas_.reach_ = reach >= 0.0 ? reach : canvas_.widestInChain();
     Levels now;
     if (const TextCellI* cell = canvas_.cell_) {
         now.fonts = cell->fontManager();

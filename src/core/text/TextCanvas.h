@@ -63,7 +63,8 @@ public:
     // any pass), so that the tokens standing here may keep their measures for as long.
     class Pass {
     public:
-        explicit Pass(TextCanvas& canvas);
+        // reach: the widest canvas of the chain, when the caller knows it already.
+        explicit Pass(TextCanvas& canvas, double reach = -1.0);
         ~Pass() { --canvas_.passDepth_; }
         Pass(const Pass&) = delete;
         Pass& operator=(const Pass&) = delete;
