@@ -198,7 +198,11 @@ bool onlyKeptOutPieces(const Chain& edited)
                 continue;
             const VisibleToken* head = n && n->isVisibleLine() ? static_cast<const VisibleLine*>(n)->leftPad()->nextVisToken()
                                                                : vl->rightPad()->nextVisToken();
-            if (head && head->isTextToken() && head->wPSpaceDyna() > vl->x2Dyna())
+            // The word's pieces run on over the line ends.
+            double word = 0.0;
+            for (const VisibleToken* t = head; t && t->isBlackToken(); t = t->nextVisToken())
+                word += t->wPSpaceDyna();
+            if (head && head->isTextToken() && word > vl->x2Dyna())
                 return true;
         }
     }
@@ -394,17 +398,41 @@ TEST_P(ReflowAfterEdit, AgreesWithTheFullReflowAndWithAFreshLayout)
                   << freshMismatches << " of " << freshChecks << " fresh layouts differ\n";
 }
 
+// The seeds of a run: 1 to 3, or the range VARNEL_REFLOW_SEEDS names ("1-59").
+std::vector<unsigned> seeds()
+{
+    const QStringList range = QProcessEnvironment::systemEnvironment().value(QStringLiteral("VARNEL_REFLOW_SEEDS")).split(u'-');
+    bool okLo = false;
+    bool okHi = false;
+    const unsigned lo = range.value(0).toUInt(&okLo);
+    const unsigned hi = range.value(range.size() - 1).toUInt(&okHi);
+    std::vector<unsigned> s;
+    for (unsigned n = okLo && okHi && lo <= hi ? lo : 1; n <= (okLo && okHi && lo <= hi ? hi : 3); ++n)
+        s.push_back(n);
+    return s;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Chains, ReflowAfterEdit,
     ::testing::Combine(::testing::Values(Shape{3, Inherit::alignmentHorz, 150}, Shape{3, ParagStyle::alignJustify, 150},
                                          Shape{10, ParagStyle::alignCenter, 50}, Shape{10, Inherit::alignmentHorz, 50},
                                          Shape{50, ParagStyle::alignJustify, 20}),
-                       ::testing::Values(1u, 2u, 3u)));
+                       ::testing::ValuesIn(seeds())));
 
 // The shortest known history that leaves a canvas whose pull-up trial read text that changed
 // after its pass: a later edit that stops before that canvas must still give it its pass.
 INSTANTIATE_TEST_SUITE_P(StaleTrial, ReflowAfterEdit,
                          ::testing::Values(std::make_tuple(Shape{3, Inherit::alignmentHorz, 150}, 23u)));
+
+// Histories that once parted the twins. Seed 45: an edit in the piece of a broken word on a
+// later line than the word's first piece, which lets a line before the first piece take the
+// word's front. Seed 85: a pass that takes the edited line's first token away and gives the
+// same object back before that line's reflow. Seed 131: a change to the second line of a
+// canvas, which the pull-up trial of the canvas before reads too.
+INSTANTIATE_TEST_SUITE_P(TwinFaults, ReflowAfterEdit,
+                         ::testing::Values(std::make_tuple(Shape{3, Inherit::alignmentHorz, 51}, 45u),
+                                           std::make_tuple(Shape{3, Inherit::alignmentHorz, 948}, 85u),
+                                           std::make_tuple(Shape{10, Inherit::alignmentHorz, 231}, 131u)));
 
 } // namespace
 } // namespace varnel::testing

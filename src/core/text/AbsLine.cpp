@@ -58,7 +58,7 @@ void AbsLine::addAfter(const AbsToken& anchor, const std::shared_ptr<AbsToken>& 
         return;
     tiles().addAfter(&anchor, tok);
     if (tiles().holds(tok.get())) {
-        tok->parent(this);
+        tok->parentLine(this);
         noteHeadBeforeParag(*this, *tok);
     }
 }
@@ -69,7 +69,7 @@ void AbsLine::insertBefore(const AbsToken& anchor, const std::shared_ptr<AbsToke
         return;
     tiles().insertBefore(&anchor, tok);
     if (tiles().holds(tok.get())) {
-        tok->parent(this);
+        tok->parentLine(this);
         noteHeadBeforeParag(*this, *tok);
     }
 }

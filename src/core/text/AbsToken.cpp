@@ -15,6 +15,14 @@ void AbsToken::parent(Node* p)
         AbsLine::holderChanged();
 }
 
+void AbsToken::parentLine(AbsLine* line)
+{
+    Node::parent(line);
+    line_ = line;
+    if (isParag())
+        AbsLine::holderChanged();
+}
+
 TextCellI* AbsToken::textCell() const
 {
     return line_ ? line_->textCell() : nullptr;

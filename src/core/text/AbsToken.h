@@ -23,6 +23,8 @@ class AbsToken : public Tile {
 public:
     using Node::parent;
     void parent(Node* p) override;
+    // The parent link to a line that now holds the token: parent without the type test.
+    void parentLine(AbsLine* line);
     AbsLine* line() const { return line_; }
     TextCellI* textCell() const override;
 

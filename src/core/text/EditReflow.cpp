@@ -29,6 +29,21 @@ AbsLine* firstLineSafe(const VisibleToken& tok)
     AbsLine* line = tok.line();
     if (!line)
         return nullptr;
+    // A word broken over lines is one word to the lines before it: an edit in a later piece may
+    // let the earlier lines take it whole, so the start goes back to the line of its first piece.
+    const AbsToken* t = &tok;
+    for (;;) {
+        while (t->isBlackToken() && !t->prevTok()->isPad())
+            t = t->prevTok();
+        VisibleLine* before = line->prevVisLine();
+        if (!t->isBlackToken() || !before)
+            break;
+        const AbsToken* tail = before->rightPad()->prevTok();
+        if (!tail || !tail->isBlackToken())
+            break;
+        line = before;
+        t = tail;
+    }
     // Across the pad lines into the canvas before: the last line of that canvas may take words
     // from the head of this one, and its bottom line may pull this line up.
     AbsLine* before = line->prevVisLine();
@@ -40,10 +55,10 @@ namespace {
 // The walk from line in canvas on, through the later canvases, until the stop (once the dirty
 // end is passed) or the end of the chain. Answers the canvas it stopped in, or none at the end.
 TextCanvas* walk(TextCanvas* canvas, AbsLine* line, const AbsLine* from, const VisibleToken& dirtyEnd, bool passedDirty,
-                 AbsTextSelection* sel)
+                 double reach, AbsTextSelection* sel)
 {
     while (canvas) {
-        const TextCanvas::Pass pass(*canvas);
+        const TextCanvas::Pass pass(*canvas, reach);
         while (line) {
             if (passedDirty && line != from && unchangedSinceLaidOut(*line))
                 return canvas;
@@ -76,7 +91,19 @@ TextCanvas* reflowAfterTextEdit(AbsLine& from, const VisibleToken& dirtyEnd, Abs
     const auto keepEnd = ownerOf(&dirtyEnd);
     TextCanvas* first = from.canvas();
     const auto keepCanvas = ownerOf(first);
-    TextCanvas* stopped = walk(first, &from, &from, dirtyEnd, !dirtyEnd.line(), sel);
+    // The lines the edit made dirty never pass for laid out before their reflow, even when a
+    // pass takes their tokens out and gives the same objects back.
+    if (const AbsLine* end = dirtyEnd.line()) {
+        for (AbsLine* l = &from; l; l = l->nextLine()) {
+            if (l->isVisibleLine())
+                static_cast<VisibleLine*>(l)->forgetLaidOut();
+            if (l == end)
+                break;
+        }
+    }
+    // Measured once for every canvas pass of this reflow: the walk may visit few of many.
+    const double reach = first->widestInChain();
+    TextCanvas* stopped = walk(first, &from, &from, dirtyEnd, !dirtyEnd.line(), reach, sel);
     if (!stopped)
         return lastCanvasFrom(first);
     // Lines past the stop are as they were, but in a later canvas whose next text changed since
@@ -92,7 +119,7 @@ TextCanvas* reflowAfterTextEdit(AbsLine& from, const VisibleToken& dirtyEnd, Abs
         // Its last line may take words from the next canvas's head too.
         AbsLine* last = c->bottomLine()->prevLine();
         AbsLine* resume = last && last->isVisibleLine() ? last : c->bottomLine();
-        TextCanvas* again = walk(c, resume, resume, dirtyEnd, true, sel);
+        TextCanvas* again = walk(c, resume, resume, dirtyEnd, true, reach, sel);
         if (!again)
             break;
         // The pass over c cleared its mark; a walk that stopped in c again goes on after it.

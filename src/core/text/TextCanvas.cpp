@@ -19,6 +19,8 @@ namespace varnel {
 namespace {
 
 constexpr double slack = 1e-11;
+// Widths summed line by line differ from a trial's pair by pair in the last bits.
+constexpr double reachSlack = 1e-6;
 
 } // namespace
 
@@ -103,12 +105,14 @@ void TextCanvas::removeFirst()
 
 // --- reflow ---
 
-TextCanvas::Pass::Pass(TextCanvas& canvas)
+TextCanvas::Pass::Pass(TextCanvas& canvas, double reach)
     : canvas_(canvas)
 {
     if (canvas_.passDepth_++ > 0)
         return;
     canvas_.notedInPass_ = false;
+    canvas_.pastReachInPass_ = false;
+    canvas_.reach_ = reach >= 0.0 ? reach : canvas_.widestInChain();
     Levels now;
     if (const TextCellI* cell = canvas_.cell_) {
         now.fonts = cell->fontManager();
@@ -133,16 +137,48 @@ void TextCanvas::shift55(AbsLine* start, AbsTextSelection* sel)
         line = line->shift55(sel);
 }
 
-void TextCanvas::noteLineReflowed()
+namespace {
+
+// The widths of the text of the lines from first up to stop (none: to the end), given up once
+// past limit: what a pull-up trial sums before it reaches stop.
+double textWidthBefore(const AbsLine* first, const AbsLine* stop, double limit)
 {
-    if (passDepth_ > 0 && notedInPass_)
+    double sum = 0.0;
+    for (const AbsLine* l = first; l && l != stop && sum <= limit; l = l->nextLine())
+        if (l->isVisibleLine())
+            sum += static_cast<const VisibleLine*>(l)->totalChildrenWidthDyna();
+    return sum;
+}
+
+} // namespace
+
+double TextCanvas::widestInChain() const
+{
+    double w = 0.0;
+    for (const TextCanvas* c = firstCanvas(); c; c = c->nextCanvas())
+        w = std::max(w, c->width());
+    return w;
+}
+
+void TextCanvas::noteLineReflowed(const AbsLine& line)
+{
+    const bool inPass = passDepth_ > 0;
+    if (inPass && (notedInPass_ || pastReachInPass_))
         return;
-    notedInPass_ = passDepth_ > 0;
-    // A trial reads on through empty canvases: their predecessors read this text too.
-    for (TextCanvas* c = prevCanvas(); c; c = c->prevCanvas()) {
-        c->bottomLine_->pullUpUnsure = true;
-        if (c->topLine_->nextTile() != c->bottomLine_)
-            break;
+    const double reach = inPass ? reach_ : widestInChain();
+    // A trial reads one canvas width of text on, across line ends and through canvases
+    // (wholly, when they hold less than that), so it may read this line from several canvases
+    // back. Lines lower down have more text before them: once past every reach, so are they.
+    double before = textWidthBefore(topLine_->nextLine(), &line, reach);
+    if (before > reach) {
+        pastReachInPass_ = inPass;
+        return;
+    }
+    notedInPass_ = inPass;
+    for (TextCanvas* c = prevCanvas(); c && before <= reach; c = c->prevCanvas()) {
+        if (before <= c->width() + reachSlack)
+            c->bottomLine_->pullUpUnsure = true;
+        before += textWidthBefore(c->topLine_->nextLine(), c->bottomLine_, reach - before);
     }
 }
 

@@ -63,7 +63,8 @@ public:
     // any pass), so that the tokens standing here may keep their measures for as long.
     class Pass {
     public:
-        explicit Pass(TextCanvas& canvas);
+        // reach: the widest canvas of the chain, when the caller knows it already.
+        explicit Pass(TextCanvas& canvas, double reach = -1.0);
         ~Pass() { --canvas_.passDepth_; }
         Pass(const Pass&) = delete;
         Pass& operator=(const Pass&) = delete;
@@ -73,9 +74,10 @@ public:
     };
     uint64_t passLevels() const { return passDepth_ > 0 ? levelsStamp_ : 0; }
     bool canvasChangedInChain() const;
-    // The first line of this canvas is being reflowed: the pull-ups of the canvases before it,
-    // which read that line, may answer otherwise now (see BottomLine::pullUpUnsure).
-    void noteLineReflowed();
+    // A line of this canvas is being reflowed: the pull-ups of the canvases before it whose
+    // trials may read that far, one canvas width of text on, may answer otherwise now (see
+    // BottomLine::pullUpUnsure).
+    void noteLineReflowed(const AbsLine& line);
 
     AbsLine* findLine(double y) const;
     AbsToken* findToken(double x, double y) const;
@@ -84,6 +86,7 @@ public:
     TextCanvas* lastCanvas() const;
     TextCanvas* nextCanvas() const; // none at the end of the chain
     TextCanvas* prevCanvas() const; // none for the first cell
+    double widestInChain() const;
     // The chain's first token, asked of the first canvas of a chain; none in a damaged text.
     FirstToken* firstToken() const;
     bool isEmptyWithFirst() const;
@@ -124,7 +127,9 @@ private:
     Levels levels_;
     uint64_t levelsStamp_ = 0;
     int passDepth_ = 0;
-    bool notedInPass_ = false; // noteLineReflowed already ran in the pass under way
+    bool notedInPass_ = false; // noteLineReflowed marked the canvases before in the pass under way
+    bool pastReachInPass_ = false; // the pass under way reached lines no trial reads
+    double reach_ = 0.0;         // the widest canvas of the chain, for the pass under way
 };
 
 } // namespace varnel

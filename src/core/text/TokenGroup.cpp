@@ -92,10 +92,12 @@ bool TokenGroup::canFitPartiallyIn(const VisibleLine& line) const
 
 bool TokenGroup::canPullUpInto(const VisibleLine& line) const
 {
+    if (!isMovable()) // the cheap test first: fitting sums the line
+        return false;
     // A line left holding no word takes a word too wide for any line and breaks it, as a layout
     // from scratch does: otherwise the line stays empty above the word's pieces.
     const bool bare = line.isEmptyWithFirst() || line.isEmptyWithParag();
-    return (canFitIn(line) || (bare && isBreakable())) && isMovable();
+    return canFitIn(line) || (bare && isBreakable());
 }
 
 bool TokenGroup::hasRoom() const

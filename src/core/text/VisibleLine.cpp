@@ -20,10 +20,11 @@ namespace {
 constexpr double slack = 1e-11;
 
 // Stamps of the cache passes, never repeated (UI thread only).
+uint64_t lastLayoutStamp = 0;
+
 uint64_t nextLayoutStamp()
 {
-    static uint64_t last = 0;
-    return ++last;
+    return ++lastLayoutStamp;
 }
 
 const VisibleToken* visibleAt(const Tile* t)
@@ -189,13 +190,21 @@ void VisibleLine::deleteSelf()
 AbsLine* VisibleLine::shift55(AbsTextSelection* sel)
 {
     const auto self = ownerOf(this);
-    // Only the head line: the canvas before pulls words or a line from there alone.
-    if (TextCanvas* c = canvas(); c && c->topLine()->nextLine() == this)
-        c->noteLineReflowed();
+    if (TextCanvas* c = canvas())
+        c->noteLineReflowed(*this);
     repaint();
-    tryPullingUp33(sel);
-    mergeRuns(sel);
-    noteRuns();
+    // The rest of a long line that the step just before split: its runs are joined already and
+    // it holds only words and white space of no negative width, unless it took words now.
+    const bool rest = restHead_ && restStamp_ == lastLayoutStamp && restHead_ == leftPad_->nextTok()
+        && restTail_ == rightPad_->prevTok();
+    restHead_ = nullptr;
+    restTail_ = nullptr;
+    if (tryPullingUp33(sel) || !rest) {
+        mergeRuns(sel);
+        noteRuns(true);
+    } else {
+        noteRuns(false);
+    }
     VisibleLine* kept = splitOffOverflow();
     const auto keepKept = ownerOf(kept);
     while (kept->tryPushingDown33(sel)) {
@@ -204,6 +213,8 @@ AbsLine* VisibleLine::shift55(AbsTextSelection* sel)
     kept->runStamp_ = 0;
     kept->cachePropagate();
     kept->repaint();
+    if (kept != this)
+        keepRest();
     // After a split the overflow is this line, the next to reflow.
     return kept == this ? nextLine() : this;
 }
@@ -227,9 +238,10 @@ VisibleLine* VisibleLine::splitOffOverflow()
         return this;
     }
     const double width = x2Dyna();
-    const auto hasRoom = [&](const AbsToken& t) {
+    const auto hasRoom = [&](AbsToken& t) {
+        noteRunsThrough(t);
         const double s = t.runWidth();
-        return t.runStamp() != runStamp_ || s - width < slack || width > s;
+        return s - width < slack || width > s;
     };
     if (!runsRise_)
         return this; // a negative width: what has no room may be followed by what has
@@ -255,7 +267,31 @@ VisibleLine* VisibleLine::splitOffOverflow()
         first->insertBefore(*first->rightPad_, tok);
     }
     first->runStamp_ = runStamp_;
+    // The odd token, if any, went into the first part.
+    lastOdd_ = nullptr;
+    restHead_ = cut;
     return first.get();
+}
+
+void VisibleLine::keepRest()
+{
+    // The first part's push-down step handed its last words to the head of the rest; they too
+    // must be plain words and white space for the rest to stay as its scan would find it.
+    const AbsToken* cut = restHead_;
+    restHead_ = nullptr;
+    constexpr int headRoom = 64;
+    int n = 0;
+    for (const AbsToken* t = leftPad_->nextTok(); t && t != rightPad_ && n < headRoom; t = t->nextTok(), ++n) {
+        if (t == cut) {
+            restHead_ = leftPad_->nextTok();
+            restTail_ = rightPad_->prevTok();
+            // Nothing may come between this pass and the next one of the rest.
+            restStamp_ = lastLayoutStamp;
+            return;
+        }
+        if ((!t->isTextToken() && !t->isSpaceToken()) || visibleAt(t)->wPSpaceDyna() < 0.0)
+            return;
+    }
 }
 
 bool VisibleLine::tryPullingUp33(AbsTextSelection* sel)
@@ -326,7 +362,7 @@ double VisibleLine::availSpaceDyna() const
     return x2Dyna() - totalChildrenWidthDyna() - 2.0 * margin;
 }
 
-void VisibleLine::noteRuns()
+void VisibleLine::noteRuns(bool scan)
 {
     // A short line sums its widths faster than it notes them.
     constexpr int longLine = 32;
@@ -336,6 +372,8 @@ void VisibleLine::noteRuns()
     if (n <= longLine)
         return;
     runStamp_ = nextLayoutStamp();
+    if (!scan)
+        return; // the rest of a split: what the scan would find is known, the widths come as asked
     runsRise_ = true;
     lastOdd_ = nullptr;
     double s = 0.0;
@@ -349,10 +387,29 @@ void VisibleLine::noteRuns()
     }
 }
 
+void VisibleLine::noteRunsThrough(AbsToken& tok) const
+{
+    if (tok.runStamp() == runStamp_)
+        return;
+    // Back to the last token noted, then on from there: the same sums, in the same order, as
+    // the whole line noted at once.
+    AbsToken* from = &tok;
+    while (from->prevTok() != leftPad_ && from->prevTok()->runStamp() != runStamp_)
+        from = from->prevTok();
+    double s = from->prevTok() == leftPad_ ? 0.0 : from->prevTok()->runWidth();
+    for (AbsToken* t = from;; t = t->nextTok()) {
+        s += visibleAt(t)->wPSpaceDyna();
+        t->run(runStamp_, s);
+        if (t == &tok)
+            break;
+    }
+}
+
 bool VisibleLine::hasRoomDyna(const VisibleToken& tok) const
 {
     const double width = x2Dyna();
-    if (runStamp_ != 0 && tok.runStamp() == runStamp_ && tok.line() == this) {
+    if (runStamp_ != 0 && tok.line() == this && !tok.isPad()) {
+        noteRunsThrough(const_cast<VisibleToken&>(tok)); // notes are the tokens' own
         const double s = tok.runWidth();
         return s - width < slack || width > s;
     }

@@ -85,6 +85,8 @@ public:
     // the same canvas, every token stored by that pass (none went away and came back), and the
     // same token after it (a reflow of a later canvas may change the words a line could pull).
     bool unchangedSinceCached() const;
+    // Makes the line count as changed until its next cache pass.
+    void forgetLaidOut() { laidHead_.reset(); }
 
     std::shared_ptr<CoreComponent> newClone() const override;
     void setCloneValues(const CoreComponent& source) override;
@@ -96,13 +98,18 @@ public:
     void init();
 
 private:
-    // Notes the running widths of a long line for the push-down step.
-    void noteRuns();
+    // Starts the running widths of a long line for the push-down step, and notes them all when
+    // scan is set (else they are noted as the steps ask for them).
+    void noteRuns(bool scan);
+    // Notes the running widths through tok, a token of this line.
+    void noteRunsThrough(AbsToken& tok) const;
     std::vector<std::weak_ptr<AbsToken>> nextPairTokens() const;
     // Moves the part of a long overflowing line that stays into a new line before it, when
     // everything else would go down into a new line after it anyway; answers the line that
     // holds the first part (this one when nothing moved).
     VisibleLine* splitOffOverflow();
+    // After a split: marks this line, the rest, as its next pass may take it without a scan.
+    void keepRest();
 
     LeftPad* leftPad_ = nullptr;   // owned by the line's container
     RightPad* rightPad_ = nullptr; // owned by the line's container
@@ -120,6 +127,10 @@ private:
     uint64_t runStamp_ = 0;
     bool runsRise_ = false;         // no noted width is negative
     const AbsToken* lastOdd_ = nullptr; // the last noted token that is no word or white space
+    // Set on the rest of a split line: its first and last token then, which its next pass checks.
+    const AbsToken* restHead_ = nullptr;
+    const AbsToken* restTail_ = nullptr;
+    uint64_t restStamp_ = 0; // the last layout stamp when the split pass ended
     // The paragraph holder as found at holderEpoch_ (see AbsLine::paragHolderFrom).
     friend class AbsLine;
     mutable ParagToken* holder_ = nullptr;

@@ -328,7 +328,10 @@ void VisibleToken::deleteSelf()
     const auto* after = static_cast<const AbsToken*>(nextTile());
     if (l && prevTile() == l->firstToken() && after && after->isParag())
         AbsLine::holderChanged(); // the paragraph token behind it comes to the line's head
-    DocComposite::deleteSelf();
+    if (l && parent() == l)
+        l->remove(this); // the line is the composite: no type test
+    else
+        DocComposite::deleteSelf();
     if (l && l->isEmpty())
         l->deleteSelf();
 }
