@@ -2,6 +2,8 @@
 
 #include "ops/ChangeTipOperation.h"
 #include "ops/OperationsManager.h"
+#include "ops/PartOperations.h"
+#include "select/PartSelection.h"
 #include "ui/AbsAppBookPanel.h"
 
 namespace varnel {
@@ -184,6 +186,16 @@ bool Tooltip::opManIsEmpty() const
 {
     const OperationsManager* manager = opMan();
     return !manager || manager->topIndex() == -1;
+}
+
+void Tooltip::pastePartOperation(const std::shared_ptr<CorePage>& page, AbsPartSelection& selection)
+{
+    Tool* t = tool();
+    OperationsManager* manager = opMan();
+    if (!t || !manager || !page)
+        return;
+    if (auto carrier = selection.marqueeForTransfer(*t))
+        manager->exec(std::make_shared<PastePartOperation>(sharedTip(), page, std::move(carrier)));
 }
 
 } // namespace varnel
