@@ -331,6 +331,9 @@ TEST(BookSelectionCommands, DeleteNeedsASecondBookAndCopyPutsTheBook)
     t.book().copyAction();
     EXPECT_EQ(t.rig.board.puts, QStringList { QStringLiteral("book") });
     EXPECT_EQ(t.book().parentPrimaryTip(), nullptr);
+    // The text value sets are the book's own.
+    EXPECT_EQ(t.book().fontSizeSet().size(), t.rig.book->fontSizeSet().size());
+    EXPECT_GE(t.book().fontNameSet().size(), 1u);
     EXPECT_EQ(t.book().newClone(), nullptr);
 }
 
