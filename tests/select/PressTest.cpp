@@ -328,6 +328,11 @@ TEST(BookSelectionCommands, DeleteNeedsASecondBookAndCopyPutsTheBook)
 {
     PressRig t;
     EXPECT_FALSE(t.book().canDelete());
+    auto pack = CorePackage::brandNew(nullptr);
+    pack->add(t.rig.book);
+    EXPECT_FALSE(t.book().canDelete()); // its package's only book
+    pack->add(CoreBook::brandNew());
+    EXPECT_TRUE(t.book().canDelete());
     t.book().copyAction();
     EXPECT_EQ(t.rig.board.puts, QStringList { QStringLiteral("book") });
     EXPECT_EQ(t.book().parentPrimaryTip(), nullptr);
