@@ -14,6 +14,8 @@
 namespace varnel {
 
 class AbsActionAgent;
+class AbsPartSelection;
+class CorePage;
 class AbsAppMainWindow;
 class AbsClipboard;
 class CoreBook;
@@ -183,6 +185,9 @@ public:
     AbsClipboard* clipboard() const;
     // Records and runs one switch from this state to the given one.
     void changeTipToOp(std::shared_ptr<Tooltip> state);
+    // Records and runs the paste of the selection's parts onto page, carried by the selection's
+    // transfer marquee on this state's tool; nothing without a tool, list or carrier.
+    void pastePartOperation(const std::shared_ptr<CorePage>& page, AbsPartSelection& selection);
     // Back to parentPrimaryTip as one recorded switch; nothing when it answers none.
     void escapeAction();
     // One recorded switch from the tool's current state to the named instance of the tool.
