@@ -4,6 +4,7 @@
 #include "doc/CorePackage.h"
 #include "expr/Security.h"
 #include "ops/OperationsManager.h"
+#include "ops/ZoomOperations.h"
 
 #include <gtest/gtest.h>
 
@@ -459,6 +460,25 @@ TEST(PageSelectionPaint, APagePagedOutOfViewPaintsNothingAndTakesNoPress)
     t.press(t.at(100, 150));
     EXPECT_EQ(t.current(), &t.book());
     t.release(t.at(100, 150));
+}
+
+TEST(PageSelectionCommands, FitSelectionZoomsToThePageAsOneViewStep)
+{
+    PressRig t;
+    auto sel = PageSelection::make(&t.rig.tool(), t.rig.page(0));
+    t.rig.tool().execChangeTipOperation(sel);
+    const int before = t.steps();
+    const double zoomBefore = t.rig.adapter().transform().zoom;
+    const auto expected = ZoomOperation::zoomFitPageAction(sel, *t.rig.page(0));
+    ASSERT_NE(expected, nullptr);
+    ASSERT_NE(expected->newZoom(), zoomBefore);
+
+    sel->fitSelectionAction();
+    EXPECT_EQ(t.steps(), before + 1);
+    EXPECT_EQ(t.rig.adapter().transform().zoom, expected->newZoom());
+    EXPECT_FALSE(t.rig.opMan().isModified());
+    t.rig.opMan().undo();
+    EXPECT_EQ(t.rig.adapter().transform().zoom, zoomBefore);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "draw/AbsGraphicContext.h"
 #include "geom/FrameBoundary.h"
 #include "ops/OperationsManager.h"
+#include "ops/ZoomOperations.h"
 #include "select/Marquee.h"
 #include "select/PressHandlers.h"
 #include "style/VnlColor.h"
@@ -84,6 +85,14 @@ bool PageSelection::canCut() const
 bool PageSelection::canDelete() const
 {
     return canCut();
+}
+
+void PageSelection::fitSelectionAction()
+{
+    if (!page_)
+        return;
+    if (auto zoom = ZoomOperation::zoomFitPageAction(sharedTip(), *page_))
+        execOnList(std::move(zoom));
 }
 
 void PageSelection::addPageAction()

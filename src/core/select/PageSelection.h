@@ -57,6 +57,8 @@ public:
     void pastePartOperation() override;
     // The clipboard's picture as an image part onto this page.
     void pasteImageOperation() override;
+    // Zooms the view to fit this page: a view step, not a change to the document.
+    void fitSelectionAction() override;
     using AbsPartSelection::pastePartOperation;
 
     // --- pointer, paint, tree ---
