@@ -15,7 +15,7 @@ struct Press {
 };
 
 // A drag handler on the marquee pressed at p, dragged through the steps, released at the last.
-std::shared_ptr<PointHandler> dragThrough(StandInMarquee& m, PointSelection& h, Press p,
+std::shared_ptr<PointHandler> dragThrough(Marquee& m, PointSelection& h, Press p,
     std::initializer_list<std::pair<Press, bool>> steps, bool selectedOnPress = false)
 {
     auto handler = std::make_shared<PointHandler>(&h);
@@ -79,7 +79,7 @@ TEST(TransientGroup, ItsRectangleIsTheUnionOfTheMembersInTheView)
     EXPECT_EQ(group.rect()->rectString(), unionOf(*a, *b));
     EXPECT_NE(group.rect()->x(), 20.0); // shifted by the page frame and the page
     // Across two pages, the rotated part by its unrotated rectangle.
-    m.removeSel(m.member(1));
+    m.removeSel(*m.member(1));
     rig.select(c);
     EXPECT_EQ(group.rect()->rectString(), unionOf(*a, *c));
     EXPECT_EQ(group.memberParts().size(), 2u);

@@ -9,7 +9,7 @@ namespace {
 
 // A press on the handle at (x, y), one drag step to (x + dx, y + dy) and the release there, through
 // a drag handler installed on the marquee as its press dispatch does.
-void drag(StandInMarquee& m, PointSelection& h, double x, double y, double dx, double dy, bool shift = false)
+void drag(Marquee& m, PointSelection& h, double x, double y, double dx, double dy, bool shift = false)
 {
     auto handler = std::make_shared<PointHandler>(&h);
     handler->owner(&m);
@@ -21,7 +21,7 @@ void drag(StandInMarquee& m, PointSelection& h, double x, double y, double dx, d
 }
 
 // The same, pressed on the handle's centre.
-void dragBy(StandInMarquee& m, PointSelection& h, double dx, double dy, bool shift = false)
+void dragBy(Marquee& m, PointSelection& h, double dx, double dy, bool shift = false)
 {
     const auto r = h.rect();
     drag(m, h, (r->x() + r->x2()) / 2, (r->y() + r->y2()) / 2, dx, dy, shift);
@@ -245,11 +245,15 @@ TEST(HandleState, APressInAHandleStateGoesBackToTheMarqueeFirst)
     EXPECT_TRUE(rig.journal.entries.contains(QStringLiteral("console absolute")));
     rig.journal.clear();
     corner.mousePressed(0, 0, CoreMouseEvent {});
-    EXPECT_EQ(rig.tool().current(), &rig.marquee());
-    EXPECT_TRUE(rig.journal.entries.contains(QStringLiteral("marquee press")));
+    // The marquee takes nothing at an empty spot either and hands the press on to the default state.
+    EXPECT_EQ(rig.tool().current(), rig.tool().defaultTip().get());
+    EXPECT_TRUE(rig.journal.entries.contains(QStringLiteral("default press")));
     EXPECT_EQ(corner.parentPrimaryTip().get(), &rig.marquee());
     EXPECT_EQ(corner.rootSel(), &rig.marquee());
-    // Both switches are undone one by one.
+    // The default state's step and both switches are undone one by one.
+    rig.tool().undoAction();
+    rig.tool().undoAction();
+    EXPECT_EQ(rig.tool().current(), &rig.marquee());
     rig.tool().undoAction();
     EXPECT_EQ(rig.tool().current(), &corner);
     rig.tool().undoAction();

@@ -17,6 +17,11 @@
 #include "geom/PathSegments.h"
 #include "geom/Point.h"
 #include "geom/Transform.h"
+#include "select/AccessLevel.h"
+#include "select/BookSelection.h"
+#include "select/PageSelection.h"
+#include "select/PressHandlers.h"
+#include "select/Marquee.h"
 #include "select/PartSelection.h"
 #include "select/PartSelectionKinds.h"
 #include "select/PointHandler.h"
@@ -46,7 +51,8 @@ private:
     Journal& journal_;
 };
 
-class ConsoleWindow final : public AbsAppMainWindow, public ConsoleHostI {
+// A window with a console and an access level ("Full" unless a test sets another).
+class ConsoleWindow final : public AbsAppMainWindow, public ConsoleHostI, public AccessLevelHostI {
 public:
     explicit ConsoleWindow(Journal& journal)
         : console_(journal)
@@ -55,6 +61,9 @@ public:
     bool bookOpen() const override { return true; }
     void updateUI() override { }
     AbsConsole* console() const override { return &console_; }
+    std::shared_ptr<AppSecurity> appSecurity() const override { return level; }
+
+    std::shared_ptr<AppSecurity> level = AppSecurity::full();
 
 private:
     mutable RecordingConsole console_;
@@ -124,124 +133,56 @@ private:
     Journal& journal_;
 };
 
-// The multi-part selection as its members see it: an ordered member list, a primary member and
-// a transient group selection whose group lies in the tool's view. A press notes itself.
-class StandInMarquee final : public Selection, public MarqueeSelectionI {
+// The text step as told: a press on a listed spot takes it and makes a stand-in text state
+// current as one recorded switch.
+class TextPressDouble final : public TextPressHandler {
 public:
-    explicit StandInMarquee(Journal& journal)
-        : journal_(journal)
+    explicit TextPressDouble(std::function<bool(double, double)> answer, std::shared_ptr<Tooltip> textState)
+        : answer_(std::move(answer))
+        , textState_(std::move(textState))
     {
     }
-    // The group selection, its group in the tool's current view.
-    void init()
+    bool trySelection(double x, double y, const CoreMouseEvent&) override
     {
-        group_ = TransientGroupSel::make();
-        group_->parent(this);
-        if (Tool* t = tool(); t && t->adapter())
-            group_->part()->parent(t->adapter()->view());
+        if (!answer_(x, y))
+            return false;
+        if (owner())
+            owner()->changeTipToOp(textState_);
+        return true;
     }
-    std::shared_ptr<PartSelection> addPart(const std::shared_ptr<Part>& part)
-    {
-        auto sel = AbsPartSelection::selectionFor(part);
-        if (sel)
-            addSel(sel);
-        return sel;
-    }
-    PartSelection& member(int i) const { return static_cast<PartSelection&>(*members_.at(i)); }
-
-    // --- MarqueeSelectionI ---
-    TransientGroupSel* groupSelection() const override { return group_.get(); }
-    int32_t childOffset() const override
-    {
-        int32_t most = 0;
-        for (const auto& m : members_)
-            most = std::max(most, static_cast<PartSelection&>(*m).childOffset());
-        return most;
-    }
-    void repage() override
-    {
-        for (const auto& m : members_)
-            static_cast<PartSelection&>(*m).repage();
-    }
-    bool holdsPartSelection() const override { return !members_.isEmpty(); }
-    void addSel(std::shared_ptr<PartSelectionI> sel) override
-    {
-        if (members_.isEmpty())
-            primary_ = sel;
-        dynamic_cast<Node&>(*sel).parent(this);
-        members_.append(std::move(sel));
-    }
-    void removeSel(PartSelectionI& sel) override
-    {
-        members_.removeIf([&](const auto& m) { return m.get() == &sel; });
-        if (primary_.get() == &sel)
-            primary_ = members_.isEmpty() ? nullptr : members_.first();
-    }
-    const QList<std::shared_ptr<PartSelectionI>>& selections() const override { return members_; }
-    std::shared_ptr<PartSelectionI> primary() const override { return primary_; }
-    void primary(std::shared_ptr<PartSelectionI> sel) override { primary_ = std::move(sel); }
-    std::shared_ptr<PartSelectionI> selectionFor(const Part& part) const override
-    {
-        for (const auto& m : members_)
-            if (m->selectedPart().get() == &part)
-                return m;
-        return nullptr;
-    }
-    void xorAddPart(const std::shared_ptr<Part>&) override { }
-    void xorAddSel(const std::shared_ptr<PartSelectionI>&, const Part&) override { }
-    void repaint() override
-    {
-        if (members_.size() == 1)
-            member(0).repaint();
-        else if (members_.size() > 1)
-            group_->repaint();
-    }
-    void repaint(AbsAppBookPanel* panel) override
-    {
-        if (members_.size() == 1)
-            member(0).repaint(panel);
-        else if (members_.size() > 1)
-            group_->repaint(panel);
-    }
-    QList<std::shared_ptr<Part>> groupElements() const override
-    {
-        QList<std::shared_ptr<Part>> parts;
-        for (const auto& m : members_)
-            parts.append(m->selectedPart());
-        return parts;
-    }
-    void addToPage(CorePage& page) override { group_->group().addToPage(page); }
-    void removeFromPage() override { group_->group().removeFromPage(); }
-
-    // --- Tooltip ---
-    using Selection::repaint;
-    void paint(AbsGraphicContext& gc, const RectDouble& damaged) override
-    {
-        for (int i = 0; i < members_.size(); ++i)
-            member(i).paint(gc, damaged);
-        if (members_.size() > 1)
-            group_->paint(gc, damaged);
-    }
-    std::shared_ptr<Tooltip> parentPrimaryTip() const override { return nullptr; }
-    void mousePressed(double, double, const CoreMouseEvent&) override
-    {
-        journal_.note(QStringLiteral("marquee press"));
-    }
-    QString shortName() const override { return QStringLiteral("Marquee"); }
-    std::shared_ptr<CoreComponent> newClone() const override { return nullptr; }
+    void mouseDragged(double, double, const CoreMouseEvent&) override { }
+    void mouseReleased(double, double, const CoreMouseEvent&) override { }
+    QString shortName() const override { return QStringLiteral("TextHandler"); }
 
 private:
-    Journal& journal_;
-    QList<std::shared_ptr<PartSelectionI>> members_;
-    std::shared_ptr<PartSelectionI> primary_;
-    std::shared_ptr<TransientGroupSel> group_;
+    std::function<bool(double, double)> answer_;
+    std::shared_ptr<Tooltip> textState_;
+};
+
+// Stand-in states with the real book selection as the default.
+class BookStates final : public ToolStateFactory {
+public:
+    explicit BookStates(Journal& journal)
+        : stand_(journal)
+    {
+    }
+    ToolStates newStates(Tool& tool) override
+    {
+        ToolStates s = stand_.newStates(tool);
+        s.defaultTip = BookSelection::make(&tool, nullptr);
+        return s;
+    }
+
+private:
+    StandInStates stand_;
 };
 
 // A book of three 400 x 300 pages (gap 20) in a panel of a package panel in a window with a
 // console and a clipboard, each adapter with a real tool over stand-in states. Shown in the
 // two-page view at zoom 1 unless a test asks for another.
 struct SelRig {
-    explicit SelRig(int viewType = 2, int pages = 3)
+    // With bookDefault the tools' default state is the real book selection.
+    explicit SelRig(int viewType = 2, int pages = 3, bool bookDefault = false)
         : window(journal)
         , root(std::make_shared<ClipRoot>(&window, &board))
         , pack(std::make_shared<JournalPackPanel>())
@@ -250,7 +191,10 @@ struct SelRig {
         pack->parent(root.get());
         panel->parent(pack.get());
         panel->boundary(RectBoundary::make(nullptr, 0, 0, 1000, 800));
-        panel->toolFactory(std::make_shared<ToolFactory>(std::make_shared<StandInStates>(journal)));
+        if (bookDefault)
+            panel->toolFactory(std::make_shared<ToolFactory>(std::make_shared<BookStates>(journal)));
+        else
+            panel->toolFactory(std::make_shared<ToolFactory>(std::make_shared<StandInStates>(journal)));
         BookShape shape;
         shape.pages = pages;
         shape.width = 400;
@@ -291,12 +235,10 @@ struct SelRig {
     std::shared_ptr<CorePage> page(int i) const { return book->pageFrameAt(i); }
 
     // A marquee on the active tool, made current (so its handles can become current).
-    StandInMarquee& marquee()
+    Marquee& marquee()
     {
         if (!marquee_) {
-            marquee_ = std::make_shared<StandInMarquee>(journal);
-            marquee_->setTool(&tool());
-            marquee_->init();
+            marquee_ = Marquee::make(&tool());
             tool().push(marquee_);
             journal.clear();
         }
@@ -314,7 +256,7 @@ struct SelRig {
     std::shared_ptr<JournalPackPanel> pack;
     std::shared_ptr<CanvasPanel> panel;
     std::shared_ptr<CoreBook> book;
-    std::shared_ptr<StandInMarquee> marquee_;
+    std::shared_ptr<Marquee> marquee_;
 };
 
 // --- parts ---

@@ -207,7 +207,7 @@ TEST(PartSelection, CopyPutsThePartTheCellOrTheImage)
     EXPECT_EQ(rig.board.parts.primary, 0);
     // Without a clipboard nothing is put and nothing fails.
     rig.root->board = nullptr;
-    rig.marquee().member(0).copyAction();
+    rig.marquee().member(0)->copyAction();
     EXPECT_EQ(rig.board.puts.size(), 3);
 }
 

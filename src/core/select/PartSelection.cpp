@@ -14,6 +14,7 @@
 #include "geom/RectDouble.h"
 #include "ops/CompositeOperation.h"
 #include "ops/PartOperations.h"
+#include "select/Marquee.h"
 #include "select/PageOffset.h"
 #include "select/PartSelectionKinds.h"
 #include "select/PointSelection.h"
@@ -159,6 +160,13 @@ void PartSelection::paintChildren(AbsGraphicContext& gc, const RectDouble& damag
     isConsistent();
     for (PointSelection* handle : handleOrder_)
         handle->paint(gc, damaged);
+}
+
+std::shared_ptr<MarqueeSelectionI> PartSelection::marqueeForTransfer(Tool& tool)
+{
+    auto carrier = Marquee::make(&tool);
+    carrier->addSelNoRepaintForTransfer(std::dynamic_pointer_cast<PartSelection>(sharedTip()));
+    return carrier;
 }
 
 MultiPartSelectionI* PartSelection::marquee() const

@@ -45,8 +45,7 @@ public:
 
     // The topmost state up the parents through part selections: itself without a parent.
     Tooltip* rootSel();
-    // The multi-part selection a paste carries onto a page, holding this selection only. The
-    // carrier comes with the multi-part selection; until then there is none.
+    // The multi-part selection a paste carries onto a page; none for the base.
     virtual std::shared_ptr<MarqueeSelectionI> marqueeForTransfer(Tool&) { return nullptr; }
     std::shared_ptr<Tooltip> parentPrimaryTip() const override { return nullptr; }
 };
@@ -104,6 +103,10 @@ public:
     virtual void repage();
     // Whether a frame drag keeps the aspect ratio without Shift.
     virtual bool shouldPreserveAspect() const { return false; }
+
+    // --- AbsPartSelection ---
+    // A new marquee on the tool holding only this selection, as its primary, nothing repainted.
+    std::shared_ptr<MarqueeSelectionI> marqueeForTransfer(Tool& tool) override;
 
     // --- PartSelectionI ---
     std::shared_ptr<Part> selectedPart() const override { return part_; }

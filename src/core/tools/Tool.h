@@ -4,6 +4,7 @@
 #include "ops/ToolInterfaces.h"
 #include "view/AdapterTool.h"
 
+#include <functional>
 #include <memory>
 
 namespace varnel {
@@ -12,6 +13,7 @@ class AbsAppMainWindow;
 class AbsClipboard;
 class BookAdapter;
 class OperationsManager;
+class TextPressHandler;
 class Tool;
 class Tooltip;
 
@@ -66,6 +68,15 @@ public:
     const std::shared_ptr<Tooltip>& pathTool() const { return states_.pathTool; }
     BookAdapter* adapter() const { return adapter_; }
 
+    // --- the text step of the default state's press ---
+    // Makes the handler that tries to start a text selection; none until text editing supplies one.
+    using TextHandlerFactory = std::function<std::shared_ptr<TextPressHandler>()>;
+    void textHandlerFactory(TextHandlerFactory factory) { textHandlerFactory_ = std::move(factory); }
+    std::shared_ptr<TextPressHandler> newTextHandler() const
+    {
+        return textHandlerFactory_ ? textHandlerFactory_() : nullptr;
+    }
+
     // --- switching, not recorded ---
     // The state becomes current and gets this tool, then takeFocus, activate, repaint. The
     // previous state is not told; every caller pops first.
@@ -115,6 +126,7 @@ private:
     ToolStates states_;
     std::shared_ptr<Tooltip> current_;
     std::shared_ptr<Tooltip> currentRoot_;
+    TextHandlerFactory textHandlerFactory_;
 };
 
 // What a book panel hands its adapters: each adapter gets a new tool with fresh states.

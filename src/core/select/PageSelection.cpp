@@ -1,0 +1,191 @@
+#include "select/PageSelection.h"
+
+#include "doc/Cell.h"
+#include "doc/CoreBook.h"
+#include "doc/CorePage.h"
+#include "draw/AbsClipboard.h"
+#include "draw/AbsGraphicContext.h"
+#include "geom/FrameBoundary.h"
+#include "ops/OperationsManager.h"
+#include "select/PressHandlers.h"
+#include "style/VnlColor.h"
+#include "tools/Tool.h"
+#include "view/AbsBookView.h"
+#include "view/BookAdapter.h"
+#include "view/PageFrame.h"
+
+namespace varnel {
+
+namespace {
+
+std::shared_ptr<CoreBook> sharedBook(CoreBook* book)
+{
+    return std::static_pointer_cast<CoreBook>(book->weak_from_this().lock());
+}
+
+int pageCount(const CoreBook* book)
+{
+    return book ? static_cast<int>(book->pages().size()) : 0;
+}
+
+} // namespace
+
+std::shared_ptr<PageSelection> PageSelection::make(Tool* tool, std::shared_ptr<CorePage> page)
+{
+    auto sel = std::shared_ptr<PageSelection>(new PageSelection());
+    sel->setTool(tool);
+    sel->page_ = std::move(page);
+    return sel;
+}
+
+CoreBook* PageSelection::book() const
+{
+    return page_ ? page_->book() : nullptr;
+}
+
+int32_t PageSelection::pageIndex() const
+{
+    return page_ ? static_cast<int32_t>(page_->pageNumber()) : 0;
+}
+
+void PageSelection::execOnList(std::shared_ptr<Operation> op) const
+{
+    if (OperationsManager* manager = opMan())
+        manager->exec(std::move(op));
+}
+
+bool PageSelection::canCopyOrDeleteAllParts() const
+{
+    if (!page_)
+        return false;
+    QList<const Part*> parts;
+    for (const auto& c : page_->children()->iterator())
+        if (const auto* p = dynamic_cast<const Part*>(c.get()); p && p->isPart() && !parts.contains(p))
+            parts.append(p);
+    for (const auto& c : page_->children()->iterator())
+        if (const auto* cell = dynamic_cast<const Cell*>(c.get()); cell && !cell->canDeleteWith(parts))
+            return false;
+    return true;
+}
+
+
+bool PageSelection::canCopy() const
+{
+    return pageCount(book()) >= 1 && canCopyOrDeleteAllParts();
+}
+
+bool PageSelection::canCut() const
+{
+    return pageCount(book()) >= 2 && canCopyOrDeleteAllParts();
+}
+
+bool PageSelection::canDelete() const
+{
+    return canCut();
+}
+
+void PageSelection::addPageAction()
+{
+    CoreBook* b = book();
+    if (!b)
+        return;
+    execOnList(std::make_shared<NewPageOperation>(sharedTip(), sharedBook(b), pageIndex()));
+}
+
+void PageSelection::copyAction()
+{
+    if (AbsClipboard* board = clipboard(); board && page_)
+        board->putPageData(*page_);
+}
+
+void PageSelection::cutAction()
+{
+    if (AbsClipboard* board = clipboard(); board && page_)
+        board->putPageData(*page_);
+    deleteKey();
+}
+
+void PageSelection::deleteKey()
+{
+    if (!page_)
+        return;
+    execOnList(std::make_shared<DeletePageOperation>(std::dynamic_pointer_cast<PageSelection>(sharedTip())));
+}
+
+void PageSelection::pastePageOperation()
+{
+    AbsClipboard* board = clipboard();
+    CoreBook* b = book();
+    auto pasted = board ? board->getPageInput() : nullptr;
+    if (!pasted || !b)
+        return;
+    execOnList(std::make_shared<PastePageOperation>(sharedTip(), sharedBook(b), std::move(pasted), pageIndex()));
+}
+
+void PageSelection::mousePressed(double x, double y, const CoreMouseEvent& event)
+{
+    if (page_ && page_->containsDisp(x, y)) {
+        auto inert = std::make_shared<PageHandler>();
+        inert->owner(this);
+        inert->tool(tool());
+        mouseHandler(std::move(inert));
+        return;
+    }
+    AbsPartSelection::mousePressed(x, y, event);
+}
+
+void PageSelection::paint(AbsGraphicContext& gc, const RectDouble& damaged)
+{
+    // page -> its frame in the current view -> the view -> its adapter; a page shown in no frame
+    // of the current view (paged away, or moved to by a delete) paints nothing.
+    auto* frame = page_ ? dynamic_cast<PageFrame*>(page_->parent()) : nullptr;
+    Tool* t = tool();
+    BookAdapter* adapter = t ? t->adapter() : nullptr;
+    AbsBookView* view = adapter ? adapter->view() : nullptr;
+    if (!frame || !view || frame->parent() != view)
+        return;
+    gc.setTransformChild(*adapter);
+    gc.setTransformChild(*view);
+    if (const auto* border = dynamic_cast<const FrameBoundary*>(frame->boundary().get()))
+        border->paintSelf(gc, damaged, VnlColor(192, 240, 240, 255));
+    gc.setTransformChild(*frame);
+    page_->paint(gc, damaged);
+    gc.resetTransformChild(*frame);
+    gc.resetTransformChild(*view);
+    gc.resetTransformChild(*adapter);
+}
+
+void PageSelection::repaint()
+{
+    if (!page_)
+        return;
+    if (auto* frame = dynamic_cast<PageFrame*>(page_->parent()))
+        frame->repaint();
+    page_->repaint();
+}
+
+std::shared_ptr<Tooltip> PageSelection::parentPrimaryTip() const
+{
+    Tool* t = tool();
+    return t ? t->defaultTip() : nullptr;
+}
+
+std::shared_ptr<CoreComponent> PageSelection::newClone() const
+{
+    return std::shared_ptr<PageSelection>(new PageSelection());
+}
+
+void PageSelection::preSerlialize()
+{
+    if (page_)
+        page_->preSerlialize();
+}
+
+void PageSelection::postSerialize()
+{
+    AbsPartSelection::postSerialize();
+    if (page_)
+        page_->postSerialize();
+}
+
+} // namespace varnel
