@@ -86,6 +86,13 @@ public:
     // --- AbsPartSelection ---
     std::shared_ptr<MarqueeSelectionI> marqueeForTransfer(Tool&) override;
 
+    // --- style targets ---
+    // The members' parts, and the pages they lie on, each once in member order.
+    QList<Part*> parts() const;
+    QList<CorePage*> pages() const;
+    // The book, the parts or their pages at levels 1, 2 and 5; none at the text levels.
+    std::shared_ptr<AbsActionAgent> styleAgent(int32_t level) override;
+
     // --- Tooltip ---
     std::shared_ptr<Tooltip> parentPrimaryTip() const override;
     QString shortName() const override { return QStringLiteral("Marquee"); }
