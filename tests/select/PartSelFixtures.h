@@ -27,6 +27,7 @@
 #include "select/PointHandler.h"
 #include "select/PointSelection.h"
 #include "select/TransientGroup.h"
+#include "tools/BookToolStates.h"
 #include "style/GraphStyle.h"
 #include "ui/AbsConsole.h"
 #include "view/AbsBookView.h"
@@ -88,13 +89,17 @@ public:
     bool canInputImage() const override { return false; }
     bool canInputText() const override { return false; }
     std::shared_ptr<CoreBook> getBookInput() const override { return nullptr; }
-    std::shared_ptr<CorePage> getPageInput() const override { return nullptr; }
-    std::optional<PartTransfer> getPartInput() const override { return std::nullopt; }
-    std::shared_ptr<CoreImage> getRawImageInput(const CorePage&) const override { return nullptr; }
+    std::shared_ptr<CorePage> getPageInput() const override { return pageInput; }
+    std::optional<PartTransfer> getPartInput() const override { return partInput; }
+    std::shared_ptr<CoreImage> getRawImageInput(const CorePage&) const override { return imageInput; }
     std::shared_ptr<TokenPacket> getTextPacket() const override { return nullptr; }
 
     QStringList puts;
     PartTransfer parts;
+    // What the reads answer.
+    std::shared_ptr<CorePage> pageInput;
+    std::optional<PartTransfer> partInput;
+    std::shared_ptr<CoreImage> imageInput;
 };
 
 class ClipRoot final : public AbsAppRootPanel {
@@ -169,7 +174,7 @@ public:
     ToolStates newStates(Tool& tool) override
     {
         ToolStates s = stand_.newStates(tool);
-        s.defaultTip = BookSelection::make(&tool, nullptr);
+        s.defaultTip = BookToolStates().newStates(tool).defaultTip;
         return s;
     }
 

@@ -256,6 +256,22 @@ TEST(BookSelectionPress, ACheckBoxThatMayBeClickedTogglesOnReleaseOnlyOnTheSameB
     }
 }
 
+TEST(MarqueePressOnACheckBox, TogglesOnReleaseOnlyOnTheSameBox)
+{
+    for (const bool sameBox : { true, false }) {
+        PressRig t;
+        t.press(t.at(18, 40)); // select A first
+        t.release(t.at(18, 40));
+        auto& m = static_cast<Marquee&>(*t.current());
+        const bool before = t.box->isChecked();
+        t.press(t.at(310, 210));
+        EXPECT_EQ(m.mouseHandler()->shortName(), QStringLiteral("CheckBoxHandler"));
+        t.release(sameBox ? t.at(310, 210) : t.at(100, 150));
+        EXPECT_EQ(t.box->isChecked(), sameBox ? !before : before) << sameBox;
+        EXPECT_EQ(t.current(), &m);
+    }
+}
+
 TEST(BookSelectionPress, ACheckBoxThatMayNotBeClickedFallsThrough)
 {
     for (const char* code : { "CBS4", "CBS5", "CBS6" }) {
@@ -312,9 +328,17 @@ TEST(BookSelectionCommands, DeleteNeedsASecondBookAndCopyPutsTheBook)
 {
     PressRig t;
     EXPECT_FALSE(t.book().canDelete());
+    auto pack = CorePackage::brandNew(nullptr);
+    pack->add(t.rig.book);
+    EXPECT_FALSE(t.book().canDelete()); // its package's only book
+    pack->add(CoreBook::brandNew());
+    EXPECT_TRUE(t.book().canDelete());
     t.book().copyAction();
     EXPECT_EQ(t.rig.board.puts, QStringList { QStringLiteral("book") });
     EXPECT_EQ(t.book().parentPrimaryTip(), nullptr);
+    // The text value sets are the book's own.
+    EXPECT_EQ(t.book().fontSizeSet().size(), t.rig.book->fontSizeSet().size());
+    EXPECT_GE(t.book().fontNameSet().size(), 1u);
     EXPECT_EQ(t.book().newClone(), nullptr);
 }
 
@@ -353,6 +377,34 @@ TEST_P(PageCommands, ActOnTheSelectedPageAndUndo)
         sel->cutAction();
         EXPECT_EQ(t.rig.board.puts, QStringList { QStringLiteral("page") });
         EXPECT_FALSE(t.rig.book->pages().contains(page));
+    } else if (name == QStringLiteral("paste")) {
+        auto pasted = CorePage::brandNew();
+        t.rig.board.pageInput = pasted;
+        sel->pastePageOperation();
+        EXPECT_EQ(t.rig.book->pages().indexOf(pasted), c.selected);
+        EXPECT_EQ(t.rig.book->pages().indexOf(page), c.selected + 1);
+    } else if (name == QStringLiteral("paste parts")) {
+        const auto first = rectPart(10, 200, 50, 240);
+        const auto second = rectPart(60, 200, 90, 240);
+        t.rig.board.partInput = PartTransfer { { first, second }, 1 };
+        sel->pastePartOperation();
+        EXPECT_EQ(first->parent(), page.get());
+        EXPECT_EQ(second->parent(), page.get());
+        auto& carrier = static_cast<Marquee&>(*t.current());
+        ASSERT_EQ(carrier.count(), 2);
+        EXPECT_EQ(carrier.member(0)->part(), first);
+        EXPECT_EQ(carrier.primarySelection()->part(), second);
+        EXPECT_EQ(t.steps(), before + 1);
+        t.rig.tool().undoAction();
+        EXPECT_EQ(first->parent(), nullptr);
+        EXPECT_EQ(t.current(), sel.get());
+        return;
+    } else if (name == QStringLiteral("paste image")) {
+        const auto image = imagePart(10, 200, 40, 40);
+        t.rig.board.imageInput = image;
+        sel->pasteImageOperation();
+        EXPECT_EQ(image->parent(), page.get());
+        EXPECT_EQ(static_cast<Marquee&>(*t.current()).onlySelection()->part(), image);
     } else if (name == QStringLiteral("one page")) {
         EXPECT_TRUE(sel->canCopy());
         EXPECT_FALSE(sel->canCut());
@@ -369,7 +421,7 @@ TEST_P(PageCommands, ActOnTheSelectedPageAndUndo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PageCommands, ::testing::Values(
-    PageCase{"add", 3, 0}, PageCase{"delete", 3, 2}, PageCase{"delete", 3, 1}, PageCase{"cut", 3, 1},
+    PageCase{"add", 3, 0}, PageCase{"delete", 3, 2}, PageCase{"delete", 3, 1}, PageCase{"cut", 3, 1}, PageCase{"paste", 3, 2}, PageCase{"paste parts", 1, 0}, PageCase{"paste image", 1, 0},
     PageCase{"one page", 1, 0}));
 
 TEST(PageSelectionPress, APressOutsideThePageSwitchesBackAndIsHandledAfresh)

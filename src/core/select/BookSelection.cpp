@@ -38,6 +38,22 @@ bool BookSelection::canDelete() const
     return pack && pack->books().size() >= 2;
 }
 
+#define VARNEL_BOOK_SET(name)                                                                              \
+    StyleValuesSet BookSelection::name() const                                                             \
+    {                                                                                                      \
+        const CoreBook* b = book();                                                                        \
+        return b ? b->name() : StyleValuesSet();                                                           \
+    }
+VARNEL_BOOK_SET(alignmentHorzSet)
+VARNEL_BOOK_SET(alignmentVertSet)
+VARNEL_BOOK_SET(charSpaceSet)
+VARNEL_BOOK_SET(fontColorSet)
+VARNEL_BOOK_SET(fontNameSet)
+VARNEL_BOOK_SET(fontSizeSet)
+VARNEL_BOOK_SET(lineSpaceSet)
+VARNEL_BOOK_SET(wordSpaceSet)
+#undef VARNEL_BOOK_SET
+
 void BookSelection::copyAction()
 {
     if (AbsClipboard* board = clipboard(); board && book())

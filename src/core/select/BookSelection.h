@@ -39,6 +39,16 @@ public:
     void nameEnterPressed(const QString& name) override;
     std::optional<QString> nameOfSelection() const override;
 
+    // --- the text value sets of the book's cell style ---
+    StyleValuesSet alignmentHorzSet() const override;
+    StyleValuesSet alignmentVertSet() const override;
+    StyleValuesSet charSpaceSet() const override;
+    StyleValuesSet fontColorSet() const override;
+    StyleValuesSet fontNameSet() const override;
+    StyleValuesSet fontSizeSet() const override;
+    StyleValuesSet lineSpaceSet() const override;
+    StyleValuesSet wordSpaceSet() const override;
+
     // --- focus, pointer, paint ---
     void takeFocus() override;
     void loseFocus() override;

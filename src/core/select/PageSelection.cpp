@@ -2,11 +2,13 @@
 
 #include "doc/Cell.h"
 #include "doc/CoreBook.h"
+#include "doc/CoreImage.h"
 #include "doc/CorePage.h"
 #include "draw/AbsClipboard.h"
 #include "draw/AbsGraphicContext.h"
 #include "geom/FrameBoundary.h"
 #include "ops/OperationsManager.h"
+#include "select/Marquee.h"
 #include "select/PressHandlers.h"
 #include "style/VnlColor.h"
 #include "tools/Tool.h"
@@ -120,6 +122,32 @@ void PageSelection::pastePageOperation()
     if (!pasted || !b)
         return;
     execOnList(std::make_shared<PastePageOperation>(sharedTip(), sharedBook(b), std::move(pasted), pageIndex()));
+}
+
+void PageSelection::pastePartOperation()
+{
+    AbsClipboard* board = clipboard();
+    auto transfer = board && page_ ? board->getPartInput() : std::nullopt;
+    if (!transfer || transfer->parts.empty())
+        return;
+    // The carrier: the parts read, in their order, the primary where the transfer puts it.
+    auto carrier = Marquee::make(tool());
+    for (const auto& part : transfer->parts)
+        if (auto sel = AbsPartSelection::selectionFor(part))
+            carrier->addSelNoRepaintForTransfer(sel);
+    if (!carrier->holdsPartSelection())
+        return;
+    if (transfer->primary >= 0 && transfer->primary < carrier->count())
+        carrier->primary(carrier->selections().at(transfer->primary));
+    Tooltip::pastePartOperation(page_, *carrier);
+}
+
+void PageSelection::pasteImageOperation()
+{
+    AbsClipboard* board = clipboard();
+    auto image = board && page_ ? board->getRawImageInput(*page_) : nullptr;
+    if (auto sel = image ? AbsPartSelection::selectionFor(image) : nullptr)
+        Tooltip::pastePartOperation(page_, *sel);
 }
 
 void PageSelection::mousePressed(double x, double y, const CoreMouseEvent& event)

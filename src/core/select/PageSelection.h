@@ -60,6 +60,11 @@ public:
     void deleteKey() override;
     // The clipboard's page before this one.
     void pastePageOperation() override;
+    // The clipboard's parts onto this page, in their order with their primary, as one step.
+    void pastePartOperation() override;
+    // The clipboard's picture as an image part onto this page.
+    void pasteImageOperation() override;
+    using AbsPartSelection::pastePartOperation;
 
     // --- pointer, paint, tree ---
     // Inside the page: an inert handler, the page stays selected; else back to the default state.

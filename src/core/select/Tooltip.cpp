@@ -2,7 +2,9 @@
 
 #include "ops/ChangeTipOperation.h"
 #include "ops/OperationsManager.h"
+#include "ops/PartOperations.h"
 #include "ops/ZoomOperations.h"
+#include "select/PartSelection.h"
 #include "ui/AbsAppBookPanel.h"
 
 namespace varnel {
@@ -207,6 +209,16 @@ void Tooltip::scrollY(double y)
     auto pan = PanYOperation::yPan(std::move(self), y);
     panYOperation_ = pan;
     manager->exec(std::move(pan));
+}
+
+void Tooltip::pastePartOperation(const std::shared_ptr<CorePage>& page, AbsPartSelection& selection)
+{
+    Tool* t = tool();
+    OperationsManager* manager = opMan();
+    if (!t || !manager || !page)
+        return;
+    if (auto carrier = selection.marqueeForTransfer(*t))
+        manager->exec(std::make_shared<PastePartOperation>(sharedTip(), page, std::move(carrier)));
 }
 
 } // namespace varnel

@@ -16,14 +16,14 @@
 namespace varnel {
 
 class AbsActionAgent;
-class AbsAppMainWindow;
 class AbsAppBookPanel;
+class AbsAppMainWindow;
 class AbsClipboard;
 class AbsPageSizeStyle;
+class AbsPartSelection;
 class CoreBook;
 class CorePage;
 class FileDesc;
-class AbsPartSelection;
 class Part;
 class StyleValuesSet;
 class OperationsManager;
@@ -192,6 +192,9 @@ public:
     AbsClipboard* clipboard() const;
     // Records and runs one switch from this state to the given one.
     void changeTipToOp(std::shared_ptr<Tooltip> state);
+    // Records and runs the paste of the selection's parts onto page, carried by the selection's
+    // transfer marquee on this state's tool; nothing without a tool, list or carrier.
+    void pastePartOperation(const std::shared_ptr<CorePage>& page, AbsPartSelection& selection);
     // Back to parentPrimaryTip as one recorded switch; nothing when it answers none.
     void escapeAction();
     // One recorded switch from the tool's current state to the named instance of the tool.
@@ -274,8 +277,6 @@ public:
     // A new book panel for the clipboard's book comes from the interface layer, which offers
     // no panel factory to the core yet: until it does, this pastes nothing.
     void pasteBookOperation() {}
-    // One recorded paste of the selection's parts onto the page, through a carrier marquee.
-    void pastePartOperation(const std::shared_ptr<CorePage>& page, const std::shared_ptr<AbsPartSelection>& selection);
 
     // --- style setters and value queries of a level (1 book, 2 part, 3 paragraph, 4 span, 5 page) ---
     // Each goes through the agent of the level (styleAgent); a level without an agent sets

@@ -299,8 +299,8 @@ void Tooltip::pastePartOperation()
     if (!input || input->parts.empty())
         return;
     const auto page = pasteTargetPage();
-    if (page)
-        pastePartOperation(page, carrierFor(input->parts, input->primary));
+    if (auto carrier = page ? carrierFor(input->parts, input->primary) : nullptr)
+        pastePartOperation(page, *carrier);
 }
 
 void Tooltip::pasteImageOperation()
@@ -310,17 +310,8 @@ void Tooltip::pasteImageOperation()
     if (!c || !page)
         return;
     if (std::shared_ptr<CoreImage> image = c->getRawImageInput(*page))
-        pastePartOperation(page, carrierFor({ image }, 0));
-}
-
-void Tooltip::pastePartOperation(const std::shared_ptr<CorePage>& page, const std::shared_ptr<AbsPartSelection>& selection)
-{
-    std::shared_ptr<Tooltip> self = sharedTip();
-    Tool* t = tool();
-    if (!self || !t || !page || !selection)
-        return;
-    if (auto carrier = selection->marqueeForTransfer(*t))
-        record(*this, std::make_shared<PastePartOperation>(std::move(self), page, std::move(carrier)));
+        if (auto carrier = carrierFor({ image }, 0))
+            pastePartOperation(page, *carrier);
 }
 
 void Tooltip::pastePageOperation()
