@@ -9,6 +9,7 @@
 #include "ops/PartOperations.h"
 #include "ops/ZoomOperations.h"
 #include "select/ActionAgents.h"
+#include "select/Search.h"
 #include "style/BookStyle.h"
 
 #include <gtest/gtest.h>
@@ -229,7 +230,9 @@ TEST(TooltipPaste, APasteInTheEighteenPageViewOfAShortBookLandsOnARealPage)
     PasteBoard board;
     rig.root->board = &board;
     board.parts = { [] { return newRect(10, 10); } };
-    // Whatever the centre falls on, it is never a placeholder target.
+    const auto centre = Search::findCenterPage(rig.view());
+    ASSERT_NE(centre, nullptr);
+    EXPECT_TRUE(centre->placeholder()) << "the centre of the panel lies on a grey slot";
     const auto target = rig.tool().current()->pasteTargetPage();
     ASSERT_NE(target, nullptr);
     EXPECT_FALSE(target->placeholder());
