@@ -1,6 +1,7 @@
 #include "select/TipFixtures.h"
 
 #include "common/RecordingGraphicContext.h"
+#include "select/ActionAgents.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,6 @@ std::vector<QuerySlot> querySlots()
 std::vector<CommandSlot> commandSlots()
 {
     return {
-        { "addPageAction", [](Tooltip& t) { t.addPageAction(); } },
         { "bringToFrontAction", [](Tooltip& t) { t.bringToFrontAction(); } },
         { "pushToBackAction", [](Tooltip& t) { t.pushToBackAction(); } },
         { "chainAction", [](Tooltip& t) { t.chainAction(); } },
@@ -158,7 +158,7 @@ TEST(TooltipDefaults, ValueQueriesAnswerTheirSentinels)
     EXPECT_EQ(plain.yPointValue(), -1.0);
     EXPECT_EQ(plain.lineThicknessPartInherited(), -88.0);
     EXPECT_EQ(plain.nameOfSelection(), std::nullopt);
-    EXPECT_EQ(rig.tool().lineTool()->styleAgent(2), nullptr);
+    EXPECT_EQ(rig.tool().lineTool()->styleAgent(2)->shortName(), QStringLiteral("StyleBookActionAgent"));
     EXPECT_TRUE(plain.alignmentHorzSet().isEmpty());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "select/MouseHandler.h"
+#include "ops/ZoomOperations.h"
 #include "select/PartSelection.h"
 
 #include <QList>
@@ -9,6 +10,9 @@
 
 namespace varnel {
 
+class Block;
+class Cell;
+class MarqueeExec;
 class PointSelection;
 class SearchResults;
 struct CoreInputEvent;
@@ -23,7 +27,7 @@ struct CoreInputEvent;
 // primary is a plain pointer to one of them (or none); the group selection is owned, its parent
 // this marquee, its group's parent the tool's view. Made through make, which runs init after
 // construction.
-class Marquee final : public AbsPartSelection, public MarqueeSelectionI {
+class Marquee final : public AbsPartSelection, public MarqueeSelectionI, public FitSelectionI {
 public:
     using AbsPartSelection::repaint;
 
@@ -49,7 +53,7 @@ public:
     PartSelection* member(int i) const;
     int count() const;
     // The area one member or the group frame repaints; all zeros without members.
-    std::shared_ptr<RectDouble> rectRepaint() const;
+    std::shared_ptr<RectDouble> rectRepaint() const override;
 
     // --- press attempts: each answers whether it took the press ---
     bool tryPartToggle(double x, double y, const CoreMouseEvent& event);
@@ -85,6 +89,75 @@ public:
 
     // --- AbsPartSelection ---
     std::shared_ptr<MarqueeSelectionI> marqueeForTransfer(Tool&) override;
+
+    // --- queries and commands on the selected parts ---
+    // The members' parts that are text cells, in member order.
+    QList<Cell*> allCells() const;
+    // Every text cell among the parts goes with its whole chain.
+    bool canCopyOrDeleteAllParts() const;
+    bool atLeastOnePartSelected() const override { return count() > 0; }
+    bool atLeastOnePageSelected() const override { return count() > 0; }
+    bool atLeastOneCellSelected() const override { return !allCells().isEmpty(); }
+    bool canFitSelection() const override { return count() > 0; }
+    bool canBringToFront() const override { return count() > 0; }
+    bool canPushToBack() const override { return count() > 0; }
+    bool canPerformGeometry() const override { return count() >= 2; }
+    bool canCopy() const override { return count() > 0 && canCopyOrDeleteAllParts(); }
+    bool canCut() const override { return canCopy(); }
+    bool canDelete() const override { return canCopy(); }
+    bool canGroup() const override;
+    bool canUngroup() const override;
+    bool canRadio() const override;
+    bool canChain() const override;
+    bool canChainVert() const override;
+    bool canUnchain() const override;
+    bool canCinchX() const override;
+    bool canCinchY() const override;
+    // The transient group's: the thinnest member line.
+    double lineThicknessPartInherited() const override;
+    double xPointValue() const override;
+    double yPointValue() const override;
+    void copyAction() override;
+    void cutAction() override;
+    void deleteKey() override;
+    void bringToFrontAction() override;
+    void pushToBackAction() override;
+    void groupAction() override;
+    void ungroupAction() override;
+    void chainAction() override;
+    void unchainAction() override;
+    void fitSelectionAction() override;
+    // --- FitSelectionI ---
+    // The one selected part, else the transient group framing them all.
+    Block* fitBlock() const override;
+
+    // --- arrange ---
+    // One recorded arrangement of the members against the primary, on page positions, each
+    // handle move keeping the aspect ratio as the window's preserve-aspect switch says.
+    void alignAndStackExec(std::shared_ptr<const MarqueeExec> mode, bool cinch);
+    void graphAlignLeftButton() override;
+    void graphAlignRightButton() override;
+    void graphAlignTopButton() override;
+    void graphAlignBottomButton() override;
+    void graphAlignXCenterButton() override;
+    void graphAlignYCenterButton() override;
+    void graphStackLeftButton() override;
+    void graphStackRightButton() override;
+    void graphStackTopButton() override;
+    void graphStackBottomButton() override;
+    void equalWidthButton() override;
+    void equalHeightButton() override;
+    void cinchButtonX() override;
+    void cinchButtonX2() override;
+    void cinchButtonY() override;
+    void cinchButtonY2() override;
+
+    // --- style targets ---
+    // The members' parts, and the pages they lie on, each once in member order.
+    QList<Part*> parts() const;
+    QList<CorePage*> pages() const;
+    // The book, the parts or their pages at levels 1, 2 and 5; none at the text levels.
+    std::shared_ptr<AbsActionAgent> styleAgent(int32_t level) override;
 
     // --- Tooltip ---
     std::shared_ptr<Tooltip> parentPrimaryTip() const override;

@@ -44,6 +44,13 @@ public:
     bool isPage() const override { return true; }
     CorePage* page() const override { return page_.get(); }
 
+    // --- style targets ---
+    // The page's own parts, each once, in child order; the page alone.
+    QList<Part*> parts() const;
+    QList<CorePage*> pages() const;
+    // The book, the page's parts or the page at levels 1, 2 and 5; none at the text levels.
+    std::shared_ptr<AbsActionAgent> styleAgent(int32_t level) override;
+
     // --- commands ---
     // A new blank page before this one.
     void addPageAction() override;

@@ -117,6 +117,8 @@ public:
     MarqueeSelectionI* marqueeSel() const;
 
     // --- Tooltip ---
+    // A part selection serves no style level: the console reaches parts through the marquee.
+    std::shared_ptr<AbsActionAgent> styleAgent(int32_t) override { return nullptr; }
     // The part's line, two steps deeper.
     void printChildren(TabbedStream& stream) const override;
     QString shortName() const override { return QStringLiteral("PartSelection"); }

@@ -71,6 +71,8 @@ public:
     QList<CorePage*> pages() const;
 
     // --- Tooltip ---
+    // The book, the owner's part or its page at levels 1, 2 and 5; none at the text levels.
+    std::shared_ptr<AbsActionAgent> styleAgent(int32_t level) override;
     bool atLeastOneCellSelected() const override;
     bool atLeastOnePageSelected() const override;
     bool atLeastOnePartSelected() const override { return true; }

@@ -2,6 +2,7 @@
 
 #include "doc/DocElement.h"
 #include "ops/ToolInterfaces.h"
+#include "style/StyleExec.h"
 #include "tools/Tool.h"
 #include "view/AdapterTool.h"
 
@@ -10,15 +11,21 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace varnel {
 
 class AbsActionAgent;
-class AbsPartSelection;
-class CorePage;
+class AbsAppBookPanel;
 class AbsAppMainWindow;
 class AbsClipboard;
+class AbsPageSizeStyle;
+class AbsPartSelection;
 class CoreBook;
+class CorePage;
+class FileDesc;
+class Part;
+class StyleValuesSet;
 class OperationsManager;
 class PanXOperation;
 class PanYOperation;
@@ -75,7 +82,7 @@ public:
     virtual bool canCut() const { return false; }                  // Marquee, PageSelection, ImageSelection, TextSelection, ParagTip, SpanTip
     virtual bool canDelete() const { return false; }               // Marquee, PageSelection, BookSelection, TextSelection, ParagTip, SpanTip
     virtual bool canFitSelection() const { return false; }         // Marquee, PageSelection
-    virtual bool canPaste() const { return false; }                // TextSelection; the clipboard test comes with the paste commands
+    virtual bool canPaste() const;                                 // TextSelection: the base asks the clipboard for a part, page, book or image
     virtual bool canPathFinish() const { return false; }           // PathTooltip
     virtual bool canType() const { return false; }                 // TextSelection
     virtual bool canUnchain() const { return false; }              // Marquee, CellSelection
@@ -86,7 +93,7 @@ public:
     virtual bool canDownKey() const { return false; }              // Marquee, PageSelection, TextSelection, ParagTip, SpanTip, handles, EyeHelperTooltip
 
     // --- commands ---
-    virtual void addPageAction() {}                                // PageSelection; appending a page comes with the page commands
+    virtual void addPageAction();                                  // PageSelection: the base appends a page to the book
     virtual void bringToFrontAction() {}                           // Marquee
     virtual void pushToBackAction() {}                             // Marquee
     virtual void chainAction() {}                                  // Marquee
@@ -111,15 +118,15 @@ public:
     virtual void graphStackRightButton() {}                        // Marquee
     virtual void graphStackTopButton() {}                          // Marquee
     virtual void copyAction() {}                                   // Marquee, PageSelection, BookSelection, part selections, CellSelection, ImageSelection, TextSelection
-    virtual void copyBookAction() {}                               // Marquee; copying the whole book comes with the book commands
+    virtual void copyBookAction();                                 // Marquee: the base has the default book selection copy the book
     virtual void cutAction() {}                                    // Marquee, PageSelection, TextSelection
     virtual void fitSelectionAction() {}                           // Marquee, PageSelection
     virtual void finishAndLeaveOpenAction() {}                     // PathTooltip
     virtual void finishAndcloseAction() {}                         // PathTooltip
-    virtual void pasteAction() {}                                  // TextSelection; the paste dispatch comes with the paste commands
-    virtual void pasteImageOperation() {}                          // PageSelection; likewise
-    virtual void pastePageOperation() {}                           // PageSelection; likewise
-    virtual void pastePartOperation() {}                           // PageSelection; likewise
+    virtual void pasteAction();                                    // TextSelection: the base dispatches to the paste below that fits
+    virtual void pasteImageOperation();                            // PageSelection: the base pastes onto the page at the view's centre
+    virtual void pastePageOperation();                             // PageSelection: the base appends the page
+    virtual void pastePartOperation();                             // PageSelection: the base pastes onto the page at the view's centre
 
     // --- tool switches, lifecycle and tree ---
     virtual void activate() {}                                     // PathTooltip
@@ -133,7 +140,7 @@ public:
     virtual std::shared_ptr<Tooltip> parentPrimaryTip() const = 0; // every concrete state: where Escape returns to, none to stay
     Tool* tool() const override { return tool_ ? tool_ : parentTip() ? parentTip()->tool() : nullptr; } // TextTip
     virtual QList<CoreBook*> books() const;                        // Marquee, PageSelection, ParagTip, SpanTip, handles: the view's one book
-    virtual std::shared_ptr<AbsActionAgent> styleAgent(int32_t) { return nullptr; } // Marquee, PageSelection, part selections, TextSelection, ParagTip, SpanTip, handles; the book agent comes with the style agents
+    virtual std::shared_ptr<AbsActionAgent> styleAgent(int32_t level); // Marquee, PageSelection, part selections, TextSelection, ParagTip, SpanTip, handles: the base answers the book agent at every level
 
     // --- keys ---
     virtual void backspace(const CoreKeyEvent&) {}                 // GroupSelection, TextSelection
@@ -210,6 +217,122 @@ public:
     void scrollX(double x);
     void scrollY(double y);
 
+    // --- view modes, paging and zoom: one recorded command each, built for this state ---
+    void pageModeAction() { pageMode(1); }
+    void twoPageModeAction() { pageMode(2); }
+    void fourPageModeAction() { pageMode(3); }
+    void eightPageModeAction() { pageMode(4); }
+    void bookModeAction() { pageMode(5); }
+    void eighteenPageModeAction() { pageMode(6); }
+    // No check that the view can page: the paging step decides.
+    void pageFirstAction();
+    void pageLastAction();
+    void pageLeftAction();
+    void pageMinLeftAction();
+    void pageMinRightAction();
+    void pageRightAction();
+    // The current view's answers; false (0) without a view.
+    bool canPageFirst() const;
+    bool canPageLast() const;
+    bool canPageLeft() const;
+    bool canPageLeftMin() const;
+    bool canPageRight() const;
+    bool isBookMode() const;
+    bool isOnePageMode() const;
+    bool isPageMode() const;
+    bool isTwoPageMode() const;
+    bool isFourPageMode() const;
+    int32_t pageFrom() const;
+    int32_t pageTo() const;
+    // The pages of the book; 0 without one.
+    int32_t pageTotal() const;
+    void zoomAction(double zoom);
+    // One step of 1.25 up or down, without bounds.
+    void zoomInAction();
+    void zoomOutAction();
+    void fitBookAction();
+    // The zoom of the window's active adapter as one number value; empty while no book is open.
+    std::shared_ptr<StyleValuesSet> zoomSet() const;
+
+    // --- books, pages and the package ---
+    void activateBookAction(AbsAppBookPanel* target);
+    void deleteBookAction();
+    void addPagesFromBookAction(std::shared_ptr<FileDesc> file);
+    // The book style's pages per row (the whole-book view's columns); 0 without a book.
+    int32_t numOfRowsUI() const;
+    // Nothing recorded when the book already has n.
+    void numOfRowsAction(int32_t n);
+    // "horz" or "vert"; empty without a book.
+    QString pageScrollDirection() const;
+    // Switches to the other direction.
+    void pageScrollDirectionAction();
+    void pageSetupAction(std::shared_ptr<AbsPageSizeStyle> size, bool addToLeftTop);
+
+    // --- paste ---
+    bool canInputBook() const;
+    // The page a part or image paste lands on: the real page at the view's centre, else the
+    // first frame's, else the book's last; none for a book without pages. A placeholder page
+    // is never a target: it is in no book, and the next layout of the view drops it.
+    std::shared_ptr<CorePage> pasteTargetPage() const;
+    // A new book panel for the clipboard's book comes from the interface layer, which offers
+    // no panel factory to the core yet: until it does, this pastes nothing.
+    void pasteBookOperation() {}
+
+    // --- style setters and value queries of a level (1 book, 2 part, 3 paragraph, 4 span, 5 page) ---
+    // Each goes through the agent of the level (styleAgent); a level without an agent sets
+    // nothing and answers the empty set. The setters share one table of function object, agent
+    // entry and flags (styleSetterRow).
+    enum class StyleSetter {
+        alignTextHorz, alignTextVert, charSpace, fontColor, fontName, fontSize, lineSpace, wordSpace,
+        fillColorPart, lineColor, lineThickness, opacityPart, fillColorPage, opacityPage
+    };
+    enum class StyleEntry { text, partGraphic, pageGraphic };
+    struct StyleSetterRow {
+        std::shared_ptr<AbsDeriveExec> (*newExec)();
+        StyleEntry entry;
+        bool shift;
+        bool cache;
+    };
+    static StyleSetterRow styleSetterRow(StyleSetter setter);
+    void styleAction(StyleSetter setter, const ExecValue& value, int32_t level);
+    void alignTextHorzAction(int32_t v, int32_t level) { styleAction(StyleSetter::alignTextHorz, v, level); }
+    void alignTextVertAction(int32_t v, int32_t level) { styleAction(StyleSetter::alignTextVert, v, level); }
+    void charSpaceAction(double v, int32_t level) { styleAction(StyleSetter::charSpace, v, level); }
+    void fontColorAction(const OptColor& v, int32_t level) { styleAction(StyleSetter::fontColor, v, level); }
+    void fontNameAction(const QString& v, int32_t level) { styleAction(StyleSetter::fontName, v, level); }
+    void fontSizeAction(double v, int32_t level) { styleAction(StyleSetter::fontSize, v, level); }
+    void lineSpaceAction(double v, int32_t level) { styleAction(StyleSetter::lineSpace, v, level); }
+    void wordSpaceAction(double v, int32_t level) { styleAction(StyleSetter::wordSpace, v, level); }
+    void fillColorPartAction(const OptColor& v, int32_t level) { styleAction(StyleSetter::fillColorPart, v, level); }
+    void lineColorAction(const OptColor& v, int32_t level) { styleAction(StyleSetter::lineColor, v, level); }
+    void lineThicknessAction(double v, int32_t level) { styleAction(StyleSetter::lineThickness, v, level); }
+    void opacityPartAction(double v, int32_t level) { styleAction(StyleSetter::opacityPart, v, level); }
+    void fillColorPageAction(const OptColor& v, int32_t level) { styleAction(StyleSetter::fillColorPage, v, level); }
+    void opacityPageAction(double v, int32_t level) { styleAction(StyleSetter::opacityPage, v, level); }
+
+    // The agent's styleSet with a new reader of the property.
+    StyleValuesSet styleValues(int32_t level, const AbsStyleBasicExec& reader);
+    using DocElement::alignmentHorzSet;
+    using DocElement::alignmentVertSet;
+    using DocElement::fontColorSet;
+    using DocElement::fontNameSet;
+    using DocElement::fontSizeSet;
+    using DocElement::lineSpaceSet;
+    StyleValuesSet alignmentHorzSet(int32_t level) { return styleValues(level, AlignmentHorzBasicExec()); }
+    StyleValuesSet alignmentVertSet(int32_t level) { return styleValues(level, AlignmentVertBasicExec()); }
+    StyleValuesSet fontCharSpaceSet(int32_t level) { return styleValues(level, CharSpaceBasicExec()); }
+    StyleValuesSet fontColorSet(int32_t level) { return styleValues(level, FontColorBasicExec()); }
+    StyleValuesSet fontNameSet(int32_t level) { return styleValues(level, FontNameBasicExec()); }
+    StyleValuesSet fontSizeSet(int32_t level) { return styleValues(level, FontSizeBasicExec()); }
+    StyleValuesSet fontWordSpaceSet(int32_t level) { return styleValues(level, WordSpaceBasicExec()); }
+    StyleValuesSet lineSpaceSet(int32_t level) { return styleValues(level, LineSpaceBasicExec()); }
+    StyleValuesSet lineThicknessSet(int32_t level) { return styleValues(level, LineThicknessBasicExec()); }
+    StyleValuesSet lineColorSet(int32_t level) { return styleValues(level, LineColorBasicExec()); }
+    StyleValuesSet fillColorPartSet(int32_t level) { return styleValues(level, FillColorPartBasicExec()); }
+    StyleValuesSet fillColorPageSet(int32_t level) { return styleValues(level, FillColorPageBasicExec()); }
+    StyleValuesSet opacityPartSet(int32_t level) { return styleValues(level, OpacityPartBasicExec()); }
+    StyleValuesSet opacityPageSet(int32_t level) { return styleValues(level, OpacityPageBasicExec()); }
+
     // --- fields ---
     // The own tool link, without the walk up to the parent.
     Tool* ownTool() const { return tool_; }
@@ -227,6 +350,9 @@ protected:
     Tooltip* parentTip() const;
 
 private:
+    void pageMode(int32_t viewType);
+    // The selection that carries the clipboard's parts, primary kept; none for no parts.
+    std::shared_ptr<AbsPartSelection> carrierFor(const std::vector<std::shared_ptr<Part>>& parts, int primary);
     void switchTo(const std::shared_ptr<Tooltip>& state);
     // The path tool current, then the given sub-tool switch run on it.
     void switchToPathTool(void (Tooltip::*subTool)());

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "base/VnlObj.h"
+#include "ops/StyleOperations.h"
+#include "ops/TextTip.h"
+#include "style/StyleExec.h"
+#include "style/StyleValuesSet.h"
+
+#include <QList>
+
+#include <memory>
+#include <vector>
+
+namespace varnel {
+
+class CoreBook;
+class CorePage;
+class Part;
+class Tooltip;
+
+// Stands between a tool state and the style commands for one cascade level: it knows the
+// elements of that level the selection touches (its targets, in order), reads the values of one
+// property over them, and for a change has the matching builder make one composite over them,
+// recorded as one undo step on the state's list. Made afresh for every query or change.
+//
+// Ownership: the agent holds its targets for its short life; the state it acts for is passed
+// into each call, never kept.
+class AbsActionAgent : public VnlObj {
+public:
+    explicit AbsActionAgent(StyleTargets targets = {})
+        : targets_(std::move(targets))
+    {
+    }
+
+    const StyleTargets& targets() const { return targets_; }
+
+    // Each records one composite on the state's list, or does nothing where the agent's kind
+    // has no builder for the entry (or the state has no list).
+    virtual void execGraphStylePageOperations(const ExecValue&, std::shared_ptr<AbsDeriveExec>, Tooltip&) {}
+    virtual void execGraphStylePartOperations(const ExecValue&, std::shared_ptr<AbsDeriveExec>, Tooltip&, bool) {}
+    virtual void execTextStyleOperations(const ExecValue&, std::shared_ptr<AbsDeriveExec>, Tooltip&, bool, bool) {}
+    // The distinct values of the reader's property over the targets; empty without targets.
+    virtual StyleValuesSet styleSet(const AbsStyleBasicExec& reader) const;
+
+protected:
+    // Runs the composite on the state's list.
+    static void record(Tooltip& tip, std::shared_ptr<Operation> op);
+
+private:
+    StyleTargets targets_;
+};
+
+// Targets are books.
+class StyleBookActionAgent final : public AbsActionAgent {
+public:
+    using AbsActionAgent::AbsActionAgent;
+    void execGraphStylePageOperations(const ExecValue& value, std::shared_ptr<AbsDeriveExec> exec, Tooltip& tip) override;
+    void execGraphStylePartOperations(const ExecValue& value, std::shared_ptr<AbsDeriveExec> exec, Tooltip& tip,
+                                      bool shift) override;
+    void execTextStyleOperations(const ExecValue& value, std::shared_ptr<AbsDeriveExec> exec, Tooltip& tip, bool shift,
+                                 bool cache) override;
+    QString shortName() const override { return QStringLiteral("StyleBookActionAgent"); }
+};
+
+// Targets are parts.
+class StylePartActionAgent final : public AbsActionAgent {
+public:
+    using AbsActionAgent::AbsActionAgent;
+    void execGraphStylePartOperations(const ExecValue& value, std::shared_ptr<AbsDeriveExec> exec, Tooltip& tip,
+                                      bool shift) override;
+    void execTextStyleOperations(const ExecValue& value, std::shared_ptr<AbsDeriveExec> exec, Tooltip& tip, bool shift,
+                                 bool cache) override;
+    QString shortName() const override { return QStringLiteral("StylePartActionAgent"); }
+};
+
+// Targets are pages.
+class StylePageActionAgent final : public AbsActionAgent {
+public:
+    using AbsActionAgent::AbsActionAgent;
+    void execGraphStylePageOperations(const ExecValue& value, std::shared_ptr<AbsDeriveExec> exec, Tooltip& tip) override;
+    QString shortName() const override { return QStringLiteral("StylePageActionAgent"); }
+};
+
+// Targets are paragraphs; the state that asks is the text selection, which the builder works on.
+class StyleParagActionAgent final : public AbsActionAgent {
+public:
+    using AbsActionAgent::AbsActionAgent;
+    void execTextStyleOperations(const ExecValue& value, std::shared_ptr<AbsDeriveExec> exec, Tooltip& tip, bool shift,
+                                 bool cache) override;
+    QString shortName() const override { return QStringLiteral("StyleParagActionAgent"); }
+};
+
+// The range sub-state of a text selection as the span agent reads it: the visible tokens the
+// range covers, from the first one it holds a character of, up to and without the token where
+// it ends at character 0 (a range from the end of one token starts at the next).
+class SpanTipI : public TextTip {
+public:
+    virtual std::vector<const DocElement*> spanTokens() const = 0;
+};
+
+// No targets: the text selection's range sub-state, through which the builder finds the text.
+class StyleSpanActionAgent final : public AbsActionAgent {
+public:
+    explicit StyleSpanActionAgent(std::shared_ptr<SpanTipI> spanTip)
+        : spanTip_(std::move(spanTip))
+    {
+    }
+    const std::shared_ptr<SpanTipI>& spanTip() const { return spanTip_; }
+    void execTextStyleOperations(const ExecValue& value, std::shared_ptr<AbsDeriveExec> exec, Tooltip& tip, bool shift,
+                                 bool cache) override;
+    StyleValuesSet styleSet(const AbsStyleBasicExec& reader) const override;
+    QString shortName() const override { return QStringLiteral("StyleSpanActionAgent"); }
+
+private:
+    std::shared_ptr<SpanTipI> spanTip_;
+};
+
+// The agent of a selection of parts or of a page: the book agent over books at level 1, the part
+// agent over parts at 2, the page agent over pages at 5; none at the text levels and any other.
+std::shared_ptr<AbsActionAgent> partLevelAgent(int32_t level, const QList<CoreBook*>& books, const QList<Part*>& parts,
+                                               const QList<CorePage*>& pages);
+
+} // namespace varnel
