@@ -280,6 +280,22 @@ TYPED_TEST(ChainFlow, ATrialThatBeginsWithWhiteSpaceHasNoWordToTestAndPullsNothi
     EXPECT_EQ(t.lineCounts(), (std::vector<int>{1, 1}));
 }
 
+TYPED_TEST(ChainFlow, ATrialEndsAtAParagraphMarkSoTallerTextAfterItKeepsNoLineOut)
+{
+    // The first cell grows to hold the first paragraph's line; the twice-as-tall word of the
+    // next paragraph must not keep that line out, as a layout from scratch would not.
+    Cells<TypeParam> t(2, {5, 100});
+    appendText(t.chain, QStringLiteral("aaaa\n"));
+    const auto big = FragmentStyle::newFragmentStyle(QString(Inherit::fontName), std::nullopt, 16.0, 87.0, 88.0, 77);
+    appendTokens(t.chain, tokensOf(QStringLiteral("bb"), big));
+    t.chain.reflow();
+    EXPECT_EQ(t.lineCounts(), (std::vector<int>{0, 2}));
+    t.chain.resize(0, 100, 10);
+    t.chain.reflow();
+    EXPECT_EQ(t.lineCounts(), (std::vector<int>{1, 1}));
+    t.expectSound();
+}
+
 TYPED_TEST(ChainFlow, ACopyOfAChainedCanvasStandsAlone)
 {
     Cells<TypeParam> t(2, {25, 100});
