@@ -296,6 +296,24 @@ TYPED_TEST(ChainFlow, ATrialEndsAtAParagraphMarkSoTallerTextAfterItKeepsNoLineOu
     t.expectSound();
 }
 
+TYPED_TEST(ChainFlow, TheFirstLineComesBackToEmptyCellsBeforeItOnceItIsLowEnough)
+{
+    Cells<TypeParam> t(2, {10, 100});
+    appendText(t.chain, QStringLiteral("aaaa bbbb"));
+    t.chain.reflow();
+    FakeTextSelection sel;
+    placeAt(sel, t.chain, 0);
+    const auto big = FragmentStyle::newFragmentStyle(QString(Inherit::fontName), std::nullopt, 16.0, 87.0, 88.0, 77);
+    insertTokens(sel, tokensOf(QStringLiteral("cc "), big));
+    EXPECT_EQ(t.lineCounts(), (std::vector<int>{0, 1}));
+    refAt(sel.anchor, t.chain, 0);
+    refAt(sel.other, t.chain, 3);
+    deleteSelected(sel);
+    EXPECT_EQ(markedText(t.chain), QStringLiteral("aaaa bbbb"));
+    EXPECT_EQ(t.lineCounts(), (std::vector<int>{1, 0}));
+    t.expectSound();
+}
+
 TYPED_TEST(ChainFlow, ACopyOfAChainedCanvasStandsAlone)
 {
     Cells<TypeParam> t(2, {25, 100});
