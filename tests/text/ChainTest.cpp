@@ -280,6 +280,40 @@ TYPED_TEST(ChainFlow, ATrialThatBeginsWithWhiteSpaceHasNoWordToTestAndPullsNothi
     EXPECT_EQ(t.lineCounts(), (std::vector<int>{1, 1}));
 }
 
+TYPED_TEST(ChainFlow, ATrialEndsAtAParagraphMarkSoTallerTextAfterItKeepsNoLineOut)
+{
+    // The first cell grows to hold the first paragraph's line; the twice-as-tall word of the
+    // next paragraph must not keep that line out, as a layout from scratch would not.
+    Cells<TypeParam> t(2, {5, 100});
+    appendText(t.chain, QStringLiteral("aaaa\n"));
+    const auto big = FragmentStyle::newFragmentStyle(QString(Inherit::fontName), std::nullopt, 16.0, 87.0, 88.0, 77);
+    appendTokens(t.chain, tokensOf(QStringLiteral("bb"), big));
+    t.chain.reflow();
+    EXPECT_EQ(t.lineCounts(), (std::vector<int>{0, 2}));
+    t.chain.resize(0, 100, 10);
+    t.chain.reflow();
+    EXPECT_EQ(t.lineCounts(), (std::vector<int>{1, 1}));
+    t.expectSound();
+}
+
+TYPED_TEST(ChainFlow, TheFirstLineComesBackToEmptyCellsBeforeItOnceItIsLowEnough)
+{
+    Cells<TypeParam> t(2, {10, 100});
+    appendText(t.chain, QStringLiteral("aaaa bbbb"));
+    t.chain.reflow();
+    FakeTextSelection sel;
+    placeAt(sel, t.chain, 0);
+    const auto big = FragmentStyle::newFragmentStyle(QString(Inherit::fontName), std::nullopt, 16.0, 87.0, 88.0, 77);
+    insertTokens(sel, tokensOf(QStringLiteral("cc "), big));
+    EXPECT_EQ(t.lineCounts(), (std::vector<int>{0, 1}));
+    refAt(sel.anchor, t.chain, 0);
+    refAt(sel.other, t.chain, 3);
+    deleteSelected(sel);
+    EXPECT_EQ(markedText(t.chain), QStringLiteral("aaaa bbbb"));
+    EXPECT_EQ(t.lineCounts(), (std::vector<int>{1, 0}));
+    t.expectSound();
+}
+
 TYPED_TEST(ChainFlow, ACopyOfAChainedCanvasStandsAlone)
 {
     Cells<TypeParam> t(2, {25, 100});

@@ -213,6 +213,16 @@ void BottomLine::printChildren(TabbedStream& stream) const
 
 // --- TrialLine ---
 
+namespace {
+
+bool opensParagraph(const TokenPair& pair)
+{
+    const TokenGroup& text = pair.textGroup();
+    return !text.isEmpty() && text.first()->isParag();
+}
+
+} // namespace
+
 TrialLine::TrialLine(const TokenPair& pair, double availW, double availH, const TextCellI* receivingCell)
     : receivingCell_(receivingCell)
     , availW_(availW)
@@ -221,8 +231,11 @@ TrialLine::TrialLine(const TokenPair& pair, double availW, double availH, const 
     pairs_.append(pair);
     hMax_ = std::max(0.0, pair.textGroup().hMaxDyna(receivingCell));
     widthSum_ = pair.wMinTextAndSpaceDyna();
+    // The trial ends before the next paragraph mark: the pulled line ends there too, and taller
+    // words of the next paragraph, read on, would keep a line out that a layout from scratch
+    // takes in.
     auto next = pair.nextPairEntended();
-    while (next && widthSum_ + next->textGroup().wPlusDyna() <= availW_) {
+    while (next && !opensParagraph(*next) && widthSum_ + next->textGroup().wPlusDyna() <= availW_) {
         pairs_.append(*next);
         hMax_ = std::max(hMax_, next->textGroup().hMaxDyna(receivingCell));
         widthSum_ += next->wMinTextAndSpaceDyna();

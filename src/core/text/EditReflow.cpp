@@ -47,7 +47,13 @@ AbsLine* firstLineSafe(const VisibleToken& tok)
     // Across the pad lines into the canvas before: the last line of that canvas may take words
     // from the head of this one, and its bottom line may pull this line up.
     AbsLine* before = line->prevVisLine();
-    return before ? before : line;
+    if (before)
+        return before;
+    // The text's first line, with only empty canvases before it: the first one's bottom line may
+    // pull it back up once the edit has made it low enough.
+    TextCanvas* canvas = line->canvas();
+    TextCanvas* first = canvas ? canvas->firstCanvas() : nullptr;
+    return first && first != canvas ? first->bottomLine() : line;
 }
 
 namespace {

@@ -18,7 +18,8 @@ class VisibleToken;
 // The line to start from for an edit at tok: the visible line before tok's line, where there is
 // one, in this canvas or an earlier one of the chain, since an edit may let that line take words
 // it could not take before, and let that canvas's bottom line pull up the edited line. When tok
-// is in a word broken over lines, the line counted is the one of the word's first piece.
+// is in a word broken over lines, the line counted is the one of the word's first piece. With
+// no visible line before it but empty canvases, the first canvas's bottom line.
 AbsLine* firstLineSafe(const VisibleToken& tok);
 
 // Reflows from `from` (its canvas from that line, then the later canvases of the chain from
