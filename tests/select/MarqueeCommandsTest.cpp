@@ -4,6 +4,11 @@
 #include "doc/CorePage.h"
 #include "doc/Group.h"
 #include "ops/OperationsManager.h"
+#include "style/ParagStyle.h"
+#include "text/TextCanvas.h"
+#include "text/VisibleLine.h"
+
+#include "common/TextFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +35,21 @@ struct ThreeSelected {
     std::shared_ptr<RectPart> c = rectPart(10, 20, 60, 50);
 };
 
+// One part on each of the first two pages, selected first (primary), second.
+struct OnTwoPages {
+    OnTwoPages(SelRig& rig, std::shared_ptr<RectPart> onFirst, std::shared_ptr<RectPart> onSecond)
+        : first(std::move(onFirst))
+        , second(std::move(onSecond))
+    {
+        rig.page(0)->add(first);
+        rig.page(1)->add(second);
+        rig.view().loadPages();
+        rig.select(first);
+        rig.select(second);
+    }
+    std::shared_ptr<RectPart> first, second;
+};
+
 TEST(MarqueeQueries, ThreeShapesEnableTheCommandsOfSeveralParts)
 {
     SelRig rig(1, 2);
@@ -48,13 +68,7 @@ TEST(MarqueeQueries, ThreeShapesEnableTheCommandsOfSeveralParts)
 TEST(MarqueeQueries, GroupingNeedsOneParentAndRadioOnlyCheckBoxes)
 {
     SelRig rig(2, 2);
-    const auto a = rectPart(10, 10, 50, 50);
-    const auto b = rectPart(10, 10, 50, 50);
-    rig.page(0)->add(a);
-    rig.page(1)->add(b);
-    rig.view().loadPages();
-    rig.select(a);
-    rig.select(b);
+    OnTwoPages two(rig, rectPart(10, 10, 50, 50), rectPart(10, 10, 50, 50));
     EXPECT_FALSE(rig.marquee().canGroup());
 
     SelRig boxes(1, 1);
@@ -98,6 +112,46 @@ TEST(MarqueeQueries, ACellGoesOnlyWithItsWholeChain)
     EXPECT_TRUE(m.canUnchain());
 }
 
+// Text appended to a cell's last line, unreflowed.
+void fill(Cell& cell, const QString& text)
+{
+    for (const auto& t : tokensOf(text)) {
+        if (t->isParag())
+            t->textStyle33(ParagStyle::nullParagStyle());
+        VisibleLine* line = cell.canvas()->bottomLine()->prevVisLine();
+        t->insertYourselfBefore(*line->rightPad(), *line);
+    }
+}
+
+TEST(MarqueeQueries, ChainingNeedsTwoCellsTheLowerOneEmpty)
+{
+    struct Case {
+        const char* name;
+        bool fullFirst;
+        int cells;
+        bool chain, chainVert;
+    };
+    for (const Case& c : { Case{ "full primary, empty other", true, 2, true, true },
+                           Case{ "empty primary, full other", false, 2, false, true },
+                           Case{ "three cells", true, 3, false, true } }) {
+        SCOPED_TRACE(c.name);
+        SelRig rig(1, 1);
+        const auto full = Cell::brandNew(10, 10, 100, 60);
+        fill(*full, QStringLiteral("some text"));
+        std::vector<std::shared_ptr<Cell>> order{ Cell::brandNew(10, 100, 100, 160) };
+        order.insert(c.fullFirst ? order.begin() : order.end(), full);
+        if (c.cells == 3)
+            order.push_back(Cell::brandNew(10, 200, 100, 260));
+        for (const auto& cell : order)
+            rig.page(0)->add(cell);
+        rig.view().loadPages();
+        for (const auto& cell : order)
+            rig.select(cell);
+        EXPECT_EQ(rig.marquee().canChain(), c.chain);
+        EXPECT_EQ(rig.marquee().canChainVert(), c.chainVert);
+    }
+}
+
 TEST(MarqueeCommands, DeleteThenUndoBringsThePartsBackInReverseOrder)
 {
     SelRig rig(1, 2);
@@ -117,6 +171,22 @@ TEST(MarqueeCommands, DeleteThenUndoBringsThePartsBackInReverseOrder)
     EXPECT_EQ(m.primarySelection(), m.member(0));
     for (const auto& p : { three.a, three.b, three.c })
         EXPECT_EQ(p->page(), rig.page(0).get());
+}
+
+TEST(MarqueeCommands, DeleteOnTwoPagesPutsEachBackInItsPlace)
+{
+    SelRig rig(1, 2);
+    rig.page(0)->add(rectPart(0, 0, 20, 20));
+    OnTwoPages two(rig, rectPart(10, 10, 50, 50), rectPart(10, 10, 50, 50));
+    const auto& a = two.first;
+    const auto& b = two.second;
+    rig.marquee().deleteKey();
+    EXPECT_EQ(rig.page(0)->children()->count(), 1);
+    EXPECT_EQ(rig.page(1)->children()->count(), 0);
+    rig.tool().undoAction();
+    EXPECT_EQ(a->page(), rig.page(0).get());
+    EXPECT_EQ(b->page(), rig.page(1).get());
+    EXPECT_EQ(rig.page(0)->children()->get(1), a);
 }
 
 TEST(MarqueeCommands, CutPutsThePartsOnTheClipboardAndOneUndoBringsThemBack)
@@ -183,6 +253,58 @@ TEST(MarqueeArrange, AlignLeftStretchesOrPushesAndOneUndoRestores)
     rig.tool().undoAction();
     EXPECT_EQ(rectOf(*three.b), b);
     EXPECT_EQ(rectOf(*three.c), c);
+}
+
+TEST(MarqueeArrange, CentreAndStackModesMoveTheOthersAgainstThePrimary)
+{
+    struct Case {
+        const char* name;
+        void (Marquee::*button)();
+        RectDouble b, c;
+    };
+    for (const Case& k : {
+             // Centres on A's (150); sizes and heights stay.
+             Case{ "x centre", &Marquee::graphAlignXCenterButton, { 115, 200, 185, 240 }, { 125, 20, 175, 50 } },
+             // B lies wholly below A: its top is drawn up and it grows; C is pushed down whole.
+             Case{ "stack bottom", &Marquee::graphStackBottomButton, { 150, 150, 220, 240 }, { 10, 150, 60, 180 } },
+         }) {
+        SCOPED_TRACE(k.name);
+        SelRig rig(1, 2);
+        ThreeSelected three(rig);
+        (rig.marquee().*k.button)();
+        EXPECT_EQ(rig.opMan().operations().size(), 1);
+        EXPECT_EQ(rectOf(*three.a), RectDouble(100, 100, 200, 150).rectString());
+        EXPECT_EQ(rectOf(*three.b), k.b.rectString());
+        EXPECT_EQ(rectOf(*three.c), k.c.rectString());
+    }
+}
+
+TEST(MarqueeArrange, AMemberOnTheNextPageTakesTheReferencesPageX)
+{
+    SelRig rig(1, 2);
+    OnTwoPages two(rig, rectPart(30, 30, 90, 90), rectPart(200, 100, 260, 140));
+    const auto& other = two.second;
+    rig.marquee().graphAlignLeftButton();
+    EXPECT_EQ(other->page(), rig.page(1).get());
+    EXPECT_DOUBLE_EQ(other->rect()->x(), 30);
+}
+
+TEST(MarqueeArrange, CinchFitsTheTextCellAndLeavesTheRectangle)
+{
+    SelRig rig(1, 1);
+    const auto cell = Cell::brandNew(10, 10, 300, 60);
+    fill(*cell, QStringLiteral("two words"));
+    const auto shape = rectPart(10, 100, 60, 140);
+    rig.page(0)->add(cell);
+    rig.page(0)->add(shape);
+    rig.view().loadPages();
+    rig.select(cell);
+    rig.select(shape);
+    ASSERT_TRUE(rig.marquee().canCinchX());
+    rig.marquee().cinchButtonX();
+    EXPECT_EQ(rig.opMan().operations().size(), 1);
+    EXPECT_LT(cell->boundary()->w(), 290);
+    EXPECT_EQ(rectOf(*shape), RectDouble(10, 100, 60, 140).rectString());
 }
 
 TEST(MarqueeArrange, EqualWidthKeepsTheAspectWhenTheWindowAsks)

@@ -38,7 +38,12 @@ public:
     AbsAppMainWindow* window;
 };
 
-class JournalPackPanel final : public AbsAppPackagePanel {};
+// A package panel whose new book panels come from makes, when a test sets it.
+class JournalPackPanel final : public AbsAppPackagePanel {
+public:
+    std::shared_ptr<AbsAppBookPanel> makeBookPanel() override { return makes ? makes() : nullptr; }
+    std::function<std::shared_ptr<AbsAppBookPanel>()> makes;
+};
 
 // A book panel that notes what is queued in it and each paint of its pending area.
 class JournalBookPanel final : public AbsAppBookPanel {

@@ -167,7 +167,7 @@ public:
     bool canInputPart() const override { return !parts.empty(); }
     bool canInputImage() const override { return image; }
     bool canInputText() const override { return false; }
-    std::shared_ptr<CoreBook> getBookInput() const override { return nullptr; }
+    std::shared_ptr<CoreBook> getBookInput() const override { return bookInput; }
     std::shared_ptr<CorePage> getPageInput() const override { return page ? page() : nullptr; }
     std::optional<PartTransfer> getPartInput() const override
     {
@@ -188,6 +188,7 @@ public:
     std::function<std::shared_ptr<CorePage>()> page;
     bool image = false;
     bool book = false;
+    std::shared_ptr<CoreBook> bookInput;
 };
 
 std::shared_ptr<Part> newRect(double x, double y)
@@ -371,6 +372,48 @@ TEST(TooltipStyle, WithoutAnAgentSettersDoNothingAndQueriesAnswerTheEmptySet)
     tip->opacityPageAction(0.5, 5);
     EXPECT_TRUE(rig.opMan().operations().isEmpty());
     EXPECT_TRUE(tip->fontSizeSet(2).isEmpty());
+}
+
+TEST(TooltipBooks, AddAndPasteBookOpenTheBookInANewPanelAsOneStep)
+{
+    for (const bool paste : { false, true }) {
+        SCOPED_TRACE(paste ? "paste" : "add");
+        SelRig rig(2, 3);
+        PasteBoard board;
+        rig.root->board = &board;
+        rig.pack->insertBookPanel(rig.panel, 0);
+        rig.pack->activateBookPanel(*rig.panel);
+        const auto run = [&] {
+            Tooltip& state = *rig.tool().current();
+            if (paste)
+                state.pasteBookOperation();
+            else
+                state.addBookAction();
+        };
+        const auto copied = makeViewBook({});
+        board.bookInput = copied;
+        run(); // no panel can be made
+        EXPECT_TRUE(rig.opMan().operations().isEmpty());
+
+        rig.pack->makes = [&rig] {
+            auto made = std::make_shared<CanvasPanel>(rig.journal);
+            made->toolFactory(std::make_shared<ToolFactory>(std::make_shared<StandInStates>(rig.journal)));
+            return made;
+        };
+        run();
+        ASSERT_EQ(rig.opMan().operations().size(), 1);
+        ASSERT_EQ(rig.pack->bookPanels().size(), 2);
+        AbsAppBookPanel* added = rig.pack->activeBookPanel();
+        ASSERT_NE(added, rig.panel.get());
+        ASSERT_NE(added->book(), nullptr);
+        if (paste)
+            EXPECT_EQ(added->book(), copied.get());
+        else
+            EXPECT_EQ(added->book()->pageCount(), 1);
+        rig.opMan().undo();
+        EXPECT_EQ(rig.pack->bookPanels().size(), 1);
+        EXPECT_EQ(rig.pack->activeBookPanel(), rig.panel.get());
+    }
 }
 
 } // namespace

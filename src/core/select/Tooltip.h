@@ -257,6 +257,8 @@ public:
     // --- books, pages and the package ---
     void activateBookAction(AbsAppBookPanel* target);
     void deleteBookAction();
+    // A new book of one page, in a panel of its own; nothing where no panel can be made.
+    void addBookAction();
     void addPagesFromBookAction(std::shared_ptr<FileDesc> file);
     // The book style's pages per row (the whole-book view's columns); 0 without a book.
     int32_t numOfRowsUI() const;
@@ -274,9 +276,9 @@ public:
     // first frame's, else the book's last; none for a book without pages. A placeholder page
     // is never a target: it is in no book, and the next layout of the view drops it.
     std::shared_ptr<CorePage> pasteTargetPage() const;
-    // A new book panel for the clipboard's book comes from the interface layer, which offers
-    // no panel factory to the core yet: until it does, this pastes nothing.
-    void pasteBookOperation() {}
+    // The clipboard's book as a new book of the package, in a panel of its own; nothing without
+    // a clipboard book or a package panel that makes book panels.
+    void pasteBookOperation();
 
     // --- style setters and value queries of a level (1 book, 2 part, 3 paragraph, 4 span, 5 page) ---
     // Each goes through the agent of the level (styleAgent); a level without an agent sets

@@ -54,6 +54,19 @@ AbsAppPackagePanel* packPanelOf(const Tooltip& tip)
     return panel ? panel->packPanel() : nullptr;
 }
 
+// Adds the book to the state's package in a new book panel, as one step.
+void recordNewBook(Tooltip& tip, std::shared_ptr<Tooltip> self, std::shared_ptr<CoreBook> book)
+{
+    AbsAppPackagePanel* pack = packPanelOf(tip);
+    if (!self || !pack || !book)
+        return;
+    std::shared_ptr<AbsAppBookPanel> panel = pack->makeBookPanel();
+    if (!panel)
+        return;
+    AbsAppBookPanel::newBookPanelFor(*panel, std::move(book));
+    record(tip, std::make_shared<NewBookOperation>(std::move(self), pack, std::move(panel)));
+}
+
 const BookStyle* bookStyleOf(const CoreBook* book)
 {
     return book ? book->bookStyle().get() : nullptr;
@@ -164,6 +177,20 @@ void Tooltip::deleteBookAction()
     std::shared_ptr<Tooltip> self = sharedTip();
     if (AbsAppPackagePanel* pack = packPanelOf(*this); self && pack)
         record(*this, std::make_shared<DeleteBookOperation>(std::move(self), pack));
+}
+
+void Tooltip::addBookAction()
+{
+    auto book = CoreBook::brandNew();
+    book->addNewPage();
+    recordNewBook(*this, sharedTip(), std::move(book));
+}
+
+void Tooltip::pasteBookOperation()
+{
+    const AbsClipboard* c = clipboard();
+    if (std::shared_ptr<CoreBook> book = c ? c->getBookInput() : nullptr)
+        recordNewBook(*this, sharedTip(), std::move(book));
 }
 
 void Tooltip::addPageAction()

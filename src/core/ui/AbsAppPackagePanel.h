@@ -56,6 +56,9 @@ public:
     virtual void removeBookPanel(AbsAppBookPanel& panel);
     // Makes a held panel the active one, which from then on counts as shown; nothing for another.
     virtual void activateBookPanel(AbsAppBookPanel& panel);
+    // A new book panel with no book yet, its tools' factory set, for a book added or pasted into
+    // this package; the interface layer makes its own kind. None where no layer makes one.
+    virtual std::shared_ptr<AbsAppBookPanel> makeBookPanel() { return nullptr; }
     // Puts the package into the window's centre: with fewer than two books the active book
     // panel's own grid, else the tab pane. The core has no centre to fill.
     virtual void hookToMainWinGridPane(AbsAppMainWindow*) {}
