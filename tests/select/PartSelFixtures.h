@@ -188,10 +188,16 @@ private:
 struct SelRig {
     // With bookDefault the tools' default state is the real book selection.
     explicit SelRig(int viewType = 2, int pages = 3, bool bookDefault = false)
+        : SelRig(shapedBook(viewType, pages), viewType, bookDefault)
+    {
+    }
+    // Shows a book made elsewhere (one read from a file, say).
+    SelRig(std::shared_ptr<CoreBook> shown, int viewType, bool bookDefault)
         : window(journal)
         , root(std::make_shared<ClipRoot>(&window, &board))
         , pack(std::make_shared<JournalPackPanel>())
         , panel(std::make_shared<CanvasPanel>(journal))
+        , book(std::move(shown))
     {
         pack->parent(root.get());
         panel->parent(pack.get());
@@ -200,16 +206,19 @@ struct SelRig {
             panel->toolFactory(std::make_shared<ToolFactory>(std::make_shared<BookStates>(journal)));
         else
             panel->toolFactory(std::make_shared<ToolFactory>(std::make_shared<StandInStates>(journal)));
+        AbsAppBookPanel::newBookPanelFor(*panel, book);
+        show(viewType, 1.0);
+        journal.clear();
+    }
+    static std::shared_ptr<CoreBook> shapedBook(int viewType, int pages)
+    {
         BookShape shape;
         shape.pages = pages;
         shape.width = 400;
         shape.height = 300;
         shape.gap = 20;
         shape.view = viewType;
-        book = makeViewBook(shape);
-        AbsAppBookPanel::newBookPanelFor(*panel, book);
-        show(viewType, 1.0);
-        journal.clear();
+        return makeViewBook(shape);
     }
     ~SelRig()
     {
