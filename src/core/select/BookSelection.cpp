@@ -65,16 +65,6 @@ void BookSelection::deleteKey()
     deleteBookAction();
 }
 
-void BookSelection::deleteBookAction()
-{
-    Tool* t = tool();
-    AbsAppBookPanel* panel = t ? t->bookPanel() : nullptr;
-    AbsAppPackagePanel* packagePanel = panel ? panel->packPanel() : nullptr;
-    OperationsManager* manager = opMan();
-    if (packagePanel && manager)
-        manager->exec(std::make_shared<DeleteBookOperation>(sharedTip(), packagePanel));
-}
-
 void BookSelection::nameEnterPressed(const QString& name)
 {
     CoreBook* b = book();

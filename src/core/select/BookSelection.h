@@ -34,7 +34,6 @@ public:
     void copyAction() override;
     // One recorded deletion of the book.
     void deleteKey() override;
-    void deleteBookAction();
     // One recorded rename; nothing for the name it has.
     void nameEnterPressed(const QString& name) override;
     std::optional<QString> nameOfSelection() const override;

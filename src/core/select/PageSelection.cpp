@@ -139,15 +139,9 @@ void PageSelection::pastePartOperation()
     auto transfer = board && page_ ? board->getPartInput() : std::nullopt;
     if (!transfer || transfer->parts.empty())
         return;
-    // The carrier: the parts read, in their order, the primary where the transfer puts it.
-    auto carrier = Marquee::make(tool());
-    for (const auto& part : transfer->parts)
-        if (auto sel = AbsPartSelection::selectionFor(part))
-            carrier->addSelNoRepaintForTransfer(sel);
-    if (!carrier->holdsPartSelection())
+    auto carrier = carrierFor(transfer->parts, transfer->primary);
+    if (!carrier)
         return;
-    if (transfer->primary >= 0 && transfer->primary < carrier->count())
-        carrier->primary(carrier->selections().at(transfer->primary));
     Tooltip::pastePartOperation(page_, *carrier);
 }
 

@@ -350,11 +350,11 @@ protected:
     Tooltip() = default;
     // The parent when it is a state; none otherwise.
     Tooltip* parentTip() const;
+    // The selection that carries the clipboard's parts, primary kept; none for no parts.
+    std::shared_ptr<AbsPartSelection> carrierFor(const std::vector<std::shared_ptr<Part>>& parts, int primary);
 
 private:
     void pageMode(int32_t viewType);
-    // The selection that carries the clipboard's parts, primary kept; none for no parts.
-    std::shared_ptr<AbsPartSelection> carrierFor(const std::vector<std::shared_ptr<Part>>& parts, int primary);
     void switchTo(const std::shared_ptr<Tooltip>& state);
     // The path tool current, then the given sub-tool switch run on it.
     void switchToPathTool(void (Tooltip::*subTool)());
