@@ -94,6 +94,15 @@ void typeCharacter(benchmark::State& state, int cells, int words, int cell)
     const int at = middleOfCell(*chain, cell);
     const Reflow how = reflowOf(state);
     FakeTextSelection sel;
+    // The first edit after a layout from scratch also gives their pass to the canvases whose
+    // pull-up trial read text laid out after it: one untimed edit first, so that the iterations
+    // time the edit a user types in a text already edited.
+    placeAt(sel, *chain, at);
+    insertTokens(sel, tokensOf(QStringLiteral("x")), how);
+    refAt(sel.anchor, *chain, at);
+    refAt(sel.other, *chain, at + 1);
+    deleteSelected(sel);
+    sel.records.clear();
     for (auto _ : state) {
         state.PauseTiming();
         placeAt(sel, *chain, at);
@@ -192,11 +201,15 @@ void BM_e_PasteAParagraph(benchmark::State& state)
     }
 }
 
-// Argument 0: the full reflow; 1: the reflow after a text edit.
-BENCHMARK(BM_a_TypeEarlyIn20Cells)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_b_TypeEarlyIn200Cells)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly();
+// Argument 0: the full reflow; 1: the reflow after a text edit. The quick paths get more
+// iterations, so that one slow iteration on a busy machine moves their medians little.
+BENCHMARK(BM_a_TypeEarlyIn20Cells)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_a_TypeEarlyIn20Cells)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(500)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_b_TypeEarlyIn200Cells)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(BM_b_TypeEarlyIn200Cells)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(500)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_c_EnterPushesALineThroughEveryCell)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_d_TypeInTheLastCell)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_d_TypeInTheLastCell)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_d_TypeInTheLastCell)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(500)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_e_PasteAParagraph)->Args({0, 1000})->Args({1, 1000})->Args({0, 2000})->Args({1, 2000})->Unit(benchmark::kMicrosecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly();
 
 } // namespace

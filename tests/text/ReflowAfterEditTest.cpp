@@ -434,6 +434,12 @@ INSTANTIATE_TEST_SUITE_P(TwinFaults, ReflowAfterEdit,
                                            std::make_tuple(Shape{3, Inherit::alignmentHorz, 948}, 85u),
                                            std::make_tuple(Shape{10, Inherit::alignmentHorz, 231}, 131u)));
 
+// A history that parted both twins from a fresh layout: a span made smaller in a word two lines
+// into a narrow cell lets the wider cell two canvases back pull up the line before it, whose
+// trial reads that far; a reflow starting at the line before the edited one never asked it.
+INSTANTIATE_TEST_SUITE_P(FreshFaults, ReflowAfterEdit,
+                         ::testing::Values(std::make_tuple(Shape{10, ParagStyle::alignCenter, 300}, 11u)));
+
 } // namespace
 } // namespace varnel::testing
 

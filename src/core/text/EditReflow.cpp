@@ -7,6 +7,8 @@
 #include "text/VisibleLine.h"
 #include "text/VisibleToken.h"
 
+#include <algorithm>
+
 namespace varnel {
 
 namespace {
@@ -25,6 +27,20 @@ bool unchangedSinceLaidOut(const AbsLine& line)
 } // namespace
 
 AbsLine* firstLineSafe(const VisibleToken& tok)
+{
+    AbsLine* start = firstLineBefore(tok);
+    TextCanvas* canvas = start ? start->canvas() : nullptr;
+    // An earlier canvas's bottom line decides whether to pull up the line after it by reading
+    // the words that follow, past that line and through narrower canvases: an edit within its
+    // reach may change that answer, so the reflow starts at that canvas's last line.
+    TextCanvas* reader = canvas ? canvas->earliestTrialReading(*start) : nullptr;
+    if (!reader)
+        return start;
+    AbsLine* last = reader->bottomLine()->prevLine();
+    return last && last->isVisibleLine() ? last : reader->bottomLine();
+}
+
+AbsLine* firstLineBefore(const VisibleToken& tok)
 {
     AbsLine* line = tok.line();
     if (!line)
@@ -76,6 +92,7 @@ TextCanvas* walk(TextCanvas* canvas, AbsLine* line, const AbsLine* from, const V
                 passedDirty = true;
             line = next;
         }
+        reach = std::max(reach, canvas->width());
         canvas = canvas->nextCanvas();
         if (canvas)
             line = canvas->topLine();
@@ -107,8 +124,9 @@ TextCanvas* reflowAfterTextEdit(AbsLine& from, const VisibleToken& dirtyEnd, Abs
                 break;
         }
     }
-    // Measured once for every canvas pass of this reflow: the walk may visit few of many.
-    const double reach = first->widestInChain();
+    // The widest canvas before the one a pass runs over, kept up to date as the walk goes on
+    // rather than measured over the chain: the walk may visit few canvases of many.
+    const double reach = first->widestBefore();
     TextCanvas* stopped = walk(first, &from, &from, dirtyEnd, !dirtyEnd.line(), reach, sel);
     if (!stopped)
         return lastCanvasFrom(first);
@@ -125,7 +143,7 @@ TextCanvas* reflowAfterTextEdit(AbsLine& from, const VisibleToken& dirtyEnd, Abs
         // Its last line may take words from the next canvas's head too.
         AbsLine* last = c->bottomLine()->prevLine();
         AbsLine* resume = last && last->isVisibleLine() ? last : c->bottomLine();
-        TextCanvas* again = walk(c, resume, resume, dirtyEnd, true, reach, sel);
+        TextCanvas* again = walk(c, resume, resume, dirtyEnd, true, c->widestBefore(), sel);
         if (!again)
             break;
         // The pass over c cleared its mark; a walk that stopped in c again goes on after it.

@@ -20,7 +20,12 @@ class VisibleToken;
 // it could not take before, and let that canvas's bottom line pull up the edited line. When tok
 // is in a word broken over lines, the line counted is the one of the word's first piece. With
 // no visible line before it but empty canvases, the first canvas's bottom line.
+// An earlier canvas whose bottom line's pull-up trial may read as far as that line moves the start
+// back to that canvas's last line (its bottom line when it holds none).
 AbsLine* firstLineSafe(const VisibleToken& tok);
+
+// The visible line before tok's line as said above, without looking at earlier canvases' trials.
+AbsLine* firstLineBefore(const VisibleToken& tok);
 
 // Reflows from `from` (its canvas from that line, then the later canvases of the chain from
 // their tops) and stops early as said above, never before the line holding dirtyEnd has been

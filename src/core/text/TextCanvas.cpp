@@ -112,7 +112,7 @@ TextCanvas::Pass::Pass(TextCanvas& canvas, double reach)
         return;
     canvas_.notedInPass_ = false;
     canvas_.pastReachInPass_ = false;
-    canvas_.reach_ = reach >= 0.0 ? reach : canvas_.widestInChain();
+    canvas_.reach_ = reach; // measured on the first need when the caller does not know it
     Levels now;
     if (const TextCellI* cell = canvas_.cell_) {
         now.fonts = cell->fontManager();
@@ -152,12 +152,29 @@ double textWidthBefore(const AbsLine* first, const AbsLine* stop, double limit)
 
 } // namespace
 
-double TextCanvas::widestInChain() const
+double TextCanvas::widestBefore() const
 {
     double w = 0.0;
-    for (const TextCanvas* c = firstCanvas(); c; c = c->nextCanvas())
+    for (const TextCanvas* c = prevCanvas(); c; c = c->prevCanvas())
         w = std::max(w, c->width());
     return w;
+}
+
+template <class Reader>
+bool TextCanvas::forEachTrialReading(const AbsLine& line, double reach, Reader reader) const
+{
+    // A trial reads one canvas width of text on, across line ends and through canvases
+    // (wholly, when they hold less than that), so it may read this line from several canvases
+    // back. Lines lower down have more text before them: once past every reach, so are they.
+    double before = textWidthBefore(topLine_->nextLine(), &line, reach);
+    if (before > reach)
+        return false;
+    for (TextCanvas* c = prevCanvas(); c && before <= reach; c = c->prevCanvas()) {
+        if (before <= c->width() + reachSlack)
+            reader(*c);
+        before += textWidthBefore(c->topLine_->nextLine(), c->bottomLine_, reach - before);
+    }
+    return true;
 }
 
 void TextCanvas::noteLineReflowed(const AbsLine& line)
@@ -165,21 +182,19 @@ void TextCanvas::noteLineReflowed(const AbsLine& line)
     const bool inPass = passDepth_ > 0;
     if (inPass && (notedInPass_ || pastReachInPass_))
         return;
-    const double reach = inPass ? reach_ : widestInChain();
-    // A trial reads one canvas width of text on, across line ends and through canvases
-    // (wholly, when they hold less than that), so it may read this line from several canvases
-    // back. Lines lower down have more text before them: once past every reach, so are they.
-    double before = textWidthBefore(topLine_->nextLine(), &line, reach);
-    if (before > reach) {
-        pastReachInPass_ = inPass;
-        return;
-    }
-    notedInPass_ = inPass;
-    for (TextCanvas* c = prevCanvas(); c && before <= reach; c = c->prevCanvas()) {
-        if (before <= c->width() + reachSlack)
-            c->bottomLine_->pullUpUnsure = true;
-        before += textWidthBefore(c->topLine_->nextLine(), c->bottomLine_, reach - before);
-    }
+    if (inPass && reach_ < 0.0)
+        reach_ = widestBefore();
+    const double reach = inPass ? reach_ : widestBefore();
+    const bool inReach = forEachTrialReading(line, reach, [](TextCanvas& c) { c.bottomLine_->pullUpUnsure = true; });
+    if (inPass)
+        (inReach ? notedInPass_ : pastReachInPass_) = true;
+}
+
+TextCanvas* TextCanvas::earliestTrialReading(const AbsLine& line) const
+{
+    TextCanvas* earliest = nullptr;
+    forEachTrialReading(line, widestBefore(), [&](TextCanvas& c) { earliest = &c; });
+    return earliest;
 }
 
 bool TextCanvas::canvasChangedInChain() const

@@ -63,7 +63,7 @@ public:
     // any pass), so that the tokens standing here may keep their measures for as long.
     class Pass {
     public:
-        // reach: the widest canvas of the chain, when the caller knows it already.
+        // reach: the widest canvas before this one in the chain, when the caller knows it.
         explicit Pass(TextCanvas& canvas, double reach = -1.0);
         ~Pass() { --canvas_.passDepth_; }
         Pass(const Pass&) = delete;
@@ -78,6 +78,8 @@ public:
     // trials may read that far, one canvas width of text on, may answer otherwise now (see
     // BottomLine::pullUpUnsure).
     void noteLineReflowed(const AbsLine& line);
+    // The earliest canvas before this one whose bottom line's trial may read as far as line.
+    TextCanvas* earliestTrialReading(const AbsLine& line) const;
 
     AbsLine* findLine(double y) const;
     AbsToken* findToken(double x, double y) const;
@@ -86,7 +88,9 @@ public:
     TextCanvas* lastCanvas() const;
     TextCanvas* nextCanvas() const; // none at the end of the chain
     TextCanvas* prevCanvas() const; // none for the first cell
-    double widestInChain() const;
+    // The widest canvas before this one: how far back a trial may read this canvas's text.
+    // Measuring a canvas's width reads its cell's style, so this is dear in a long chain.
+    double widestBefore() const;
     // The chain's first token, asked of the first canvas of a chain; none in a damaged text.
     FirstToken* firstToken() const;
     bool isEmptyWithFirst() const;
@@ -127,9 +131,12 @@ private:
     Levels levels_;
     uint64_t levelsStamp_ = 0;
     int passDepth_ = 0;
+    template <class Reader>
+    bool forEachTrialReading(const AbsLine& line, double reach, Reader reader) const;
+
     bool notedInPass_ = false; // noteLineReflowed marked the canvases before in the pass under way
     bool pastReachInPass_ = false; // the pass under way reached lines no trial reads
-    double reach_ = 0.0;         // the widest canvas of the chain, for the pass under way
+    double reach_ = -1.0;        // widestBefore, for the pass under way (below 0: not yet measured)
 };
 
 } // namespace varnel
