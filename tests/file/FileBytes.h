@@ -6,7 +6,7 @@
 
 namespace varnel::testing {
 
-// Kept apart from the archive helpers: the front end's tests have their own, next to its faces.
+// A file's bytes, or none when it cannot be read.
 inline QByteArray fileBytes(const QString& path)
 {
     QFile f(path);

@@ -4,6 +4,7 @@
 
 #include "base/VnlFileSystem.h"
 #include "common/RecordCodes.h"
+#include "file/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,12 +19,6 @@ namespace varnel::testing {
 inline QString builtFont(const QString& file)
 {
     return QStringLiteral(VARNEL_BUILD_RESOURCES "/fonts/") + file;
-}
-
-inline QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 inline bool putFile(const QString& path, const QByteArray& bytes)

@@ -30,7 +30,12 @@ VnlXmlNameSpace_Tag AbsVNL::parseString(const QString& qualifiedName)
 
 std::shared_ptr<XmlNode> AbsVNL::getChild(const XmlNode& element, const VnlXmlNameSpace_Tag& tag)
 {
-    const QString wanted = tag.fullXmlName();
+    const XmlNode* found = firstBelow(element, tag.fullXmlName());
+    return found ? std::const_pointer_cast<XmlNode>(found->shared_from_this()) : nullptr;
+}
+
+const XmlNode* AbsVNL::firstBelow(const XmlNode& element, const QString& qualifiedName)
+{
     // Pre-order walk with an explicit stack: the depth of a file's tree never
     // reaches the call stack.
     std::vector<const XmlNode*> pending{&element};
@@ -42,8 +47,8 @@ std::shared_ptr<XmlNode> AbsVNL::getChild(const XmlNode& element, const VnlXmlNa
             if ((*it)->isElement())
                 pending.push_back(it->get());
         }
-        if (node != &element && node->name() == wanted)
-            return std::const_pointer_cast<XmlNode>(node->shared_from_this());
+        if (node != &element && node->name() == qualifiedName)
+            return node;
     }
     return nullptr;
 }

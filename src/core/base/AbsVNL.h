@@ -28,6 +28,8 @@ public:
     // First descendant of element, in document order, whose qualified name is
     // the tag's; nullptr when there is none.
     static std::shared_ptr<XmlNode> getChild(const XmlNode& element, const VnlXmlNameSpace_Tag& tag);
+    // The same by qualified name ("pre:local").
+    static const XmlNode* firstBelow(const XmlNode& element, const QString& qualifiedName);
     // The element children of node, in document order; text, comments and
     // processing instructions are skipped.
     static QList<std::shared_ptr<XmlNode>> getAttributeChildren(const XmlNode& node);

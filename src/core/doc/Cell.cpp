@@ -466,12 +466,7 @@ void Cell::unchain()
     top->topPad()->prev(nullptr);
     bottom->next(nullptr);
     bottom->bottomPad()->next(nullptr);
-    if (auto line = chainOut_->takeDroppedLine()) {
-        lower->canvas_->addAfter(*lower->canvas_->topLine(), line);
-        line->setMetricsPropagate();
-    } else {
-        lower->canvas_->addFirst();
-    }
+    lower->canvas_->addFirst(chainOut_->takeDroppedLine());
     chainOut_.reset();
     lower->chainIn_.reset();
 }

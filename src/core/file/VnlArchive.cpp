@@ -86,6 +86,9 @@ bool VnlArchive::list()
         entry.index = static_cast<uint64_t>(i);
         entry.size = (st.valid & ZIP_STAT_SIZE) ? st.size : UINT64_MAX;
         entry.compressedSize = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
+        Named& named = byName_[entry.name];
+        if (named.count++ == 0)
+            named.first = entries_.size();
         entries_.push_back(std::move(entry));
     }
     return true;
@@ -93,19 +96,14 @@ bool VnlArchive::list()
 
 int VnlArchive::count(const QString& name) const
 {
-    int n = 0;
-    for (const Entry& e : entries_)
-        n += e.name == name ? 1 : 0;
-    return n;
+    const auto it = byName_.constFind(name);
+    return it == byName_.cend() ? 0 : it->count;
 }
 
 const VnlArchive::Entry* VnlArchive::find(const QString& name) const
 {
-    for (const Entry& e : entries_) {
-        if (e.name == name)
-            return &e;
-    }
-    return nullptr;
+    const auto it = byName_.constFind(name);
+    return it == byName_.cend() ? nullptr : &entries_[it->first];
 }
 
 std::optional<QByteArray> VnlArchive::read(const QString& name, int64_t cap)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -78,6 +79,13 @@ private:
     QByteArray bytes_; // the archive opened from memory reads these
     Limits limits_;
     std::vector<Entry> entries_;
+    // Per name, the first entry's position in entries_ and how many carry it: a file may hold
+    // thousands of entries and the reader looks one up per picture.
+    struct Named {
+        size_t first = 0;
+        int count = 0;
+    };
+    QHash<QString, Named> byName_;
     int64_t totalRead_ = 0;
 };
 

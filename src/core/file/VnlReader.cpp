@@ -109,7 +109,7 @@ VnlReadStatus VnlVersionReader::read(std::shared_ptr<AbsPlatformFactory> factory
     }
     if (root_) {
         try {
-            const XmlNode* version = VnlReaderV000::findBelow(*root_, "varnel:version");
+            const XmlNode* version = AbsVNL::firstBelow(*root_, QStringLiteral("varnel:version"));
             const QString* mark = version ? version->attribute(QStringLiteral("varnel:vnl-version")) : nullptr;
             if (!version || (mark && *mark == QLatin1String("v000")))
                 reader_ = std::make_unique<VnlReaderV000>(*this);
@@ -158,30 +158,9 @@ QString VnlReaderV000::localName(const XmlNode& element)
     return colon < 0 ? name : name.mid(colon + 1);
 }
 
-const XmlNode* VnlReaderV000::findBelow(const XmlNode& element, const char* name)
-{
-    const QString wanted = QString::fromLatin1(name);
-    // Depth first without recursion, in document order.
-    std::vector<std::pair<const XmlNode*, size_t>> stack { { &element, 0 } };
-    while (!stack.empty()) {
-        auto& [node, next] = stack.back();
-        if (next >= node->children().size()) {
-            stack.pop_back();
-            continue;
-        }
-        const XmlNode* child = node->children()[next++].get();
-        if (!child->isElement())
-            continue;
-        if (child->name() == wanted)
-            return child;
-        stack.emplace_back(child, 0);
-    }
-    return nullptr;
-}
-
 const XmlNode* VnlReaderV000::below(const XmlNode& element, const char* name)
 {
-    return findBelow(element, name);
+    return firstBelow(element, QString::fromLatin1(name));
 }
 
 std::vector<const XmlNode*> VnlReaderV000::childElements(const XmlNode& element, const char* name)

@@ -106,8 +106,6 @@ public:
     AbsToken* realizeAfter(const std::optional<QString>& text, std::shared_ptr<TextStyle> style, AbsToken& after);
     std::shared_ptr<BookStyle> buildBookStyle(const std::optional<QString>& name);
     std::shared_ptr<AbsPageSizeStyle> buildPageSizeStyle(const std::optional<QString>& name);
-    // The first element of that qualified name below element, in document order; none.
-    static const XmlNode* findBelow(const XmlNode& element, const char* name);
 
     QString shortName() const override { return QStringLiteral("VnlReaderV000"); }
 

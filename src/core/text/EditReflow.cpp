@@ -13,6 +13,14 @@ namespace varnel {
 
 namespace {
 
+// Where a canvas's last line may take words from the next canvas's head: that line, or the
+// bottom line when the canvas holds none.
+AbsLine* lastLineOrBottom(const TextCanvas& canvas)
+{
+    AbsLine* last = canvas.bottomLine()->prevLine();
+    return last && last->isVisibleLine() ? last : canvas.bottomLine();
+}
+
 // The line as its last layout left it: same head token, same canvas, same top.
 bool unchangedSinceLaidOut(const AbsLine& line)
 {
@@ -34,10 +42,7 @@ AbsLine* firstLineSafe(const VisibleToken& tok)
     // the words that follow, past that line and through narrower canvases: an edit within its
     // reach may change that answer, so the reflow starts at that canvas's last line.
     TextCanvas* reader = canvas ? canvas->earliestTrialReading(*start) : nullptr;
-    if (!reader)
-        return start;
-    AbsLine* last = reader->bottomLine()->prevLine();
-    return last && last->isVisibleLine() ? last : reader->bottomLine();
+    return reader ? lastLineOrBottom(*reader) : start;
 }
 
 AbsLine* firstLineBefore(const VisibleToken& tok)
@@ -100,13 +105,6 @@ TextCanvas* walk(TextCanvas* canvas, AbsLine* line, const AbsLine* from, const V
     return nullptr;
 }
 
-TextCanvas* lastCanvasFrom(TextCanvas* canvas)
-{
-    while (TextCanvas* next = canvas->nextCanvas())
-        canvas = next;
-    return canvas;
-}
-
 } // namespace
 
 TextCanvas* reflowAfterTextEdit(AbsLine& from, const VisibleToken& dirtyEnd, AbsTextSelection* sel)
@@ -129,7 +127,7 @@ TextCanvas* reflowAfterTextEdit(AbsLine& from, const VisibleToken& dirtyEnd, Abs
     const double reach = first->widestBefore();
     TextCanvas* stopped = walk(first, &from, &from, dirtyEnd, !dirtyEnd.line(), reach, sel);
     if (!stopped)
-        return lastCanvasFrom(first);
+        return first->lastCanvas();
     // Lines past the stop are as they were, but in a later canvas whose next text changed since
     // its bottom line's last pass, the last line may now take words from that text and the
     // bottom line pull a line up or push one down, as the full reflow's pass over it would: that
@@ -141,8 +139,7 @@ TextCanvas* reflowAfterTextEdit(AbsLine& from, const VisibleToken& dirtyEnd, Abs
         }
         const auto keep = ownerOf(c);
         // Its last line may take words from the next canvas's head too.
-        AbsLine* last = c->bottomLine()->prevLine();
-        AbsLine* resume = last && last->isVisibleLine() ? last : c->bottomLine();
+        AbsLine* resume = lastLineOrBottom(*c);
         TextCanvas* again = walk(c, resume, resume, dirtyEnd, true, c->widestBefore(), sel);
         if (!again)
             break;

@@ -67,9 +67,10 @@ std::shared_ptr<const Matrix> TextCanvas::rotationMatrix(AbsGraphicContext& gc) 
 
 // --- lines ---
 
-void TextCanvas::addFirst()
+void TextCanvas::addFirst(std::shared_ptr<VisibleLine> line)
 {
-    auto line = VisibleLine::newFirstLine();
+    if (!line)
+        line = VisibleLine::newFirstLine();
     addAfter(*topLine_, line);
     line->setMetricsPropagate();
 }

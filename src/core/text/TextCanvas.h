@@ -48,7 +48,8 @@ public:
     double width() const { return boundary()->w(); }
     double height() const { return boundary()->h(); }
 
-    void addFirst();
+    // Puts line (a new first line when none) right after the top line and measures it.
+    void addFirst(std::shared_ptr<VisibleLine> line = nullptr);
     void addAfter(const AbsLine& anchor, const std::shared_ptr<AbsLine>& line);
     void insertBefore(const AbsLine& anchor, const std::shared_ptr<AbsLine>& line);
     // Deletes the first visible line of this canvas, or of the next canvas of the chain that has

@@ -34,7 +34,6 @@ public:
     OperationsManager* opMan() const { return opMan_.get(); }
 
     // The package the panel shows; shared with whatever opened or made it.
-    const std::shared_ptr<CorePackage>& sharedPackage() const { return package_; }
     void package(std::shared_ptr<CorePackage> p) { package_ = std::move(p); }
     CorePackage* pack() const override;
     // The file side of the package (its descriptor and save flags); setting it also sets the
