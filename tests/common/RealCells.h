@@ -1,12 +1,19 @@
 #pragma once
 
 #include "common/FakeFontManager.h"
+#include "common/TextFixtures.h"
 
 #include "doc/Cell.h"
 #include "doc/CoreBook.h"
 #include "doc/CorePackage.h"
 #include "doc/CorePage.h"
 #include "style/GraphStyle.h"
+#include "style/ParagStyle.h"
+#include "text/BottomLine.h"
+#include "text/TextCanvas.h"
+#include "text/VisibleLine.h"
+
+#include <QString>
 
 #include <memory>
 
@@ -40,5 +47,17 @@ struct RealCells {
         cell.boundary()->h(height);
     }
 };
+
+// Appends text (paragraphs split at LF) to the end of a cell's text, unreflowed.
+inline void fillCell(Cell& cell, const QString& text)
+{
+    VisibleLine* line = cell.textCanvas()->bottomLine()->prevVisLine();
+    for (const auto& t : tokensOf(text)) {
+        if (t->isParag())
+            t->textStyle33(ParagStyle::nullParagStyle());
+        t->insertYourselfBefore(*line->rightPad(), *line);
+        line = cell.textCanvas()->bottomLine()->prevVisLine();
+    }
+}
 
 } // namespace varnel::testing

@@ -311,6 +311,21 @@ inline QStringList layoutOf(const ChainOf<Kit>& chain, bool withPositions = fals
     return lines;
 }
 
+// The visible lines of a canvas, top to bottom (its two pad lines left out).
+inline std::vector<VisibleLine*> visibleLinesOf(const TextCanvas& canvas)
+{
+    std::vector<VisibleLine*> lines;
+    for (AbsLine* l = canvas.topLine()->nextLine(); l && l != static_cast<AbsLine*>(canvas.bottomLine());
+         l = l->nextLine())
+        lines.push_back(static_cast<VisibleLine*>(l));
+    return lines;
+}
+
+inline int visibleLineCount(const TextCanvas& canvas)
+{
+    return static_cast<int>(visibleLinesOf(canvas).size());
+}
+
 // The tiny names of a canvas's lines and tokens, one line per text line.
 inline QStringList shapeOf(const TextCanvas& canvas)
 {

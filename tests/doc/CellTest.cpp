@@ -23,6 +23,7 @@ using testing::LoggedCodes;
 using testing::RealCells;
 using testing::RecordingGraphicContext;
 using testing::ShownPage;
+using testing::visibleLineCount;
 
 using RealChain = testing::ChainOf<RealCells>;
 
@@ -51,15 +52,6 @@ QString words(int n)
     return w.join(QLatin1Char(' '));
 }
 
-int visibleLines(const Cell& cell)
-{
-    int n = 0;
-    const TextCanvas& canvas = *cell.canvas();
-    for (const AbsLine* l = canvas.topLine()->nextLine(); l && l != canvas.bottomLine(); l = l->nextLine())
-        ++n;
-    return n;
-}
-
 // Whether the line list from the cell's top line ends within a bound: a loop never does.
 bool lineListEnds(const Cell& cell)
 {
@@ -85,7 +77,7 @@ void readLink(Cell& cell, const QString& lowerId)
 TEST(CellNew, HoldsOneEmptyLineAndTheNullStylesAndEvaluatesToZero)
 {
     const auto cell = Cell::brandNew(10, 20, 110, 70);
-    EXPECT_EQ(visibleLines(*cell), 1);
+    EXPECT_EQ(visibleLineCount(*cell->canvas()), 1);
     EXPECT_TRUE(cell->canvas()->isEmptyWithFirst());
     EXPECT_FALSE(cell->hasName());
     EXPECT_EQ(cell->eval()->number(), 0.0);
@@ -251,7 +243,7 @@ TEST(PageReflow, ReflowsTheCellsOnThePageWithTheSelectionAndTheBookAlsoThoseInGr
     const auto inGroup = cellWith(QStringLiteral("g"), word, 0, 100);
     group->add(inGroup);
     shown.place(group);
-    ASSERT_EQ(visibleLines(*onPage), 1);
+    ASSERT_EQ(visibleLineCount(*onPage->canvas()), 1);
 
     VisibleToken* cut = onPage->canvas()->firstToken()->nextVisToken();
     ASSERT_EQ(cut->string(), word);
@@ -259,14 +251,14 @@ TEST(PageReflow, ReflowsTheCellsOnThePageWithTheSelectionAndTheBookAlsoThoseInGr
     sel.place(*cut, 25);
     shown.page->shift33(&sel);
 
-    EXPECT_GT(visibleLines(*onPage), 1);
+    EXPECT_GT(visibleLineCount(*onPage->canvas()), 1);
     EXPECT_EQ(onPage->canvas()->string(), word);
     EXPECT_NE(sel.anchor.token(), cut) << "the selection follows the cut word";
     EXPECT_LT(sel.anchor.offset(), 25);
-    EXPECT_EQ(visibleLines(*inGroup), 1) << "a page leaves the cells inside groups alone";
+    EXPECT_EQ(visibleLineCount(*inGroup->canvas()), 1) << "a page leaves the cells inside groups alone";
 
     shown.book->shift33();
-    EXPECT_GT(visibleLines(*inGroup), 1) << "a book reaches every cell";
+    EXPECT_GT(visibleLineCount(*inGroup->canvas()), 1) << "a book reaches every cell";
 }
 
 // --- the caret ---
@@ -389,7 +381,8 @@ TEST(CellChain, ChainingLinksTheCellsBothWays)
     EXPECT_EQ(t.cell(0).chainOut(), t.cell(1).chainIn());
     EXPECT_EQ(t.cell(0).chainOut()->lowerId(), t.cell(1).identifier());
     EXPECT_EQ(t.cell(0).chainOut()->upperId(), t.cell(0).identifier());
-    EXPECT_EQ((std::vector<int>{visibleLines(t.cell(0)), visibleLines(t.cell(1)), visibleLines(t.cell(2))}),
+    EXPECT_EQ((std::vector<int>{visibleLineCount(*t.cell(0).canvas()), visibleLineCount(*t.cell(1).canvas()),
+                                visibleLineCount(*t.cell(2).canvas())}),
               (std::vector<int>{1, 1, 1}));
     EXPECT_TRUE(testing::invariantFaults(t.chain).isEmpty());
 }
@@ -409,14 +402,14 @@ TEST(CellChain, UnchainingBringsAllTheTextBackAndChainingAgainUndoesIt)
     EXPECT_EQ(t.cell(1).canvas()->topLine()->prevTile(), nullptr);
     EXPECT_TRUE(t.cell(1).canvas()->isEmptyWithFirst());
     EXPECT_EQ(t.cell(1).nextCell(), &t.cell(2));
-    EXPECT_EQ(visibleLines(t.cell(2)), 0);
+    EXPECT_EQ(visibleLineCount(*t.cell(2).canvas()), 0);
     EXPECT_EQ(kept->lowerCell(), &t.cell(1)) << "a command may keep the chain";
 
     ASSERT_TRUE(t.cell(0).chainTo(t.cell(1)));
     t.chain.reflow();
     EXPECT_EQ(testing::markedText(t.chain), text);
     EXPECT_TRUE(testing::invariantFaults(t.chain).isEmpty());
-    EXPECT_EQ(visibleLines(t.cell(2)), 1);
+    EXPECT_EQ(visibleLineCount(*t.cell(2).canvas()), 1);
 }
 
 TEST(CellChain, BelongingAndDeletingGoByTheWholeChain)

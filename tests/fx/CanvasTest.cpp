@@ -9,11 +9,8 @@
 #include "select/TipFixtures.h"
 #include "view/BookAdapter.h"
 
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QMouseEvent>
-#include <QResizeEvent>
 #include <QStyleHints>
 
 #include <gtest/gtest.h>
@@ -22,18 +19,6 @@ namespace varnel::testing {
 namespace {
 
 using Kinds = std::vector<int32_t>;
-
-// Sends one mouse event with the given time stamp (milliseconds), as Qt delivers them: the
-// second press of a double click comes as a double-click event.
-void send(QWidget& target, QEvent::Type type, QPointF at, quint64 timestamp,
-    Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    const bool move = type == QEvent::MouseMove;
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, at, target.mapToGlobal(at), move ? Qt::NoButton : button, held, modifiers);
-    event.setTimestamp(timestamp);
-    QCoreApplication::sendEvent(&target, &event);
-}
 
 void click(QWidget& target, QPointF at, quint64 timestamp, bool second = false)
 {
@@ -174,14 +159,6 @@ TEST(Tab, SaysItsTextOrNull)
 }
 
 // --- size and painting ---
-
-void resizeNow(FX_VnlCanvas& canvas, int width, int height)
-{
-    const QSize old = canvas.size();
-    canvas.resize(width, height);
-    QResizeEvent event(canvas.size(), old);
-    QCoreApplication::sendEvent(&canvas, &event);
-}
 
 TEST_F(Surface, IsZeroByZeroUntilLaidOutThenWithinItsLimits)
 {

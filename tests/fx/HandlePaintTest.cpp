@@ -29,8 +29,8 @@ TEST(HandlePaint, TheSquaresShowTheirRolesOnTheCanvas)
     image.save(paintedImagePath(QStringLiteral("handles")));
 
     auto centre = [](const PointSelection& h) {
-        const auto r = h.rect();
-        return QPoint(int((r->x() + r->x2()) / 2), int((r->y() + r->y2()) / 2));
+        const Press c = centreOf(h);
+        return QPoint(int(c.x), int(c.y));
     };
     auto edge = [](const PointSelection& h) {
         const auto r = h.rect();

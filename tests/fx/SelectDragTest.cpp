@@ -1,14 +1,11 @@
 #include "PaintSupport.h"
+#include "SurfaceSupport.h"
 #include "select/PartSelFixtures.h"
 
 #include "FX_GraphicContext.h"
 #include "FX_VnlCanvas.h"
 
 #include "ui/UserActionsI.h"
-
-#include <QCoreApplication>
-#include <QMouseEvent>
-#include <QResizeEvent>
 
 #include <gtest/gtest.h>
 
@@ -73,15 +70,6 @@ protected:
     }
 };
 
-void send(QWidget& target, QEvent::Type type, QPointF at, quint64 timestamp)
-{
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
-    QMouseEvent event(type, at, target.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-        held, Qt::NoModifier);
-    event.setTimestamp(timestamp);
-    QCoreApplication::sendEvent(&target, &event);
-}
-
 constexpr Rgb fill { 200, 30, 30 };
 
 // One page in the one-page view of a 1000 x 800 canvas, with the book selection as the default
@@ -112,12 +100,7 @@ TEST(SelectDrag, AnOutlinePressDragsTheRectangleAndUndoPutsItBack)
     rect->graphStyle(GraphStyle::newGraphStyle(VnlColor(200, 30, 30, 255), VnlColor(0, 0, 0, 255), 1.0, 1.0));
     page->add(rect);
     AbsAppBookPanel::newBookPanelFor(*panel, book);
-    {
-        const QSize old = canvas.size();
-        canvas.resize(1000, 800);
-        QResizeEvent event(canvas.size(), old);
-        QCoreApplication::sendEvent(&canvas, &event);
-    }
+    resizeNow(canvas, 1000, 800);
     panel->setView(1);
     BookAdapter& adapter = *panel->adapter(1);
     adapter.transform().zoom = 1.0;

@@ -11,6 +11,11 @@
 #include "ui/InputRecorder.h"
 #include "ui/UserActionsI.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPointF>
+#include <QResizeEvent>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +25,27 @@
 #include <vector>
 
 namespace varnel::testing {
+
+// Sends one mouse event with the given time stamp (milliseconds), as Qt delivers them: the
+// second press of a double click comes as a double-click event.
+inline void send(QWidget& target, QEvent::Type type, QPointF at, quint64 timestamp,
+    Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const bool move = type == QEvent::MouseMove;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, at, target.mapToGlobal(at), move ? Qt::NoButton : button, held, modifiers);
+    event.setTimestamp(timestamp);
+    QCoreApplication::sendEvent(&target, &event);
+}
+
+// Resizes the canvas and delivers the resize event at once, as a shown widget gets it.
+inline void resizeNow(FX_VnlCanvas& canvas, int width, int height)
+{
+    const QSize old = canvas.size();
+    canvas.resize(width, height);
+    QResizeEvent event(canvas.size(), old);
+    QCoreApplication::sendEvent(&canvas, &event);
+}
 
 // The facade's five pointer calls and the key call, as "name x y" lines, with the records.
 class RecordingUserActions final : public UserActionsI {

@@ -16,15 +16,7 @@ using testing::FakePartSelection;
 using testing::ListMarquee;
 using testing::RealCells;
 using testing::ShownView;
-
-int lineCount(Cell& cell)
-{
-    int n = 0;
-    const TextCanvas& canvas = *cell.textCanvas();
-    for (const AbsLine* l = canvas.topLine()->nextLine(); l && l != canvas.bottomLine(); l = l->nextLine())
-        ++n;
-    return n;
-}
+using testing::visibleLineCount;
 
 // --- the typed point move ---
 
@@ -59,7 +51,7 @@ struct TypedMove {
 TEST(PointMove, ToTypedCoordinatesIsOneUndoReflowedAfterThePartIsBack)
 {
     TypedMove t;
-    const int wideLines = lineCount(*t.cell);
+    const int wideLines = visibleLineCount(*t.cell->textCanvas());
     const auto op = t.moveTo(FrameHandle::MR, 60, 0);
     ASSERT_EQ(op->inner().count(), 3);
     EXPECT_TRUE(op->inner().forwardUndo()) << "the part is put back before it is reflowed";
@@ -67,17 +59,17 @@ TEST(PointMove, ToTypedCoordinatesIsOneUndoReflowedAfterThePartIsBack)
     EXPECT_EQ(op->inner().children()[1]->shortName(), QStringLiteral("ShiftOperation"));
     EXPECT_EQ(op->inner().children()[2]->shortName(), QStringLiteral("CacheOperation"));
     EXPECT_EQ(t.cell->boundary()->x2(), 60.0);
-    const int narrowLines = lineCount(*t.cell);
+    const int narrowLines = visibleLineCount(*t.cell->textCanvas());
     EXPECT_GT(narrowLines, wideLines) << "the move's own run reflows the text";
 
     t.list.undo();
     EXPECT_EQ(t.cell->boundary()->x2(), 200.0);
     EXPECT_EQ(t.cell->boundary()->x(), 0.0);
-    EXPECT_EQ(lineCount(*t.cell), wideLines);
+    EXPECT_EQ(visibleLineCount(*t.cell->textCanvas()), wideLines);
     EXPECT_EQ(t.list.topIndex(), -1);
     t.list.redo();
     EXPECT_EQ(t.cell->boundary()->x2(), 60.0);
-    EXPECT_EQ(lineCount(*t.cell), narrowLines);
+    EXPECT_EQ(visibleLineCount(*t.cell->textCanvas()), narrowLines);
 }
 
 TEST(PointMove, RepaintsThroughTheMarqueeTheToolHasLetGo)

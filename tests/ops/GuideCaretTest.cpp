@@ -1,5 +1,6 @@
 #include "ops/NavFixtures.h"
 
+#include "common/RealCells.h"
 #include "common/TextFixtures.h"
 
 #include "common/FakeFontManager.h"
@@ -24,23 +25,6 @@ using namespace testing;
 
 // --- the reading-line guide ---
 
-std::vector<VisibleLine*> linesOf(const TextCanvas& canvas)
-{
-    std::vector<VisibleLine*> lines;
-    for (AbsLine* l = canvas.topLine()->nextLine(); l && l != static_cast<AbsLine*>(canvas.bottomLine());
-         l = l->nextLine())
-        lines.push_back(static_cast<VisibleLine*>(l));
-    return lines;
-}
-
-void appendText(const Cell& last, const QString& text)
-{
-    for (const auto& t : tokensOf(text)) {
-        VisibleLine* line = last.textCanvas()->bottomLine()->prevVisLine();
-        t->insertYourselfBefore(*line->rightPad(), *line);
-    }
-}
-
 // Two chained cells, the upper on page 0 and the lower far down page 1, in a one-page view at
 // zoom 1 on a canvas smaller than the page.
 struct GuideRig {
@@ -63,8 +47,8 @@ struct GuideRig {
         upper = addCell(0, 20, 20, 60);
         lower = addCell(1, 20, 500, 60);
         upper->chainTo(*lower);
-        appendText(*lower, QStringLiteral("one two three four five six seven eight nine ten eleven twelve thirteen "
-                                          "fourteen fifteen sixteen seventeen eighteen nineteen twenty"));
+        fillCell(*lower, QStringLiteral("one two three four five six seven eight nine ten eleven twelve thirteen "
+                                        "fourteen fifteen sixteen seventeen eighteen nineteen twenty"));
         upper->shift33(nullptr);
         rig->panel->canvasW = 300;
         rig->panel->canvasH = 300;
@@ -98,8 +82,8 @@ struct GuideRig {
 TEST(Guide, ALineOnAPageOutOfViewTurnsAndScrollsAndUndoAndRedoReplayTheRun)
 {
     GuideRig g;
-    const auto upperLines = linesOf(*g.upper->textCanvas());
-    const auto lowerLines = linesOf(*g.lower->textCanvas());
+    const auto upperLines = visibleLinesOf(*g.upper->textCanvas());
+    const auto lowerLines = visibleLinesOf(*g.lower->textCanvas());
     ASSERT_GE(upperLines.size(), 1u);
     ASSERT_GE(lowerLines.size(), 1u);
     g.guide->setLine(upperLines.back());
@@ -131,7 +115,7 @@ TEST(Guide, ALineOnAPageOutOfViewTurnsAndScrollsAndUndoAndRedoReplayTheRun)
 TEST(Guide, ALineLeftOfOrBelowTheCanvasScrollsItsEdgeToTheCanvasEdge)
 {
     GuideRig g;
-    VisibleLine* line = linesOf(*g.upper->textCanvas()).front();
+    VisibleLine* line = visibleLinesOf(*g.upper->textCanvas()).front();
     const double x0 = line->rectMidderDisp()->x();
     // Put the line's left edge 30 units left of the canvas.
     g.rig->adapter().xValueNew(g.viewX() + x0 + 30);
@@ -145,7 +129,7 @@ TEST(Guide, ALineLeftOfOrBelowTheCanvasScrollsItsEdgeToTheCanvasEdge)
     // The view at its top (viewY 0); a line whose bottom lies 50 units below the canvas moves
     // the view 50 down.
     GuideRig h;
-    VisibleLine* low = linesOf(*h.upper->textCanvas()).back();
+    VisibleLine* low = visibleLinesOf(*h.upper->textCanvas()).back();
     h.rig->adapter().adapterBoundary().normY = 0;
     h.rig->adapter().setView_XY_WH_Value();
     const double y2 = low->rectMidderDisp()->y2();
@@ -165,7 +149,7 @@ TEST(Guide, ALineInSightOnlyMovesTheHighlight)
     g.rig->panel->canvasW = 2000;
     g.rig->panel->canvasH = 2000;
     g.rig->adapter().setView_XY_WH_Value();
-    VisibleLine* line = linesOf(*g.upper->textCanvas()).front();
+    VisibleLine* line = visibleLinesOf(*g.upper->textCanvas()).front();
     auto op = g.move(line);
     EXPECT_EQ(op->pageTurn(), nullptr);
     EXPECT_EQ(op->horizontalScroll(), nullptr);
@@ -183,7 +167,7 @@ TEST(Guide, APositionOutlivesARelayoutAndNeverLandsInTheNextCell)
 {
     GuideRig g;
     TextCanvas& canvas = *g.upper->textCanvas();
-    ASSERT_FALSE(linesOf(*g.lower->textCanvas()).empty());
+    ASSERT_FALSE(visibleLinesOf(*g.lower->textCanvas()).empty());
 
     // An empty line at the top is the guide's line at index 0.
     auto first = VisibleLine::newLine();
@@ -204,10 +188,10 @@ TEST(Guide, APositionOutlivesARelayoutAndNeverLandsInTheNextCell)
 
     // The last line's position, then one line fewer: the highlight goes, although the text runs
     // on into the next cell.
-    g.guide->setLine(linesOf(canvas).back());
+    g.guide->setLine(visibleLinesOf(canvas).back());
     LineRefCache last(g.guide.get());
     last.cacheLoc();
-    EXPECT_EQ(last.index(), static_cast<int32_t>(linesOf(canvas).size()) - 1);
+    EXPECT_EQ(last.index(), static_cast<int32_t>(visibleLinesOf(canvas).size()) - 1);
     again->deleteSelf();
     last.restoreLoc();
     EXPECT_EQ(g.guide->line(), nullptr);

@@ -2,6 +2,8 @@
 
 #include "select/TipFixtures.h"
 
+#include "common/RecordingScrollBar.h"
+
 #include "ops/ArrowOperations.h"
 #include "ops/EyeHelperOperation.h"
 #include "ops/OperationsManager.h"
@@ -15,19 +17,7 @@
 #include "view/AbsBookView.h"
 #include "view/BookAdapter.h"
 
-#include <array>
-#include <vector>
-
 namespace varnel::testing {
-
-class NoteBar final : public AbsAppScrollBar {
-public:
-    void setScrollX(int32_t value, int32_t visible, int32_t minimum, int32_t maximum) override
-    {
-        calls.push_back({ value, visible, minimum, maximum });
-    }
-    std::vector<std::array<int32_t, 4>> calls;
-};
 
 // A window that answers its active adapter (the one book panel's) and counts its refreshes.
 class NavWindow final : public AbsAppMainWindow {
@@ -57,8 +47,8 @@ public:
     double canvasH = 800;
     double paneW = 0;
     double paneH = 0;
-    mutable NoteBar xBar;
-    mutable NoteBar yBar;
+    mutable RecordingBar xBar;
+    mutable RecordingBar yBar;
     int paints = 0;
 };
 
@@ -142,13 +132,7 @@ struct NavRig {
     OperationsManager& opMan() const { return *pack->opMan(); }
     int page() const { return panel->currentPage(); }
     double zoom() const { return adapter().transform().zoom; }
-    QStringList recorded() const
-    {
-        QStringList names;
-        for (const auto& op : opMan().operations())
-            names.append(op->shortName());
-        return names;
-    }
+    QStringList recorded() const { return recordedNames(opMan()); }
 
     Journal journal;
     NavWindow window;

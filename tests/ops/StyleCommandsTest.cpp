@@ -21,6 +21,7 @@ using testing::ChainOf;
 using testing::RealCells;
 using testing::ShownView;
 using testing::TextView;
+using testing::visibleLineCount;
 
 QStringList stepsOf(const CompositeOperationNew& c)
 {
@@ -28,15 +29,6 @@ QStringList stepsOf(const CompositeOperationNew& c)
     for (const auto& child : c.inner().children())
         names.append(child->shortName());
     return names;
-}
-
-int lineCount(const Cell& cell)
-{
-    int n = 0;
-    const TextCanvas& canvas = *cell.textCanvas();
-    for (const AbsLine* l = canvas.topLine()->nextLine(); l != canvas.bottomLine(); l = l->nextLine())
-        ++n;
-    return n;
 }
 
 // A book page holding a text cell (with a second one chained below it), a rectangle, and a group
@@ -211,18 +203,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StyleComposites, BookSizeChangeReflowsCellsInGroupsAndUndoBringsTheBreaksBack)
 {
     StyledPage p;
-    const int before = lineCount(*p.grouped);
+    const int before = visibleLineCount(*p.grouped->textCanvas());
     const auto op = std::make_shared<BookTextStyleOperationComposite>(StyleTargets{p.book}, 40.0, size, p.view.tip,
                                                                       true, false);
     op->exec();
-    EXPECT_GT(lineCount(*p.grouped), before);
-    EXPECT_GT(lineCount(*p.cell), before);
+    EXPECT_GT(visibleLineCount(*p.grouped->textCanvas()), before);
+    EXPECT_GT(visibleLineCount(*p.cell->textCanvas()), before);
     // Forward undo: the style is back before the reflow runs.
     op->undo();
-    EXPECT_EQ(lineCount(*p.grouped), before);
-    EXPECT_EQ(lineCount(*p.cell), before);
+    EXPECT_EQ(visibleLineCount(*p.grouped->textCanvas()), before);
+    EXPECT_EQ(visibleLineCount(*p.cell->textCanvas()), before);
     op->redo();
-    EXPECT_GT(lineCount(*p.grouped), before);
+    EXPECT_GT(visibleLineCount(*p.grouped->textCanvas()), before);
 }
 
 TEST(StyleComposites, CompositeWithoutStepsStillRepaintsItsTargetsAndRedraws)
@@ -296,13 +288,13 @@ TEST(StyleComposites, ThicknessReflowsTheCellAndItsChain)
 {
     StyledPage p;
     RealCells::resize(*p.cell, 60, 400);
-    const int before = lineCount(*p.cell);
+    const int before = visibleLineCount(*p.cell->textCanvas());
     const auto op = GraphStylePartOperationComposite::partGraphStylePartOperations(StyleTargets{p.cell}, 12.0, thickness,
                                                                                    p.view.tip, true);
     op->exec();
-    EXPECT_GT(lineCount(*p.cell), before);
+    EXPECT_GT(visibleLineCount(*p.cell->textCanvas()), before);
     op->undo();
-    EXPECT_EQ(lineCount(*p.cell), before);
+    EXPECT_EQ(visibleLineCount(*p.cell->textCanvas()), before);
 }
 
 TEST(StyleComposites, ParagraphStylesComeBackBeforeTheSelectionReflowsOnce)

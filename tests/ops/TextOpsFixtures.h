@@ -9,7 +9,6 @@
 #include "ops/CompositeOperation.h"
 #include "ops/TextOperations.h"
 #include "ops/TextTip.h"
-#include "style/ParagStyle.h"
 #include "text/TextCanvas.h"
 #include "text/VisibleLine.h"
 
@@ -57,8 +56,7 @@ public:
             return;
         // Every canvas of the chain gets its pass: the chain's own reflow stops after a canvas
         // that did not change, which leaves an edit in a later canvas unreflowed.
-        for (Cell* x = c->topCell(); x; x = x->nextCell())
-            x->textCanvas()->shift55(nullptr, &sel_);
+        reflowFully(*c->topCell()->textCanvas()->topLine(), &sel_);
     }
 
 private:
@@ -94,17 +92,5 @@ struct TextView {
         return textEditComposite(sel, span, std::move(command));
     }
 };
-
-// Appends text (paragraphs split at LF) to the end of a cell's text, unreflowed.
-inline void fillCell(Cell& cell, const QString& text)
-{
-    VisibleLine* line = cell.textCanvas()->bottomLine()->prevVisLine();
-    for (const auto& t : tokensOf(text)) {
-        if (t->isParag())
-            t->textStyle33(ParagStyle::nullParagStyle());
-        t->insertYourselfBefore(*line->rightPad(), *line);
-        line = cell.textCanvas()->bottomLine()->prevVisLine();
-    }
-}
 
 } // namespace varnel::testing

@@ -10,35 +10,6 @@
 namespace varnel::testing {
 namespace {
 
-struct Press {
-    double x, y;
-};
-
-// A drag handler on the marquee pressed at p, dragged through the steps, released at the last.
-std::shared_ptr<PointHandler> dragThrough(Marquee& m, PointSelection& h, Press p,
-    std::initializer_list<std::pair<Press, bool>> steps, bool selectedOnPress = false)
-{
-    auto handler = std::make_shared<PointHandler>(&h);
-    handler->owner(&m);
-    handler->tool(m.tool());
-    handler->selectedOnPress(selectedOnPress);
-    m.mouseHandler(handler);
-    handler->mousePressed(p.x, p.y, shiftEvent(false));
-    Press last = p;
-    for (const auto& [at, shift] : steps) {
-        handler->mouseDragged(at.x, at.y, shiftEvent(shift));
-        last = at;
-    }
-    handler->mouseReleased(last.x, last.y, shiftEvent(false));
-    return handler;
-}
-
-Press centreOf(const PointSelection& h)
-{
-    const auto r = h.rect();
-    return { (r->x() + r->x2()) / 2, (r->y() + r->y2()) / 2 };
-}
-
 // The part's rectangle in the view's form coordinates, without its rotation.
 QString inView(Part& part)
 {
@@ -316,10 +287,7 @@ TEST(DraggingOntoPlaceholders, APartLeftOnAPlaceholderOrOnNoPageGoesBack)
     EXPECT_TRUE(rig.opMan().operations().isEmpty());
 
     // A page turn while the part lies on the placeholder drops the placeholder under it.
-    auto handler = std::make_shared<PointHandler>(sel->midCenter());
-    handler->owner(&rig.marquee());
-    handler->tool(&rig.tool());
-    rig.marquee().mouseHandler(handler);
+    auto handler = dragHandlerOn(rig.marquee(), *sel->midCenter());
     handler->mousePressed(c.x, c.y, shiftEvent(false));
     handler->mouseDragged(c.x + 420, c.y, shiftEvent(false));
     ASSERT_TRUE(part->page() && part->page()->placeholder());

@@ -7,24 +7,18 @@
 namespace varnel::testing {
 namespace {
 
-// A press on the handle at (x, y), one drag step to (x + dx, y + dy) and the release there, through
-// a drag handler installed on the marquee as its press dispatch does.
+// A press on the handle at (x, y), one drag step to (x + dx, y + dy) and the release there, all
+// three with Shift held or not.
 void drag(Marquee& m, PointSelection& h, double x, double y, double dx, double dy, bool shift = false)
 {
-    auto handler = std::make_shared<PointHandler>(&h);
-    handler->owner(&m);
-    handler->tool(m.tool());
-    m.mouseHandler(handler);
-    handler->mousePressed(x, y, shiftEvent(shift));
-    handler->mouseDragged(x + dx, y + dy, shiftEvent(shift));
-    handler->mouseReleased(x + dx, y + dy, shiftEvent(shift));
+    dragThrough(m, h, { x, y }, { { { x + dx, y + dy }, shift } }, false, shift);
 }
 
 // The same, pressed on the handle's centre.
 void dragBy(Marquee& m, PointSelection& h, double dx, double dy, bool shift = false)
 {
-    const auto r = h.rect();
-    drag(m, h, (r->x() + r->x2()) / 2, (r->y() + r->y2()) / 2, dx, dy, shift);
+    const Press c = centreOf(h);
+    drag(m, h, c.x, c.y, dx, dy, shift);
 }
 
 // A part of 100 x 50 display pixels (zoom 1) alone on a one-page view, with its selection.

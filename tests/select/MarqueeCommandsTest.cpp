@@ -4,11 +4,8 @@
 #include "doc/CorePage.h"
 #include "doc/Group.h"
 #include "ops/OperationsManager.h"
-#include "style/ParagStyle.h"
-#include "text/TextCanvas.h"
-#include "text/VisibleLine.h"
 
-#include "common/TextFixtures.h"
+#include "common/RealCells.h"
 
 #include <gtest/gtest.h>
 
@@ -112,17 +109,6 @@ TEST(MarqueeQueries, ACellGoesOnlyWithItsWholeChain)
     EXPECT_TRUE(m.canUnchain());
 }
 
-// Text appended to a cell's last line, unreflowed.
-void fill(Cell& cell, const QString& text)
-{
-    for (const auto& t : tokensOf(text)) {
-        if (t->isParag())
-            t->textStyle33(ParagStyle::nullParagStyle());
-        VisibleLine* line = cell.canvas()->bottomLine()->prevVisLine();
-        t->insertYourselfBefore(*line->rightPad(), *line);
-    }
-}
-
 TEST(MarqueeQueries, ChainingNeedsTwoCellsTheLowerOneEmpty)
 {
     struct Case {
@@ -137,7 +123,7 @@ TEST(MarqueeQueries, ChainingNeedsTwoCellsTheLowerOneEmpty)
         SCOPED_TRACE(c.name);
         SelRig rig(1, 1);
         const auto full = Cell::brandNew(10, 10, 100, 60);
-        fill(*full, QStringLiteral("some text"));
+        fillCell(*full, QStringLiteral("some text"));
         std::vector<std::shared_ptr<Cell>> order{ Cell::brandNew(10, 100, 100, 160) };
         order.insert(c.fullFirst ? order.begin() : order.end(), full);
         if (c.cells == 3)
@@ -293,7 +279,7 @@ TEST(MarqueeArrange, CinchFitsTheTextCellAndLeavesTheRectangle)
 {
     SelRig rig(1, 1);
     const auto cell = Cell::brandNew(10, 10, 300, 60);
-    fill(*cell, QStringLiteral("two words"));
+    fillCell(*cell, QStringLiteral("two words"));
     const auto shape = rectPart(10, 100, 60, 140);
     rig.page(0)->add(cell);
     rig.page(0)->add(shape);

@@ -13,13 +13,6 @@
 namespace varnel::testing {
 namespace {
 
-CoreMouseEvent ctrlEvent()
-{
-    CoreMouseEvent e;
-    e.modifiers = CoreInputEvent::ctrlMask;
-    return e;
-}
-
 // Three rectangles apart on the first page, selected in order A, B, C.
 struct ThreeParts {
     ThreeParts()

@@ -34,6 +34,9 @@
 #include "view/PageFrame.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <memory>
+#include <utility>
 
 namespace varnel::testing {
 
@@ -116,28 +119,6 @@ public:
     AbsClipboard* board;
 };
 
-// A book panel with a canvas of a fixed size that notes what is queued in it and each paint.
-class CanvasPanel final : public AbsAppBookPanel {
-public:
-    explicit CanvasPanel(Journal& journal)
-        : journal_(journal)
-    {
-    }
-    double bookCanvas_w() const override { return 1000; }
-    double bookCanvas_h() const override { return 800; }
-    using AbsAppBookPanel::repaint;
-    void repaint(const RectDouble& rect) override
-    {
-        journal_.note(QStringLiteral("dirty ") + rect.rectString());
-    }
-    void repaint() override { journal_.note(QStringLiteral("dirty all")); }
-    void paintCanvas_FX() override { journal_.note(QStringLiteral("paint")); }
-    QString shortName() const override { return QStringLiteral("CanvasPanel"); }
-
-private:
-    Journal& journal_;
-};
-
 // The text step as told: a press on a listed spot takes it and makes a stand-in text state
 // current as one recorded switch.
 class TextPressDouble final : public TextPressHandler {
@@ -196,7 +177,7 @@ struct SelRig {
         : window(journal)
         , root(std::make_shared<ClipRoot>(&window, &board))
         , pack(std::make_shared<JournalPackPanel>())
-        , panel(std::make_shared<CanvasPanel>(journal))
+        , panel(std::make_shared<JournalBookPanel>(journal, 1000, 800))
         , book(std::move(shown))
     {
         pack->parent(root.get());
@@ -268,7 +249,7 @@ struct SelRig {
     ConsoleWindow window;
     std::shared_ptr<ClipRoot> root;
     std::shared_ptr<JournalPackPanel> pack;
-    std::shared_ptr<CanvasPanel> panel;
+    std::shared_ptr<JournalBookPanel> panel;
     std::shared_ptr<CoreBook> book;
     std::shared_ptr<Marquee> marquee_;
 };
@@ -338,11 +319,59 @@ inline CoreMouseEvent shiftEvent(bool shift)
     return e;
 }
 
+inline CoreMouseEvent ctrlEvent()
+{
+    CoreMouseEvent e;
+    e.modifiers = CoreInputEvent::ctrlMask;
+    return e;
+}
+
 inline CoreKeyEvent keyEvent(bool shift)
 {
     CoreKeyEvent e;
     e.modifiers = shift ? CoreInputEvent::shiftMask : 0;
     return e;
+}
+
+// --- handle drags ---
+
+// A display point a drag presses or passes.
+struct Press {
+    double x, y;
+};
+
+// The centre of a handle's square.
+inline Press centreOf(const PointSelection& h)
+{
+    const auto r = h.rect();
+    return { (r->x() + r->x2()) / 2, (r->y() + r->y2()) / 2 };
+}
+
+// A drag handler on the handle, installed on the marquee as its press dispatch does.
+inline std::shared_ptr<PointHandler> dragHandlerOn(Marquee& m, PointSelection& h, bool selectedOnPress = false)
+{
+    auto handler = std::make_shared<PointHandler>(&h);
+    handler->owner(&m);
+    handler->tool(m.tool());
+    handler->selectedOnPress(selectedOnPress);
+    m.mouseHandler(handler);
+    return handler;
+}
+
+// A drag handler on the marquee pressed at p, dragged through the steps (each with its own
+// Shift), released at the last; the press and the release hold Shift when shiftEnds is set.
+inline std::shared_ptr<PointHandler> dragThrough(Marquee& m, PointSelection& h, Press p,
+    std::initializer_list<std::pair<Press, bool>> steps, bool selectedOnPress = false, bool shiftEnds = false)
+{
+    auto handler = dragHandlerOn(m, h, selectedOnPress);
+    handler->mousePressed(p.x, p.y, shiftEvent(shiftEnds));
+    Press last = p;
+    for (const auto& [at, shift] : steps) {
+        handler->mouseDragged(at.x, at.y, shiftEvent(shift));
+        last = at;
+    }
+    handler->mouseReleased(last.x, last.y, shiftEvent(shiftEnds));
+    return handler;
 }
 
 } // namespace varnel::testing

@@ -13,13 +13,6 @@ namespace {
 
 constexpr int32_t selectionArgb = static_cast<int32_t>(0xFFC0F0F0u);
 
-CoreMouseEvent ctrlEvent()
-{
-    CoreMouseEvent e;
-    e.modifiers = CoreInputEvent::ctrlMask;
-    return e;
-}
-
 // One page in the one-page view with the real book selection as the default state, holding two
 // rectangles apart and a check box.
 struct PressRig {

@@ -45,13 +45,18 @@ public:
     std::function<std::shared_ptr<AbsAppBookPanel>()> makes;
 };
 
-// A book panel that notes what is queued in it and each paint of its pending area.
+// A book panel that notes what is queued in it and each paint of its pending area, with a
+// canvas of the given size (none unless given).
 class JournalBookPanel final : public AbsAppBookPanel {
 public:
-    explicit JournalBookPanel(Journal& journal)
+    explicit JournalBookPanel(Journal& journal, double canvasW = 0, double canvasH = 0)
         : journal_(journal)
+        , canvasW_(canvasW)
+        , canvasH_(canvasH)
     {
     }
+    double bookCanvas_w() const override { return canvasW_; }
+    double bookCanvas_h() const override { return canvasH_; }
     using AbsAppBookPanel::repaint;
     void repaint(const RectDouble& rect) override { journal_.note(QStringLiteral("dirty ") + rect.rectString()); }
     void repaint() override { journal_.note(QStringLiteral("dirty all")); }
@@ -60,6 +65,8 @@ public:
 
 private:
     Journal& journal_;
+    double canvasW_;
+    double canvasH_;
 };
 
 // A recording stand-in for a concrete state: it notes each hook as "<name> <hook>", overrides
@@ -217,6 +224,15 @@ private:
     Journal& journal_;
 };
 
+// The names of the commands a manager has recorded, in order.
+inline QStringList recordedNames(const OperationsManager& manager)
+{
+    QStringList names;
+    for (const auto& op : manager.operations())
+        names.append(op->shortName());
+    return names;
+}
+
 // A book panel inside a package panel inside the root panel of a window, each adapter with a real
 // tool over stand-in states. The journal starts empty.
 struct TipRig {
@@ -241,14 +257,7 @@ struct TipRig {
     Tool& tool() const { return *dynamic_cast<Tool*>(panel->activeAdapter()->tool()); }
     OperationsManager& opMan() const { return *pack->opMan(); }
     Tooltip& current() const { return *tool().current(); }
-    // The names of the recorded commands, in order.
-    QStringList recorded() const
-    {
-        QStringList names;
-        for (const auto& op : opMan().operations())
-            names.append(op->shortName());
-        return names;
-    }
+    QStringList recorded() const { return recordedNames(opMan()); }
 
     Journal journal;
     RecordingWindow window;

@@ -396,7 +396,7 @@ TEST(TooltipBooks, AddAndPasteBookOpenTheBookInANewPanelAsOneStep)
         EXPECT_TRUE(rig.opMan().operations().isEmpty());
 
         rig.pack->makes = [&rig] {
-            auto made = std::make_shared<CanvasPanel>(rig.journal);
+            auto made = std::make_shared<JournalBookPanel>(rig.journal, 1000, 800);
             made->toolFactory(std::make_shared<ToolFactory>(std::make_shared<StandInStates>(rig.journal)));
             return made;
         };

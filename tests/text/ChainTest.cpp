@@ -32,13 +32,8 @@ struct Cells {
     std::vector<int> lineCounts() const
     {
         std::vector<int> counts;
-        for (size_t c = 0; c < chain.cells.size(); ++c) {
-            int n = 0;
-            const TextCanvas& canvas = chain.canvas(static_cast<int>(c));
-            for (const AbsLine* l = canvas.topLine()->nextLine(); l != canvas.bottomLine(); l = l->nextLine())
-                ++n;
-            counts.push_back(n);
-        }
+        for (size_t c = 0; c < chain.cells.size(); ++c)
+            counts.push_back(visibleLineCount(chain.canvas(static_cast<int>(c))));
         return counts;
     }
     BottomLine& bottom(int i) const { return *chain.canvas(i).bottomLine(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/RecordingGraphicContext.h"
+#include "common/RecordingScrollBar.h"
 #include "common/ViewBooks.h"
 
 #include "ui/AbsAppBookPanel.h"
@@ -14,7 +15,6 @@
 
 #include <QStringList>
 
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -81,15 +81,6 @@ public:
     std::vector<int> made;
     std::vector<RecordingTool*> tools;
     QStringList log;
-};
-
-class RecordingBar final : public AbsAppScrollBar {
-public:
-    void setScrollX(int32_t value, int32_t visible, int32_t minimum, int32_t maximum) override
-    {
-        calls.push_back({ value, visible, minimum, maximum });
-    }
-    std::vector<std::array<int32_t, 4>> calls;
 };
 
 class TestWindow : public AbsAppMainWindow {
