@@ -36,14 +36,6 @@ void fill(const Chain& chain, int words)
     chain.reflow();
 }
 
-int lineCount(const TextCanvas& canvas)
-{
-    int n = 0;
-    for (const AbsLine* l = canvas.topLine()->nextLine(); l != canvas.bottomLine(); l = l->nextLine())
-        ++n;
-    return n;
-}
-
 // A chain of `cells` cells holding `words` words, each cell but the last exactly full (none
 // when the layout does not come out so).
 std::unique_ptr<Chain> fullChain(int cells, int words)
@@ -57,7 +49,7 @@ std::unique_ptr<Chain> fullChain(int cells, int words)
     chain->style(sizedStyle(8));
     fill(*chain, words);
     for (int c = 0; c + 1 < cells; ++c)
-        if (lineCount(chain->canvas(c)) != static_cast<int>(perCell))
+        if (visibleLineCount(chain->canvas(c)) != static_cast<int>(perCell))
             return nullptr;
     return chain;
 }
@@ -158,7 +150,7 @@ void BM_c_EnterPushesALineThroughEveryCell(benchmark::State& state)
         return;
     }
     const int at = earlyParagraphStart(*chain);
-    const int lastLines = lineCount(chain->canvas(19));
+    const int lastLines = visibleLineCount(chain->canvas(19));
     const Reflow how = reflowOf(state);
     int reachedLast = 0;
     FakeTextSelection sel;
@@ -169,7 +161,7 @@ void BM_c_EnterPushesALineThroughEveryCell(benchmark::State& state)
         state.ResumeTiming();
         insertTokens(sel, mark, how);
         state.PauseTiming();
-        reachedLast += lineCount(chain->canvas(19)) == lastLines + 1 ? 1 : 0;
+        reachedLast += visibleLineCount(chain->canvas(19)) == lastLines + 1 ? 1 : 0;
         refAt(sel.anchor, *chain, at);
         refAt(sel.other, *chain, at + 1);
         deleteSelected(sel);
