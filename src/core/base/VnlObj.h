@@ -86,4 +86,24 @@ std::shared_ptr<T> cloneAs(const T& source)
     return std::dynamic_pointer_cast<T>(source.cloneVNL());
 }
 
+// The shared owner of a component as a T, for code that keeps what it reaches by a plain link;
+// none for none, for a component nothing holds by shared_ptr, or for one that is no T.
+template <class T>
+std::shared_ptr<T> heldAs(const CoreComponent* component)
+{
+    return component ? std::dynamic_pointer_cast<T>(std::const_pointer_cast<CoreComponent>(
+                           component->weak_from_this().lock()))
+                     : nullptr;
+}
+
+// The shared owner of a component when something holds it by shared_ptr; else a link that does
+// not own (a component living on its own, in a test).
+template <class T>
+std::shared_ptr<T> heldOrLinked(T* component)
+{
+    if (auto owned = heldAs<T>(component))
+        return owned;
+    return component ? std::shared_ptr<T>(std::shared_ptr<void>(), component) : nullptr;
+}
+
 } // namespace varnel

@@ -126,7 +126,7 @@ void AbsClipboard::serialize(DocComposite& root, const Rehome& rehome)
     });
     root.postSerialize();
     for (auto& [image, picture] : pictures)
-        image->image(picture ? rehome(*picture) : nullptr);
+        image->image(picture && rehome ? rehome(*picture) : std::move(picture));
 }
 
 std::shared_ptr<CoreBook> AbsClipboard::readBook(const CoreBook& snapshot, const Rehome& rehome)

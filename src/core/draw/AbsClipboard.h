@@ -78,10 +78,13 @@ public:
     // The packet of plain text from another program (LF, CR LF and CR end paragraphs); none for
     // text that yields no token.
     static std::shared_ptr<TokenPacket> constructPacketFromString(const QString& text);
+    // root through postSerialize (new ids and identifiers, chains re-pointed) with its pictures
+    // stepped aside, so no picture is rebuilt from a flattened form; each comes back rehomed, or
+    // the very same picture without a rehome.
+    static void serialize(DocComposite& root, const Rehome& rehome = {});
 
 private:
     static std::vector<std::shared_ptr<Part>> linkedClones(const std::vector<const Part*>& parts, const Rehome& rehome);
-    static void serialize(DocComposite& root, const Rehome& rehome);
 };
 
 } // namespace varnel

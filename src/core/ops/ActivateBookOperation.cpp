@@ -1,8 +1,6 @@
 #include "ops/ActivateBookOperation.h"
 
-#include "doc/CoreBook.h"
 #include "ops/ViewAccess.h"
-#include "style/BookStyle.h"
 #include "ui/AbsAppBookPanel.h"
 #include "ui/AbsAppMainWindow.h"
 #include "ui/AbsAppPackagePanel.h"
@@ -35,8 +33,7 @@ void ActivateBookOperation::toggle(AbsAppBookPanel* from, AbsAppBookPanel* to)
     packagePanel_->activateBookPanel(*to);
     packagePanel_->selectBookPanelTab(*to);
     if (first) {
-        const BookStyle* style = to->book() ? to->book()->bookStyle().get() : nullptr;
-        to->setView(style ? style->preferredView() : BookStyle::defaultBookStyle()->preferredView());
+        to->setView(preferredViewOf(*to));
         if (AbsAppMainWindow* w = win())
             w->layoutCentreNow();
         to->zoomFitBookAll();

@@ -12,8 +12,7 @@ namespace {
 std::shared_ptr<MultiPartSelectionI> heldMarquee(const PartSelectionI* selection)
 {
     auto* marquee = selection ? selection->marquee() : nullptr;
-    auto* component = dynamic_cast<CoreComponent*>(marquee);
-    return component ? std::dynamic_pointer_cast<MultiPartSelectionI>(component->weak_from_this().lock()) : nullptr;
+    return heldAs<MultiPartSelectionI>(dynamic_cast<CoreComponent*>(marquee));
 }
 
 void repaintInto(MultiPartSelectionI* marquee, AbsAppBookPanel* panel)

@@ -12,20 +12,21 @@ namespace varnel {
 
 namespace {
 
-// The view mode the book's style prefers.
+// The active view adapter of the panel marks its whole area.
+void repaintWholeView(AbsAppBookPanel* panel)
+{
+    if (ViewAdapterI* adapter = panel ? panel->activeViewAdapter() : nullptr)
+        adapter->repaint(panel);
+}
+
+} // namespace
+
 int32_t preferredViewOf(const AbsAppBookPanel& panel)
 {
     const CoreBook* book = panel.book();
     const BookStyle* style = book ? book->bookStyle().get() : nullptr;
     return style ? style->preferredView() : BookStyle::defaultBookStyle()->preferredView();
 }
-
-std::shared_ptr<CoreBook> sharedBookOf(CoreBook* book)
-{
-    return book ? std::static_pointer_cast<CoreBook>(book->weak_from_this().lock()) : nullptr;
-}
-
-} // namespace
 
 ViewAdapterI* viewAdapterOf(const TooltipI* tip)
 {
@@ -34,29 +35,16 @@ ViewAdapterI* viewAdapterOf(const TooltipI* tip)
     return panel ? panel->activeViewAdapter() : nullptr;
 }
 
-std::shared_ptr<AbsAppBookPanel> sharedPanel(AbsAppBookPanel* panel)
-{
-    if (!panel)
-        return nullptr;
-    if (auto owned = std::static_pointer_cast<AbsAppBookPanel>(panel->weak_from_this().lock()))
-        return owned;
-    return std::shared_ptr<AbsAppBookPanel>(std::shared_ptr<void>(), panel);
-}
-
 // --- BookOperation ---
 
 BookOperation::BookOperation(std::shared_ptr<TooltipI> tip)
     : AbsTipOperation(std::move(tip))
-    , panel_(sharedPanel(AbsTipOperation::bookPanel()))
 {
 }
 
 void BookOperation::repaintFX_POST()
 {
-    ToolI* tool = tip() ? tip()->tool() : nullptr;
-    AbsAppBookPanel* tipPanel = tool ? tool->bookPanel() : nullptr;
-    if (ViewAdapterI* adapter = tipPanel ? tipPanel->activeViewAdapter() : nullptr)
-        adapter->repaint(tipPanel);
+    repaintWholeView(AbsTipOperation::bookPanel());
 }
 
 void BookOperation::showPanel(AbsAppPackagePanel& packagePanel, AbsAppBookPanel& panel, AbsAppMainWindow* win)
@@ -83,7 +71,7 @@ NewBookOperation::NewBookOperation(std::shared_ptr<TooltipI> tip, AbsAppPackageP
     : BookOperation(std::move(tip))
     , packagePanel_(packagePanel)
     , newBookPanel_(std::move(newBookPanel))
-    , formerActivePanel_(sharedPanel(packagePanel ? packagePanel->activeBookPanel() : nullptr))
+    , formerActivePanel_(heldOrLinked(packagePanel ? packagePanel->activeBookPanel() : nullptr))
     , panelIndex_(packagePanel ? packagePanel->indexOfBookPanel(formerActivePanel_.get()) : -1)
 {
 }
@@ -98,7 +86,7 @@ void NewBookOperation::midExec()
     if (!packagePanel_ || !newBookPanel_)
         return;
     if (CorePackage* pack = packagePanel_->pack())
-        pack->add(sharedBookOf(newBookPanel_->book()));
+        pack->add(heldAs<CoreBook>(newBookPanel_->book()));
     packagePanel_->insertBookPanel(newBookPanel_, panelIndex_);
     showPanel(*packagePanel_, *newBookPanel_, win());
     newBookPanel_->setView(preferredViewOf(*newBookPanel_));
@@ -127,10 +115,10 @@ DeleteBookOperation::DeleteBookOperation(std::shared_ptr<TooltipI> tip, AbsAppPa
 {
     if (!packagePanel_)
         return;
-    panel(sharedPanel(packagePanel_->activeBookPanel()));
-    panelIndex_ = packagePanel_->indexOfBookPanel(panel());
-    if (panel())
-        book_ = sharedBookOf(panel()->book());
+    panel_ = heldOrLinked(packagePanel_->activeBookPanel());
+    panelIndex_ = packagePanel_->indexOfBookPanel(panel_.get());
+    if (panel_)
+        book_ = heldAs<CoreBook>(panel_->book());
 }
 
 AbsAppMainWindow* DeleteBookOperation::win() const
@@ -149,15 +137,14 @@ void DeleteBookOperation::show(AbsAppBookPanel& shown)
 
 void DeleteBookOperation::midExec()
 {
-    if (!packagePanel_ || !panel())
+    if (!packagePanel_ || !panel_)
         return;
     CorePackage* pack = packagePanel_->pack();
     if (pack && book_) {
         bookIndex_ = pack->children()->indexOf(book_.get());
         pack->remove(book_.get());
     }
-    const auto keep = sharedPanel(panel());
-    packagePanel_->removeBookPanel(*panel());
+    packagePanel_->removeBookPanel(*panel_);
     if (packagePanel_->bookPanels().isEmpty())
         return;
     nextActivePanel_ = packagePanel_->bookPanels().front();
@@ -168,17 +155,16 @@ void DeleteBookOperation::midExec()
 
 void DeleteBookOperation::midUndo()
 {
-    if (!packagePanel_ || !panel())
+    if (!packagePanel_ || !panel_)
         return;
     CorePackage* pack = packagePanel_->pack();
     if (pack && book_) {
         const int count = pack->children()->count();
         pack->add(bookIndex_ >= 0 && bookIndex_ < count ? bookIndex_ : count, book_);
     }
-    const auto restored = sharedPanel(panel());
-    packagePanel_->insertBookPanel(restored, panelIndex_);
-    show(*restored);
-    drawPanel_ = restored;
+    packagePanel_->insertBookPanel(panel_, panelIndex_);
+    show(*panel_);
+    drawPanel_ = panel_;
 }
 
 void DeleteBookOperation::repaintFX_POST()
@@ -289,15 +275,13 @@ DeletePageOperation::DeletePageOperation(std::shared_ptr<PageSelectionI> selecti
     : PageOperation(selection)
     , selection_(selection)
     , page_(selection ? selection->selectedPage() : nullptr)
-    , book_(page_ ? sharedBookOf(page_->book()) : nullptr)
+    , book_(page_ ? heldAs<CoreBook>(page_->book()) : nullptr)
 {
 }
 
 void DeletePageOperation::repaintFX_PRE()
 {
-    AbsAppBookPanel* tipPanel = bookPanel();
-    if (ViewAdapterI* adapter = tipPanel ? tipPanel->activeViewAdapter() : nullptr)
-        adapter->repaint(tipPanel);
+    repaintWholeView(bookPanel());
 }
 
 void DeletePageOperation::midExec()

@@ -37,33 +37,26 @@ public:
 // breaks.
 ViewAdapterI* viewAdapterOf(const TooltipI* tip);
 
-// The base of the book commands: the book panel of the tip's view, taken at construction. It
-// changes what the file keeps; after the change the tip's view adapter marks its whole area.
+// The view mode the style of the panel's book prefers (the default style's without one).
+int32_t preferredViewOf(const AbsAppBookPanel& panel);
+
+// The base of the book commands. It changes what the file keeps; after the change the tip's view
+// adapter marks its whole area.
 class BookOperation : public AbsTipOperation {
 public:
     bool modifiesDocument() const override { return true; }
     void repaintFX_PRE() override {}
     void repaintFX_POST() override;
 
-    AbsAppBookPanel* panel() const { return panel_.get(); }
-
 protected:
     explicit BookOperation(std::shared_ptr<TooltipI> tip);
 
-    void panel(std::shared_ptr<AbsAppBookPanel> p) { panel_ = std::move(p); }
     ViewAdapterI* tipAdapter() const { return viewAdapterOf(tip().get()); }
     // The panel activated, the package hooked into the window again, the panel's tab selected.
     static void showPanel(AbsAppPackagePanel& packagePanel, AbsAppBookPanel& panel, AbsAppMainWindow* win);
     // The view lays out its pages and re-fits; the scroll bars follow when asked.
     static void reloadView(ViewAdapterI* adapter, bool scrollBars);
-
-private:
-    std::shared_ptr<AbsAppBookPanel> panel_;
 };
-
-// A shared owner of the panel when something owns it by shared_ptr; else a link that does not own
-// (a panel living on its own, in a test).
-std::shared_ptr<AbsAppBookPanel> sharedPanel(AbsAppBookPanel* panel);
 
 // A new book with its panel (Add Book, Paste Book): the book goes to the end of the package's
 // books, its panel takes the place of the tab active when the command was built.
@@ -103,6 +96,8 @@ public:
     AbsAppMainWindow* win() const override;
     QString shortName() const override { return QStringLiteral("DeleteBookOperation"); }
 
+    // The panel taken out: the package's active one when the command was built.
+    AbsAppBookPanel* panel() const { return panel_.get(); }
     AbsAppBookPanel* nextActivePanel() const { return nextActivePanel_.get(); }
     AbsAppBookPanel* drawPanel() const { return drawPanel_.get(); }
     int32_t panelIndex() const { return panelIndex_; }
@@ -111,6 +106,7 @@ private:
     void show(AbsAppBookPanel& shown);
 
     AbsAppPackagePanel* packagePanel_;
+    std::shared_ptr<AbsAppBookPanel> panel_;
     std::shared_ptr<CoreBook> book_;
     std::shared_ptr<AbsAppBookPanel> nextActivePanel_;
     std::shared_ptr<AbsAppBookPanel> drawPanel_;

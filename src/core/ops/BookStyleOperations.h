@@ -20,9 +20,7 @@ class BookStyleOperation : public BookOperation {
 public:
     void midExec() override { toggleState(); }
     void midUndo() override { toggleState(); }
-    bool modifiesDocument() const override { return true; }
     void repaintFX_PRE() override { BookOperation::repaintFX_POST(); }
-    void repaintFX_POST() override { BookOperation::repaintFX_POST(); }
 
     const std::shared_ptr<CoreBook>& book() const { return book_; }
 

@@ -79,7 +79,6 @@ private:
     void replay(LineRefCache& position, void (Operation::*run)());
 
     EyeHelperTipI* guide_;
-    std::weak_ptr<VisibleLine> oldLine_;
     std::weak_ptr<VisibleLine> newLine_;
     LineRefCache oldPosition_;
     LineRefCache newPosition_;

@@ -165,7 +165,7 @@ GroupCompOperation::GroupCompOperation(std::shared_ptr<MultiPartSelectionI> marq
     const auto primary = marquee->primary();
     const auto primaryPart = primary ? primary->selectedPart() : nullptr;
     CorePage* page = primaryPart ? primaryPart->page() : nullptr;
-    const auto sharedPage = page ? std::dynamic_pointer_cast<CorePage>(page->weak_from_this().lock()) : nullptr;
+    const auto sharedPage = heldAs<CorePage>(page);
     if (!sharedPage)
         return;
     inner().add(std::make_shared<CreatePartOperation>(marquee, sharedPage, group_));

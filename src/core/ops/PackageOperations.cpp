@@ -2,9 +2,9 @@
 
 #include "base/FileDesc.h"
 #include "doc/CoreBook.h"
-#include "doc/CoreImage.h"
 #include "doc/CorePackage.h"
 #include "doc/CorePage.h"
+#include "draw/AbsClipboard.h"
 #include "file/PackageBuilder.h"
 #include "ops/BookOperations.h"
 #include "ops/CompositeOperation.h"
@@ -16,22 +16,10 @@
 #include "view/BookAdapter.h"
 
 #include <utility>
-#include <vector>
 
 namespace varnel {
 
 namespace {
-
-// A shared owner of a package panel when something owns it by shared_ptr; else a link that does
-// not own.
-std::shared_ptr<AbsAppPackagePanel> sharedPackagePanel(AbsAppPackagePanel* panel)
-{
-    if (!panel)
-        return nullptr;
-    if (auto owned = std::static_pointer_cast<AbsAppPackagePanel>(panel->weak_from_this().lock()))
-        return owned;
-    return std::shared_ptr<AbsAppPackagePanel>(std::shared_ptr<void>(), panel);
-}
 
 // A builder that has read the file once (holding its package, or none after a coded failure).
 std::shared_ptr<PackageBuilder> readFile(const std::shared_ptr<FileDesc>& fileDesc, AbsAppMainWindow* window)
@@ -40,29 +28,6 @@ std::shared_ptr<PackageBuilder> readFile(const std::shared_ptr<FileDesc>& fileDe
     if (fileDesc)
         builder->buildPackageFromVNL(window ? window->newPlatformFactory() : nullptr);
     return builder;
-}
-
-void forEachImage(DocComposite& root, std::vector<std::pair<CoreImage*, std::shared_ptr<AbsPlatformImage>>>& found)
-{
-    if (auto* image = dynamic_cast<CoreImage*>(&root))
-        found.emplace_back(image, image->image());
-    for (const auto& child : root.children()->iterator())
-        if (auto* composite = dynamic_cast<DocComposite*>(child.get()))
-            forEachImage(*composite, found);
-}
-
-// Fresh identifiers for the book's pages and parts, its chain links re-pointed at them (the links
-// are the cells' own, so only the stored identifiers change). The pictures step aside meanwhile:
-// they keep their pixels as they are.
-void freshIdentifiers(CoreBook& book)
-{
-    std::vector<std::pair<CoreImage*, std::shared_ptr<AbsPlatformImage>>> pictures;
-    forEachImage(book, pictures);
-    for (auto& [image, picture] : pictures)
-        image->image(nullptr);
-    book.postSerialize();
-    for (auto& [image, picture] : pictures)
-        image->image(std::move(picture));
 }
 
 } // namespace
@@ -137,7 +102,7 @@ NewPackageOperation::NewPackageOperation(AbsAppRootPanel* rootPanel, std::shared
 
 ClosePackageOperation::ClosePackageOperation(AbsAppRootPanel* rootPanel)
     : AbsRootPanelperation(rootPanel)
-    , closingPanel_(sharedPackagePanel(rootPanel ? rootPanel->activePackagePanel() : nullptr))
+    , closingPanel_(heldOrLinked(rootPanel ? rootPanel->activePackagePanel() : nullptr))
 {
 }
 
@@ -223,7 +188,7 @@ AddPagesFromBookOperation::AddPagesFromBookOperation(
     , pasteComposite_(std::make_shared<CompositeOperation>(std::move(tip)))
 {
     if (CoreBook* book = rootPanel ? rootPanel->activeBook() : nullptr)
-        targetBook_ = std::static_pointer_cast<CoreBook>(book->weak_from_this().lock());
+        targetBook_ = heldAs<CoreBook>(book);
 }
 
 AddPagesFromBookOperation::~AddPagesFromBookOperation() = default;
@@ -237,7 +202,9 @@ void AddPagesFromBookOperation::midExec()
     if (targetBook_) {
         int32_t n = static_cast<int32_t>(targetBook_->pages().size());
         for (const auto& book : source->books()) {
-            freshIdentifiers(*book);
+            // Fresh identifiers for the pages and parts, the chain links re-pointed at them; the
+            // pictures keep their pixels as they are.
+            AbsClipboard::serialize(*book);
             for (const auto& page : book->pages()) {
                 // Each page belongs to one book: it leaves the read book before it joins the target.
                 book->removePage(page.get());

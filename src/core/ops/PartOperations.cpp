@@ -14,16 +14,6 @@
 
 namespace varnel {
 
-namespace {
-
-template <class T>
-std::shared_ptr<T> heldAs(Node* node)
-{
-    return node ? std::dynamic_pointer_cast<T>(node->weak_from_this().lock()) : nullptr;
-}
-
-} // namespace
-
 // --- create ---
 
 CreatePartOperation::CreatePartOperation(std::shared_ptr<TooltipI> tip, double xDisp, double yDisp)

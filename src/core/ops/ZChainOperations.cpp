@@ -132,7 +132,7 @@ std::shared_ptr<Cell> cellOf(const PartSelectionI& selection)
 std::shared_ptr<Cell> lowerOf(const std::shared_ptr<Cell>& upper)
 {
     Cell* lower = upper && upper->chainOut() ? upper->chainOut()->lowerCell() : nullptr;
-    return lower ? std::dynamic_pointer_cast<Cell>(lower->weak_from_this().lock()) : nullptr;
+    return heldAs<Cell>(lower);
 }
 
 } // namespace

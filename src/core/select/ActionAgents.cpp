@@ -24,9 +24,8 @@ StyleTargets held(const QList<T*>& elements)
 {
     StyleTargets targets;
     for (T* element : elements)
-        if (element)
-            if (auto owner = std::dynamic_pointer_cast<DocElement>(element->weak_from_this().lock()))
-                targets.push_back(std::move(owner));
+        if (auto owner = heldAs<DocElement>(element))
+            targets.push_back(std::move(owner));
     return targets;
 }
 

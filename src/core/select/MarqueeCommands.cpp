@@ -35,11 +35,6 @@ bool chainedOnward(const Cell* cell)
     return cell && cell->chainOut() && cell->chainOut()->lowerCell();
 }
 
-std::shared_ptr<Cell> heldCell(Cell* cell)
-{
-    return cell ? std::dynamic_pointer_cast<Cell>(cell->weak_from_this().lock()) : nullptr;
-}
-
 // Builds one command for the marquee as a shared owner and runs it on the package's list;
 // nothing without either, or when the builder answers none.
 template <class Build>
@@ -228,7 +223,7 @@ void Marquee::ungroupAction()
 void Marquee::chainAction()
 {
     std::shared_ptr<PartSelectionI> upper = primary();
-    std::shared_ptr<Cell> lower = heldCell(cellOf(otherSelection()));
+    std::shared_ptr<Cell> lower = heldAs<Cell>(cellOf(otherSelection()));
     if (!upper || !lower)
         return;
     recordFor(*this, [&](const std::shared_ptr<Marquee>& self) { return addChainComposite(self, upper, lower); });

@@ -33,13 +33,6 @@ namespace varnel {
 
 namespace {
 
-// The shared owner of a tree node, for commands that keep what they change.
-template <class T>
-std::shared_ptr<T> heldAs(Node* node)
-{
-    return node ? std::dynamic_pointer_cast<T>(node->weak_from_this().lock()) : nullptr;
-}
-
 // Runs op on the state's undo list; nothing without a list or without an op.
 void record(const Tooltip& tip, std::shared_ptr<Operation> op)
 {
