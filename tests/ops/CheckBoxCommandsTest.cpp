@@ -6,6 +6,7 @@
 #include "doc/Group.h"
 #include "expr/Value.h"
 #include "ops/CheckBoxOperations.h"
+#include "select/PressHandlers.h"
 #include "text/ExpToken.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,6 @@
 
 #include "doc/CheckBox.h"
 #include "doc/Group.h"
-#include "ops/OperationsManager.h"
-#include "select/Tooltip.h"
 
 namespace varnel {
 
@@ -75,31 +73,6 @@ void RadioGroupOperation::midUndo()
 {
     for (const auto& [box, value] : oldValues_)
         box->setValue(value);
-}
-
-// --- CheckBoxHandler ---
-
-CheckBoxHandler::CheckBoxHandler(Tooltip* owner, Tool* tool, std::shared_ptr<CheckBox> checkBox, Finder finder)
-    : checkBox_(std::move(checkBox))
-    , finder_(std::move(finder))
-{
-    this->owner(owner);
-    this->tool(tool);
-}
-
-void CheckBoxHandler::mouseReleased(double x, double y, const CoreMouseEvent&)
-{
-    if (!checkBox_ || !finder_ || !owner() || finder_(x, y) != checkBox_)
-        return;
-    OperationsManager* list = owner()->opMan();
-    if (!list)
-        return;
-    std::shared_ptr<Operation> op;
-    if (dynamic_cast<RadioGroup*>(checkBox_->parent()))
-        op = std::make_shared<RadioGroupOperation>(owner()->sharedTip(), checkBox_);
-    else
-        op = std::make_shared<CheckBoxOperation>(owner()->sharedTip(), checkBox_);
-    list->exec(std::move(op));
 }
 
 } // namespace varnel

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "ops/OperationKinds.h"
-#include "select/MouseHandler.h"
 
-#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -61,27 +59,6 @@ private:
     std::shared_ptr<CheckBox> checkBox_;
     Values oldValues_;
     Values newValues_;
-};
-
-// The press handler a selection state installs on a press on a check box the user may change.
-// Drags do nothing; the release records the click when it is on the very box pressed, through the
-// owner's undo list, and nothing otherwise.
-class CheckBoxHandler final : public MouseHandler {
-public:
-    // The check box under a display position in the tool's view, or none.
-    using Finder = std::function<std::shared_ptr<CheckBox>(double x, double y)>;
-
-    CheckBoxHandler(Tooltip* owner, Tool* tool, std::shared_ptr<CheckBox> checkBox, Finder finder);
-
-    void mouseDragged(double, double, const CoreMouseEvent&) override {}
-    void mouseReleased(double x, double y, const CoreMouseEvent& event) override;
-
-    const std::shared_ptr<CheckBox>& checkBox() const { return checkBox_; }
-    QString shortName() const override { return QStringLiteral("CheckBoxHandler"); }
-
-private:
-    std::shared_ptr<CheckBox> checkBox_;
-    Finder finder_;
 };
 
 } // namespace varnel

@@ -15,13 +15,22 @@ Tool* toolOf(const TooltipI* tip)
 
 BookAdapter* adapterOf(const TooltipI* tip)
 {
-    Tool* tool = toolOf(tip);
-    return tool ? tool->adapter() : nullptr;
+    return adapterOf(toolOf(tip));
 }
 
 AbsBookView* viewOf(const TooltipI* tip)
 {
-    BookAdapter* adapter = adapterOf(tip);
+    return viewOf(toolOf(tip));
+}
+
+BookAdapter* adapterOf(const Tool* tool)
+{
+    return tool ? tool->adapter() : nullptr;
+}
+
+AbsBookView* viewOf(const Tool* tool)
+{
+    BookAdapter* adapter = adapterOf(tool);
     return adapter ? adapter->view() : nullptr;
 }
 

@@ -18,6 +18,9 @@ namespace ViewAccess {
 Tool* toolOf(const TooltipI* tip);
 BookAdapter* adapterOf(const TooltipI* tip);
 AbsBookView* viewOf(const TooltipI* tip);
+// The same chain from a tool a state already holds.
+BookAdapter* adapterOf(const Tool* tool);
+AbsBookView* viewOf(const Tool* tool);
 // The adapter's area (its outer display rectangle, each edge rounded to a whole unit with
 // halves upward) added to the panel's pending area; nothing without either.
 void repaintAdapterArea(BookAdapter* adapter, AbsAppBookPanel* panel);

@@ -3,7 +3,6 @@
 #include "doc/CoreBook.h"
 #include "doc/CorePage.h"
 #include "doc/Part.h"
-#include "ops/OperationsManager.h"
 #include "select/Tooltip.h"
 
 namespace varnel {
@@ -51,63 +50,61 @@ StyleValuesSet AbsActionAgent::styleSet(const AbsStyleBasicExec& reader) const
     return unionOver(elements, reader);
 }
 
-void AbsActionAgent::record(Tooltip& tip, std::shared_ptr<Operation> op)
-{
-    if (OperationsManager* manager = tip.opMan(); manager && op)
-        manager->exec(std::move(op));
-}
-
 void StyleBookActionAgent::execGraphStylePageOperations(const ExecValue& value, std::shared_ptr<AbsDeriveExec> exec,
                                                         Tooltip& tip)
 {
-    record(tip, GraphStylePageOperationComposite::bookGraphStylePageOperations(targets(), value, exec, tip.sharedTip()));
+    tip.execOnList(GraphStylePageOperationComposite::bookGraphStylePageOperations(
+        targets(), value, exec, tip.sharedTip()));
 }
 
 void StyleBookActionAgent::execGraphStylePartOperations(const ExecValue& value, std::shared_ptr<AbsDeriveExec> exec,
                                                         Tooltip& tip, bool shift)
 {
-    record(tip, GraphStylePartOperationComposite::bookGraphStylePartOperations(targets(), value, exec, tip.sharedTip(),
-                                                                                 shift));
+    tip.execOnList(GraphStylePartOperationComposite::bookGraphStylePartOperations(
+        targets(), value, exec, tip.sharedTip(), shift));
 }
 
 void StyleBookActionAgent::execTextStyleOperations(const ExecValue& value, std::shared_ptr<AbsDeriveExec> exec,
                                                    Tooltip& tip, bool shift, bool cache)
 {
-    record(tip, std::make_shared<BookTextStyleOperationComposite>(targets(), value, exec, tip.sharedTip(), shift, cache));
+    tip.execOnList(std::make_shared<BookTextStyleOperationComposite>(
+        targets(), value, exec, tip.sharedTip(), shift, cache));
 }
 
 void StylePartActionAgent::execGraphStylePartOperations(const ExecValue& value, std::shared_ptr<AbsDeriveExec> exec,
                                                         Tooltip& tip, bool shift)
 {
-    record(tip, GraphStylePartOperationComposite::partGraphStylePartOperations(targets(), value, exec, tip.sharedTip(),
-                                                                                 shift));
+    tip.execOnList(GraphStylePartOperationComposite::partGraphStylePartOperations(
+        targets(), value, exec, tip.sharedTip(), shift));
 }
 
 void StylePartActionAgent::execTextStyleOperations(const ExecValue& value, std::shared_ptr<AbsDeriveExec> exec,
                                                    Tooltip& tip, bool shift, bool cache)
 {
-    record(tip, std::make_shared<PartTextStyleOperationComposite>(targets(), value, exec, tip.sharedTip(), shift, cache));
+    tip.execOnList(std::make_shared<PartTextStyleOperationComposite>(
+        targets(), value, exec, tip.sharedTip(), shift, cache));
 }
 
 void StylePageActionAgent::execGraphStylePageOperations(const ExecValue& value, std::shared_ptr<AbsDeriveExec> exec,
                                                         Tooltip& tip)
 {
-    record(tip, GraphStylePageOperationComposite::pageGraphStylePageOperations(targets(), value, exec, tip.sharedTip()));
+    tip.execOnList(GraphStylePageOperationComposite::pageGraphStylePageOperations(
+        targets(), value, exec, tip.sharedTip()));
 }
 
 void StyleParagActionAgent::execTextStyleOperations(const ExecValue& value, std::shared_ptr<AbsDeriveExec> exec,
                                                     Tooltip& tip, bool, bool)
 {
-    record(tip, AbsTextStyleOperationComposite::paragTextStyleOperations(targets(), value, std::move(exec),
-                                                                          tip.sharedTip()));
+    tip.execOnList(AbsTextStyleOperationComposite::paragTextStyleOperations(
+        targets(), value, std::move(exec), tip.sharedTip()));
 }
 
 void StyleSpanActionAgent::execTextStyleOperations(const ExecValue& value, std::shared_ptr<AbsDeriveExec> exec,
                                                    Tooltip& tip, bool, bool)
 {
     if (spanTip_)
-        record(tip, AbsTextStyleOperationComposite::spanTextStyleOperations(value, std::move(exec), tip.sharedTip(),
-                                                                             spanTip_));
+        tip.execOnList(AbsTextStyleOperationComposite::spanTextStyleOperations(
+            value, std::move(exec), tip.sharedTip(), spanTip_));
 }
 
 StyleValuesSet StyleSpanActionAgent::styleSet(const AbsStyleBasicExec& reader) const

@@ -42,10 +42,6 @@ public:
     // The distinct values of the reader's property over the targets; empty without targets.
     virtual StyleValuesSet styleSet(const AbsStyleBasicExec& reader) const;
 
-protected:
-    // Runs the composite on the state's list.
-    static void record(Tooltip& tip, std::shared_ptr<Operation> op);
-
 private:
     StyleTargets targets_;
 };

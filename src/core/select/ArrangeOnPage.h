@@ -21,8 +21,6 @@ public:
 
     void exec(PartSelectionI& selection, const PartSelectionI& reference) const override;
 
-    bool keepAspect() const { return keepAspect_; }
-
 private:
     std::shared_ptr<const MarqueeExec> mode_;
     bool keepAspect_;

@@ -6,7 +6,6 @@
 #include "draw/AbsClipboard.h"
 #include "expr/Security.h"
 #include "ops/BookOperations.h"
-#include "ops/CheckBoxOperations.h"
 #include "ops/OperationsManager.h"
 #include "select/PressHandlers.h"
 #include "select/Search.h"
@@ -91,10 +90,8 @@ void BookSelection::takeFocus()
 
 void BookSelection::loseFocus()
 {
-    if (AbsConsole* c = consoleOf(win())) {
-        c->unloadEditor();
-        c->unloadEditor2();
-    }
+    if (AbsConsole* c = consoleOf(win()))
+        c->unloadEditors();
 }
 
 bool BookSelection::tryCheckBox(double x, double y, const CoreMouseEvent&)

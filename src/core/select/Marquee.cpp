@@ -8,9 +8,9 @@
 #include "draw/AbsGraphicContext.h"
 #include "expr/Security.h"
 #include "geom/RectDouble.h"
-#include "ops/CheckBoxOperations.h"
 #include "ops/GroupOperations.h"
 #include "ops/OperationsManager.h"
+#include "ops/ViewAccess.h"
 #include "select/AccessLevel.h"
 #include "select/MarqueeOperations.h"
 #include "select/PointHandler.h"
@@ -44,7 +44,7 @@ void Marquee::init()
     primary_ = nullptr;
     group_ = TransientGroupSel::make();
     group_->parent(this);
-    if (AbsBookView* view = currentViewOf(tool()))
+    if (AbsBookView* view = ViewAccess::viewOf(tool()))
         group_->part()->parent(view);
 }
 
@@ -317,7 +317,7 @@ bool Marquee::tryPartToggle(double x, double y, const CoreMouseEvent& event)
     if (handles->list().size() == 1) {
         if (auto* h = dynamic_cast<PointSelection*>(handles->first().get()); h && h->owner())
             part = h->owner()->part();
-    } else if (AbsBookView* view = currentViewOf(tool())) {
+    } else if (AbsBookView* view = ViewAccess::viewOf(tool())) {
         const SearchResults found = Search::findPartTouching(*view, x, y);
         if (found.list().size() == 1)
             part = std::dynamic_pointer_cast<Part>(found.first());

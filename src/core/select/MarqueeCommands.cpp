@@ -61,13 +61,7 @@ QList<Cell*> Marquee::allCells() const
 
 bool Marquee::canCopyOrDeleteAllParts() const
 {
-    QList<const Part*> list;
-    for (Part* p : parts())
-        list.append(p);
-    for (Part* p : parts())
-        if (const auto* cell = dynamic_cast<const Cell*>(p); cell && cell->isPart() && !cell->canDeleteWith(list))
-            return false;
-    return true;
+    return canDeleteCellsWith(parts());
 }
 
 bool Marquee::canGroup() const

@@ -1,13 +1,12 @@
 #include "select/PageSelection.h"
 
-#include "doc/Cell.h"
 #include "doc/CoreBook.h"
 #include "doc/CoreImage.h"
 #include "doc/CorePage.h"
 #include "draw/AbsClipboard.h"
 #include "draw/AbsGraphicContext.h"
 #include "geom/FrameBoundary.h"
-#include "ops/OperationsManager.h"
+#include "ops/ViewAccess.h"
 #include "ops/ZoomOperations.h"
 #include "select/Marquee.h"
 #include "select/PressHandlers.h"
@@ -51,26 +50,10 @@ int32_t PageSelection::pageIndex() const
     return page_ ? static_cast<int32_t>(page_->pageNumber()) : 0;
 }
 
-void PageSelection::execOnList(std::shared_ptr<Operation> op) const
-{
-    if (OperationsManager* manager = opMan())
-        manager->exec(std::move(op));
-}
-
 bool PageSelection::canCopyOrDeleteAllParts() const
 {
-    if (!page_)
-        return false;
-    QList<const Part*> parts;
-    for (const auto& c : page_->children()->iterator())
-        if (const auto* p = dynamic_cast<const Part*>(c.get()); p && p->isPart() && !parts.contains(p))
-            parts.append(p);
-    for (const auto& c : page_->children()->iterator())
-        if (const auto* cell = dynamic_cast<const Cell*>(c.get()); cell && !cell->canDeleteWith(parts))
-            return false;
-    return true;
+    return page_ && canDeleteCellsWith(parts());
 }
-
 
 bool PageSelection::canCopy() const
 {
@@ -170,9 +153,8 @@ void PageSelection::paint(AbsGraphicContext& gc, const RectDouble& damaged)
     // page -> its frame in the current view -> the view -> its adapter; a page shown in no frame
     // of the current view (paged away, or moved to by a delete) paints nothing.
     auto* frame = page_ ? dynamic_cast<PageFrame*>(page_->parent()) : nullptr;
-    Tool* t = tool();
-    BookAdapter* adapter = t ? t->adapter() : nullptr;
-    AbsBookView* view = adapter ? adapter->view() : nullptr;
+    BookAdapter* adapter = ViewAccess::adapterOf(tool());
+    AbsBookView* view = ViewAccess::viewOf(tool());
     if (!frame || !view || frame->parent() != view)
         return;
     gc.setTransformChild(*adapter);

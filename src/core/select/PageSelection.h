@@ -8,7 +8,6 @@
 namespace varnel {
 
 class CorePage;
-class Operation;
 
 // The selection of one page: current while the user works on a page as a whole (add a page
 // before it, delete, cut, copy, paste a page before it), it draws the page's frame border in the
@@ -85,7 +84,6 @@ public:
 private:
     PageSelection() = default;
     int32_t pageIndex() const;
-    void execOnList(std::shared_ptr<Operation> op) const;
 
     std::shared_ptr<CorePage> page_;
 };

@@ -14,6 +14,7 @@
 #include "geom/RectDouble.h"
 #include "ops/CompositeOperation.h"
 #include "ops/PartOperations.h"
+#include "ops/ViewAccess.h"
 #include "select/Marquee.h"
 #include "select/PageOffset.h"
 #include "select/PartSelectionKinds.h"
@@ -57,6 +58,17 @@ Tooltip* AbsPartSelection::rootSel()
     if (auto* sel = dynamic_cast<AbsPartSelection*>(up))
         return sel->rootSel();
     return up;
+}
+
+bool canDeleteCellsWith(const QList<Part*>& parts)
+{
+    QList<const Part*> list;
+    for (Part* p : parts)
+        list.append(p);
+    for (Part* p : parts)
+        if (const auto* cell = dynamic_cast<const Cell*>(p); cell && cell->isPart() && !cell->canDeleteWith(list))
+            return false;
+    return true;
 }
 
 // --- PartSelection ---
@@ -147,9 +159,7 @@ void PartSelection::repage()
     if (!part_)
         return;
     const auto r = part_->rectMidderForm();
-    const Tool* t = tool();
-    const BookAdapter* adapter = t ? t->adapter() : nullptr;
-    const AbsBookView* view = adapter ? adapter->view() : nullptr;
+    const AbsBookView* view = ViewAccess::viewOf(tool());
     if (!r || !view)
         return;
     repage(view->findPage((r->x() + r->x2()) / 2.0, (r->y() + r->y2()) / 2.0), *part_);

@@ -50,6 +50,10 @@ public:
     std::shared_ptr<Tooltip> parentPrimaryTip() const override { return nullptr; }
 };
 
+// Whether the parts can be copied or deleted together: every cell among them has its whole
+// chain among them too.
+bool canDeleteCellsWith(const QList<Part*>& parts);
+
 // The selection of one part: the part, the nine frame handles around it (and, for a path, one
 // handle per point) and what the handles, the marquee and the commands ask about the part.
 //

@@ -5,9 +5,9 @@
 #include "doc/CorePage.h"
 #include "doc/Path.h"
 #include "draw/AbsClipboard.h"
+#include "ops/ViewAccess.h"
 #include "select/PointSelection.h"
 #include "select/Search.h"
-#include "style/ParagStyle.h"
 #include "style/StyleValuesSet.h"
 #include "text/AbsLine.h"
 #include "text/BottomLine.h"
@@ -57,55 +57,52 @@ std::shared_ptr<TokenPacket> CellSelection::packet() const
     return c && c->canvas() ? c->canvas()->packetOutput() : nullptr;
 }
 
-namespace {
-
-// The set a cell's own cell style gives; empty without a cell or a style.
-template <class Read> StyleValuesSet cellStyleSet(const Cell* cell, Read read)
-{
-    const CellStyle* style = cell ? cell->cellStyle().get() : nullptr;
-    return style ? read(*style) : StyleValuesSet();
-}
-
-} // namespace
-
 StyleValuesSet CellSelection::alignmentHorzSet() const
 {
-    return cellStyleSet(cell(), [](const CellStyle& s) { return s.alignmentHorzSet(); });
+    const Cell* c = cell();
+    return c ? c->alignmentHorzSet() : StyleValuesSet();
 }
 
 StyleValuesSet CellSelection::alignmentVertSet() const
 {
-    return cellStyleSet(cell(), [](const CellStyle& s) { return s.alignmentVertSet(); });
+    const Cell* c = cell();
+    return c ? c->alignmentVertSet() : StyleValuesSet();
 }
 
 StyleValuesSet CellSelection::charSpaceSet() const
 {
-    return cellStyleSet(cell(), [](const CellStyle& s) { return s.charSpaceSet(); });
+    const Cell* c = cell();
+    return c ? c->charSpaceSet() : StyleValuesSet();
 }
 
 StyleValuesSet CellSelection::fontColorSet() const
 {
-    return cellStyleSet(cell(), [](const CellStyle& s) { return s.fontColorSet(); });
+    const Cell* c = cell();
+    return c ? c->fontColorSet() : StyleValuesSet();
 }
 
 StyleValuesSet CellSelection::fontNameSet() const
 {
-    return cellStyleSet(cell(), [](const CellStyle& s) { return s.fontNameSet(); });
+    const Cell* c = cell();
+    return c ? c->fontNameSet() : StyleValuesSet();
 }
 
 StyleValuesSet CellSelection::fontSizeSet() const
 {
-    return cellStyleSet(cell(), [](const CellStyle& s) { return s.fontSizeSet(); });
+    const Cell* c = cell();
+    return c ? c->fontSizeSet() : StyleValuesSet();
 }
 
 StyleValuesSet CellSelection::lineSpaceSet() const
 {
-    return cellStyleSet(cell(), [](const CellStyle& s) { return s.lineSpaceSet(); });
+    const Cell* c = cell();
+    return c ? c->lineSpaceSet() : StyleValuesSet();
 }
 
 StyleValuesSet CellSelection::wordSpaceSet() const
 {
-    return cellStyleSet(cell(), [](const CellStyle& s) { return s.wordSpaceSet(); });
+    const Cell* c = cell();
+    return c ? c->wordSpaceSet() : StyleValuesSet();
 }
 
 bool CellSelection::canCinchX() const
@@ -154,8 +151,7 @@ void ImageSelection::preSerlialize()
 
 bool GroupSelection::canUngroup() const
 {
-    const Tool* t = tool();
-    AbsBookView* view = t && t->adapter() ? t->adapter()->view() : nullptr;
+    AbsBookView* view = ViewAccess::viewOf(tool());
     if (!view || !topLeft() || !bottomRight())
         return true;
     const auto first = Search::findPageFrameDisp(*view, topLeft()->xMidDisp(), topLeft()->yMidDisp());

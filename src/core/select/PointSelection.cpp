@@ -293,18 +293,6 @@ int32_t SelFramePoint::yOffset() const
     return o ? row_.row * o->offset() : 0;
 }
 
-double SelFramePoint::xPointDisp() const
-{
-    const auto f = frameOf(*this);
-    return f ? along(row_.col, f->x(), f->x2()) : notShown;
-}
-
-double SelFramePoint::yPointDisp() const
-{
-    const auto f = frameOf(*this);
-    return f ? along(row_.row, f->y(), f->y2()) : notShown;
-}
-
 double SelFramePoint::xForm() const
 {
     const Part* p = ownerPart();

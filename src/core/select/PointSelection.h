@@ -135,17 +135,12 @@ struct FrameRow {
 // moves in form coordinates change the boundary directly.
 class SelFramePoint : public PointSelection {
 public:
-    const FrameRow& frameRow() const { return row_; }
-    bool isCorner() const { return row_.col != 0 && row_.row != 0; }
     bool isCentre() const { return row_.col == 0 && row_.row == 0; }
 
     // Display pixels the square is pushed out of the frame: the owner's offset on the handle's
     // own sides.
     int32_t xOffset() const;
     int32_t yOffset() const;
-    // The handle point on the frame, unshifted.
-    double xPointDisp() const;
-    double yPointDisp() const;
     // The handle point's form coordinates (on the boundary): the point value.
     double xForm() const override;
     double yForm() const override;
@@ -189,45 +184,30 @@ private:
     const FrameRow& row_;
 };
 
-class SelBoundaryFramePoint : public SelFramePoint {
-protected:
-    using SelFramePoint::SelFramePoint;
-};
-
-class SelCornerFramePoint : public SelBoundaryFramePoint {
-protected:
-    using SelBoundaryFramePoint::SelBoundaryFramePoint;
-};
-
-class SelSideFramePoint : public SelBoundaryFramePoint {
-protected:
-    using SelBoundaryFramePoint::SelBoundaryFramePoint;
-};
-
 namespace frameRows {
 extern const FrameRow topLeft, topCenter, topRight, midLeft, midCenter, midRight, bottomLeft, bottomCenter,
     bottomRight;
 }
 
-#define VARNEL_FRAME_HANDLE(Name, Base, Row)                                                                 \
-    class Name final : public Base {                                                                         \
+#define VARNEL_FRAME_HANDLE(Name, Row)                                                                       \
+    class Name final : public SelFramePoint {                                                                \
     public:                                                                                                  \
         Name()                                                                                               \
-            : Base(frameRows::Row)                                                                           \
+            : SelFramePoint(frameRows::Row)                                                                  \
         {                                                                                                    \
         }                                                                                                    \
         std::shared_ptr<CoreComponent> newClone() const override { return std::make_shared<Name>(); }        \
     };
 
-VARNEL_FRAME_HANDLE(SelFrameTopLeft, SelCornerFramePoint, topLeft)
-VARNEL_FRAME_HANDLE(SelFrameTopCenter, SelSideFramePoint, topCenter)
-VARNEL_FRAME_HANDLE(SelFrameTopRight, SelCornerFramePoint, topRight)
-VARNEL_FRAME_HANDLE(SelFrameMidLeft, SelSideFramePoint, midLeft)
-VARNEL_FRAME_HANDLE(SelFrameMidCenter, SelFramePoint, midCenter)
-VARNEL_FRAME_HANDLE(SelFrameMidRight, SelSideFramePoint, midRight)
-VARNEL_FRAME_HANDLE(SelFrameBottomLeft, SelCornerFramePoint, bottomLeft)
-VARNEL_FRAME_HANDLE(SelFrameBottomCenter, SelSideFramePoint, bottomCenter)
-VARNEL_FRAME_HANDLE(SelFrameBottomRight, SelCornerFramePoint, bottomRight)
+VARNEL_FRAME_HANDLE(SelFrameTopLeft, topLeft)
+VARNEL_FRAME_HANDLE(SelFrameTopCenter, topCenter)
+VARNEL_FRAME_HANDLE(SelFrameTopRight, topRight)
+VARNEL_FRAME_HANDLE(SelFrameMidLeft, midLeft)
+VARNEL_FRAME_HANDLE(SelFrameMidCenter, midCenter)
+VARNEL_FRAME_HANDLE(SelFrameMidRight, midRight)
+VARNEL_FRAME_HANDLE(SelFrameBottomLeft, bottomLeft)
+VARNEL_FRAME_HANDLE(SelFrameBottomCenter, bottomCenter)
+VARNEL_FRAME_HANDLE(SelFrameBottomRight, bottomRight)
 
 #undef VARNEL_FRAME_HANDLE
 

@@ -2,11 +2,14 @@
 
 #include "doc/CheckBox.h"
 #include "doc/CorePage.h"
+#include "doc/Group.h"
 #include "doc/Part.h"
 #include "doc/Search.h"
 #include "draw/AbsGraphicContext.h"
 #include "expr/Security.h"
 #include "ops/CheckBoxOperations.h"
+#include "ops/OperationsManager.h"
+#include "ops/ViewAccess.h"
 #include "select/AccessLevel.h"
 #include "select/Marquee.h"
 #include "select/PageSelection.h"
@@ -25,27 +28,46 @@
 
 namespace varnel {
 
-AbsBookView* currentViewOf(const Tool* tool)
-{
-    const BookAdapter* adapter = tool ? tool->adapter() : nullptr;
-    return adapter ? adapter->view() : nullptr;
-}
-
 bool tryCheckBoxPress(Selection& state, double x, double y)
 {
     Tool* t = state.tool();
-    AbsBookView* view = currentViewOf(t);
+    AbsBookView* view = ViewAccess::viewOf(t);
     if (!view)
         return false;
     auto box = Search::findCheckBox(*view, x, y);
     if (!box || !box->security() || !box->security()->clickable())
         return false;
     auto finder = [t](double fx, double fy) -> std::shared_ptr<CheckBox> {
-        AbsBookView* v = currentViewOf(t);
+        AbsBookView* v = ViewAccess::viewOf(t);
         return v ? Search::findCheckBox(*v, fx, fy) : nullptr;
     };
     state.mouseHandler(std::make_shared<CheckBoxHandler>(&state, t, std::move(box), std::move(finder)));
     return true;
+}
+
+// --- the check-box click ---
+
+CheckBoxHandler::CheckBoxHandler(Tooltip* owner, Tool* tool, std::shared_ptr<CheckBox> checkBox, Finder finder)
+    : checkBox_(std::move(checkBox))
+    , finder_(std::move(finder))
+{
+    this->owner(owner);
+    this->tool(tool);
+}
+
+void CheckBoxHandler::mouseReleased(double x, double y, const CoreMouseEvent&)
+{
+    if (!checkBox_ || !finder_ || !owner() || finder_(x, y) != checkBox_)
+        return;
+    OperationsManager* list = owner()->opMan();
+    if (!list)
+        return;
+    std::shared_ptr<Operation> op;
+    if (dynamic_cast<RadioGroup*>(checkBox_->parent()))
+        op = std::make_shared<RadioGroupOperation>(owner()->sharedTip(), checkBox_);
+    else
+        op = std::make_shared<CheckBoxOperation>(owner()->sharedTip(), checkBox_);
+    list->exec(std::move(op));
 }
 
 namespace {
@@ -72,7 +94,7 @@ bool MarqueeHandler::trySelection(double x, double y, const CoreMouseEvent& even
 
 bool MarqueeHandler::tryPartTouchingSelection(double x, double y, const CoreMouseEvent& event)
 {
-    AbsBookView* view = currentViewOf(tool());
+    AbsBookView* view = ViewAccess::viewOf(tool());
     if (!view || !owner())
         return false;
     const SearchResults found = Search::findPartTouching(*view, x, y);
@@ -120,7 +142,7 @@ void MarqueeHandler::mouseReleased(double, double, const CoreMouseEvent&)
 
 bool MarqueeHandler::tryPartsIntersectingSelection()
 {
-    AbsBookView* view = currentViewOf(tool());
+    AbsBookView* view = ViewAccess::viewOf(tool());
     if (!view || !owner())
         return false;
     const SearchResults found = Search::findPartsIntersecting(*view, band());
@@ -170,7 +192,7 @@ bool PageHandler::tryPageTouchingSelection(double x, double y, const CoreMouseEv
 {
     if (!levelOf(tool())->selectPages())
         return false;
-    AbsBookView* view = currentViewOf(tool());
+    AbsBookView* view = ViewAccess::viewOf(tool());
     if (!view || !owner())
         return false;
     auto page = Search::findPageTouching(*view, x, y);

@@ -3,21 +3,41 @@
 #include "geom/RectDouble.h"
 #include "select/MouseHandler.h"
 
+#include <functional>
 #include <memory>
 
 namespace varnel {
 
-class AbsBookView;
+class CheckBox;
 class Selection;
 class Tool;
 struct CoreMouseEvent;
 
-// The current view of the tool's adapter; none where the chain breaks.
-AbsBookView* currentViewOf(const Tool* tool);
 // The check-box step of a selection state's press: a box under the point whose permission lets
 // it be clicked gets a CheckBoxHandler as the state's mouse handler (it acts on the release, on
 // the same box only). False, nothing installed, otherwise.
 bool tryCheckBoxPress(Selection& state, double x, double y);
+
+// The press handler a selection state installs on a press on a check box the user may change.
+// Drags do nothing; the release records the click when it is on the very box pressed, through the
+// owner's undo list, and nothing otherwise.
+class CheckBoxHandler final : public MouseHandler {
+public:
+    // The check box under a display position in the tool's view, or none.
+    using Finder = std::function<std::shared_ptr<CheckBox>(double x, double y)>;
+
+    CheckBoxHandler(Tooltip* owner, Tool* tool, std::shared_ptr<CheckBox> checkBox, Finder finder);
+
+    void mouseDragged(double, double, const CoreMouseEvent&) override {}
+    void mouseReleased(double x, double y, const CoreMouseEvent& event) override;
+
+    const std::shared_ptr<CheckBox>& checkBox() const { return checkBox_; }
+    QString shortName() const override { return QStringLiteral("CheckBoxHandler"); }
+
+private:
+    std::shared_ptr<CheckBox> checkBox_;
+    Finder finder_;
+};
 
 // The text step of the default state's press: a handler that starts a text selection where a
 // token lies under the point and the access level and the cell allow it. The text editing tools

@@ -48,6 +48,12 @@ OperationsManager* Tooltip::opMan() const
     return t ? t->opMan() : nullptr;
 }
 
+void Tooltip::execOnList(std::shared_ptr<Operation> op) const
+{
+    if (OperationsManager* manager = opMan(); manager && op)
+        manager->exec(std::move(op));
+}
+
 AbsAppMainWindow* Tooltip::win() const
 {
     const Tool* t = tool();

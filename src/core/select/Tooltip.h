@@ -26,6 +26,7 @@ class CorePage;
 class FileDesc;
 class Part;
 class StyleValuesSet;
+class Operation;
 class OperationsManager;
 class PanXOperation;
 class PanYOperation;
@@ -188,6 +189,8 @@ public:
     // The package's undo list, the main window and the clipboard service of the tool's view;
     // none without a tool or where the interface chain breaks.
     OperationsManager* opMan() const;
+    // Runs op on that list (it becomes the next undo step); nothing without a list or an op.
+    void execOnList(std::shared_ptr<Operation> op) const;
     AbsAppMainWindow* win() const;
     AbsClipboard* clipboard() const;
     // Records and runs one switch from this state to the given one.

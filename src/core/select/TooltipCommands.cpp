@@ -12,7 +12,6 @@
 #include "ops/ActivateBookOperation.h"
 #include "ops/BookOperations.h"
 #include "ops/BookStyleOperations.h"
-#include "ops/OperationsManager.h"
 #include "ops/PackageOperations.h"
 #include "ops/PagingOperations.h"
 #include "ops/PartOperations.h"
@@ -33,13 +32,6 @@ namespace varnel {
 
 namespace {
 
-// Runs op on the state's undo list; nothing without a list or without an op.
-void record(const Tooltip& tip, std::shared_ptr<Operation> op)
-{
-    if (OperationsManager* manager = tip.opMan(); manager && op)
-        manager->exec(std::move(op));
-}
-
 AbsAppPackagePanel* packPanelOf(const Tooltip& tip)
 {
     const Tool* t = tip.tool();
@@ -57,7 +49,7 @@ void recordNewBook(Tooltip& tip, std::shared_ptr<Tooltip> self, std::shared_ptr<
     if (!panel)
         return;
     AbsAppBookPanel::newBookPanelFor(*panel, std::move(book));
-    record(tip, std::make_shared<NewBookOperation>(std::move(self), pack, std::move(panel)));
+    tip.execOnList(std::make_shared<NewBookOperation>(std::move(self), pack, std::move(panel)));
 }
 
 const BookStyle* bookStyleOf(const CoreBook* book)
@@ -72,14 +64,14 @@ const BookStyle* bookStyleOf(const CoreBook* book)
 void Tooltip::pageMode(int32_t viewType)
 {
     if (std::shared_ptr<Tooltip> self = sharedTip())
-        record(*this, std::make_shared<PageModeOperation>(std::move(self), viewType));
+        execOnList(std::make_shared<PageModeOperation>(std::move(self), viewType));
 }
 
 #define VARNEL_PAGING_ACTION(action, Op)                                                       \
     void Tooltip::action()                                                                     \
     {                                                                                          \
         if (std::shared_ptr<Tooltip> self = sharedTip())                                       \
-            record(*this, std::make_shared<Op>(std::move(self)));                              \
+            execOnList(std::make_shared<Op>(std::move(self)));                                 \
     }
 
 VARNEL_PAGING_ACTION(pageFirstAction, PageFirstOperation)
@@ -122,7 +114,7 @@ int32_t Tooltip::pageTotal() const
 void Tooltip::zoomAction(double zoom)
 {
     if (std::shared_ptr<Tooltip> self = sharedTip())
-        record(*this, ZoomOperation::zoom(std::move(self), zoom));
+        execOnList(ZoomOperation::zoom(std::move(self), zoom));
 }
 
 void Tooltip::zoomInAction()
@@ -162,14 +154,14 @@ void Tooltip::activateBookAction(AbsAppBookPanel* target)
     std::shared_ptr<Tooltip> self = sharedTip();
     AbsAppPackagePanel* pack = packPanelOf(*this);
     if (self && pack && target)
-        record(*this, std::make_shared<ActivateBookOperation>(std::move(self), pack, target));
+        execOnList(std::make_shared<ActivateBookOperation>(std::move(self), pack, target));
 }
 
 void Tooltip::deleteBookAction()
 {
     std::shared_ptr<Tooltip> self = sharedTip();
     if (AbsAppPackagePanel* pack = packPanelOf(*this); self && pack)
-        record(*this, std::make_shared<DeleteBookOperation>(std::move(self), pack));
+        execOnList(std::make_shared<DeleteBookOperation>(std::move(self), pack));
 }
 
 void Tooltip::addBookAction()
@@ -191,7 +183,7 @@ void Tooltip::addPageAction()
     std::shared_ptr<Tooltip> self = sharedTip();
     std::shared_ptr<CoreBook> b = heldAs<CoreBook>(book());
     if (self && b)
-        record(*this, std::make_shared<NewPageOperation>(std::move(self), b, pageTotal() + 1));
+        execOnList(std::make_shared<NewPageOperation>(std::move(self), b, pageTotal() + 1));
 }
 
 void Tooltip::addPagesFromBookAction(std::shared_ptr<FileDesc> file)
@@ -200,7 +192,7 @@ void Tooltip::addPagesFromBookAction(std::shared_ptr<FileDesc> file)
     const AbsAppMainWindow* w = win();
     AbsAppRootPanel* root = w ? w->rootPanel() : nullptr;
     if (self && root && file)
-        record(*this, std::make_shared<AddPagesFromBookOperation>(std::move(self), std::move(file), root));
+        execOnList(std::make_shared<AddPagesFromBookOperation>(std::move(self), std::move(file), root));
 }
 
 void Tooltip::copyBookAction()
@@ -222,7 +214,7 @@ void Tooltip::numOfRowsAction(int32_t n)
     std::shared_ptr<CoreBook> b = heldAs<CoreBook>(book());
     if (!self || !b || numOfRowsUI() == n)
         return;
-    record(*this, std::make_shared<BookStyleColumnsOperation>(std::move(self), b, n));
+    execOnList(std::make_shared<BookStyleColumnsOperation>(std::move(self), b, n));
 }
 
 QString Tooltip::pageScrollDirection() const
@@ -235,7 +227,7 @@ void Tooltip::pageScrollDirectionAction()
 {
     std::shared_ptr<Tooltip> self = sharedTip();
     if (std::shared_ptr<CoreBook> b = heldAs<CoreBook>(book()); self && b)
-        record(*this, std::make_shared<PageScrollDirectionOperation>(std::move(self), b));
+        execOnList(std::make_shared<PageScrollDirectionOperation>(std::move(self), b));
 }
 
 void Tooltip::pageSetupAction(std::shared_ptr<AbsPageSizeStyle> size, bool addToLeftTop)
@@ -244,7 +236,7 @@ void Tooltip::pageSetupAction(std::shared_ptr<AbsPageSizeStyle> size, bool addTo
     std::shared_ptr<Tooltip> current = t && t->current() ? t->current()->sharedTip() : nullptr;
     std::shared_ptr<CoreBook> b = heldAs<CoreBook>(book());
     if (current && b && size)
-        record(*this, std::make_shared<PageSizeStyleOperation>(std::move(current), b, std::move(size), addToLeftTop));
+        execOnList(std::make_shared<PageSizeStyleOperation>(std::move(current), b, std::move(size), addToLeftTop));
 }
 
 // --- paste ---
@@ -342,7 +334,7 @@ void Tooltip::pastePageOperation()
     if (!c || !self || !b)
         return;
     if (std::shared_ptr<CorePage> page = c->getPageInput())
-        record(*this, std::make_shared<PastePageOperation>(std::move(self), b, std::move(page), pageTotal()));
+        execOnList(std::make_shared<PastePageOperation>(std::move(self), b, std::move(page), pageTotal()));
 }
 
 // --- style agents, setters and value queries ---

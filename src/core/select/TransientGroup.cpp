@@ -6,6 +6,7 @@
 #include "geom/MatrixStack.h"
 #include "geom/Point.h"
 #include "geom/RectDouble.h"
+#include "ops/ViewAccess.h"
 #include "select/PageOffset.h"
 #include "select/Search.h"
 #include "tools/Tool.h"
@@ -121,8 +122,7 @@ TransientGroup& TransientGroupSel::group() const
 
 CorePage* TransientGroupSel::page() const
 {
-    const Tool* t = tool();
-    AbsBookView* view = t && t->adapter() ? t->adapter()->view() : nullptr;
+    AbsBookView* view = ViewAccess::viewOf(tool());
     const auto r = part()->rectMidderDispNoRotation();
     if (!view || !r)
         return nullptr;
