@@ -69,7 +69,7 @@ void BookSelection::nameEnterPressed(const QString& name)
     CoreBook* b = book();
     if (!b || b->name() == name)
         return;
-    auto shared = std::static_pointer_cast<CoreBook>(b->weak_from_this().lock());
+    auto shared = heldAs<CoreBook>(b);
     if (OperationsManager* manager = opMan(); manager && shared)
         manager->exec(std::make_shared<NameOperation>(sharedTip(), std::move(shared), name));
 }

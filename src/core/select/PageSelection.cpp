@@ -20,11 +20,6 @@ namespace varnel {
 
 namespace {
 
-std::shared_ptr<CoreBook> sharedBook(CoreBook* book)
-{
-    return std::static_pointer_cast<CoreBook>(book->weak_from_this().lock());
-}
-
 int pageCount(const CoreBook* book)
 {
     return book ? static_cast<int>(book->pages().size()) : 0;
@@ -83,7 +78,7 @@ void PageSelection::addPageAction()
     CoreBook* b = book();
     if (!b)
         return;
-    execOnList(std::make_shared<NewPageOperation>(sharedTip(), sharedBook(b), pageIndex()));
+    execOnList(std::make_shared<NewPageOperation>(sharedTip(), heldAs<CoreBook>(b), pageIndex()));
 }
 
 void PageSelection::copyAction()
@@ -113,7 +108,7 @@ void PageSelection::pastePageOperation()
     auto pasted = board ? board->getPageInput() : nullptr;
     if (!pasted || !b)
         return;
-    execOnList(std::make_shared<PastePageOperation>(sharedTip(), sharedBook(b), std::move(pasted), pageIndex()));
+    execOnList(std::make_shared<PastePageOperation>(sharedTip(), heldAs<CoreBook>(b), std::move(pasted), pageIndex()));
 }
 
 void PageSelection::pastePartOperation()

@@ -146,7 +146,7 @@ void PartSelection::repage(CorePage* page, Part& part)
     const double dx = oldFrame->boundary()->x() - newFrame->boundary()->x() + offset->dx;
     const double dy = oldFrame->boundary()->y() - newFrame->boundary()->y() + offset->dy;
     // Held across the removal: the old page may be the part's last owner.
-    const auto keep = std::dynamic_pointer_cast<Part>(part.weak_from_this().lock());
+    const auto keep = heldAs<Part>(&part);
     if (!keep)
         return;
     part.boundary()->moveBy(dx, dy);
