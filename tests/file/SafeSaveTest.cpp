@@ -13,12 +13,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -136,34 +138,131 @@ TEST(SafeSave, TheOldFilesPermissionsAreKept)
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
-TEST(SafeSave, OnlyAKilledSavesOldTemporariesAreRemoved)
+TEST(SafeSave, OnlyTheFilesOfSavesNoLongerRunningAreRemoved)
 {
     SavedOnce s;
     ASSERT_FALSE(s.oldBytes.isEmpty());
-    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const QStringList leftovers { QLatin1Char('.') + uuid + QStringLiteral(".vnl"),
-        QLatin1Char('.') + uuid + QStringLiteral(".vnl.a1B2c3") };
-    const QStringList kept { QStringLiteral(".notes.vnl"),
-        QLatin1Char('.') + uuid.toUpper() + QStringLiteral(".vnl"),
-        QLatin1Char('.') + uuid + QStringLiteral(".vnlx"), uuid + QStringLiteral(".vnl"),
-        QLatin1Char('.') + uuid + QStringLiteral(".vnl.toolong1"),
-        QLatin1Char('.') + uuid + QStringLiteral(".txt") };
-    for (const QString& name : leftovers + kept) {
-        QFile f(s.folder + QLatin1Char('/') + name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.close();
-        // From before this save began.
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-60), QFileDevice::FileModificationTime);
-        f.close();
-    }
-    EXPECT_TRUE(PackageBuilder::isSaveTemporary(leftovers[0], QStringLiteral("vnl")));
-    EXPECT_TRUE(PackageBuilder::isSaveTemporary(leftovers[1], QStringLiteral("vnl")));
-    EXPECT_TRUE(s.builder.saveToFileZip(s.target));
+    const auto hidden = [](const QString& uuid, const char* suffix) {
+        return QLatin1Char('.') + uuid + QLatin1String(suffix);
+    };
+    const QString killed = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString unlocked = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString lockOnly = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString live = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    // Temporaries without a lock file (from a program that took none), a save killed while it
+    // held its lock, one killed right after making its lock file, and one still running.
+    const QStringList leftovers { hidden(killed, ".vnl"), hidden(killed, ".vnl.a1B2c3"),
+        hidden(unlocked, ".vnl"), hidden(unlocked, ".vnl.Zz09aB"), hidden(unlocked, ".vnl.lock"),
+        hidden(lockOnly, ".vnl.lock") };
+    const QStringList liveFiles { hidden(live, ".vnl"), hidden(live, ".vnl.q1w2e3"),
+        hidden(live, ".vnl.lock") };
+    const QStringList kept = QStringList { QStringLiteral(".notes.vnl"), hidden(killed.toUpper(), ".vnl"),
+        hidden(killed, ".vnlx"), killed + QStringLiteral(".vnl"), hidden(killed, ".vnl.toolong1"),
+        hidden(killed, ".vnl.lok"), hidden(killed, ".txt") }
+        + liveFiles;
+    for (const QString& name : leftovers + kept)
+        ASSERT_TRUE(writeFile(s.folder + QLatin1Char('/') + name, QByteArray()));
+    for (const QString& name : leftovers + liveFiles)
+        EXPECT_TRUE(PackageBuilder::isSaveTemporary(name, QStringLiteral("vnl"))) << name.toStdString();
+    const int liveLock = ::open(QFile::encodeName(s.folder + QLatin1Char('/') + liveFiles.last()), O_RDONLY);
+    ASSERT_GE(liveLock, 0);
+    ASSERT_EQ(::flock(liveLock, LOCK_EX), 0);
+    const bool saved = s.builder.saveToFileZip(s.target);
+    ::close(liveLock);
+    EXPECT_TRUE(saved);
     QStringList expected = kept;
     expected << QStringLiteral("doc.vnl");
     expected.sort();
     EXPECT_EQ(folderEntries(s.folder), expected);
+}
+
+// Each row builds links in folder and answers the target to save to; saves tells whether the
+// links end, so the save goes through them, or never end, so it is refused.
+struct LinkCase {
+    const char* name;
+    std::function<QString(const QString& folder)> make;
+    bool saves;
+};
+
+// A file "real.vnl" holding old bytes at the end of a chain of links; the chain's first link.
+std::function<QString(const QString&)> linkChain(int links)
+{
+    return [links](const QString& folder) {
+        QString next = folder + QStringLiteral("/real.vnl");
+        if (!writeFile(next, "the old bytes"))
+            return QString();
+        for (int i = links; i > 0; --i) {
+            const QString link = folder + QStringLiteral("/link%1.vnl").arg(i);
+            if (!QFile::link(next, link))
+                return QString();
+            next = link;
+        }
+        return next;
+    };
+}
+
+// Every entry of folder with where it links to or what it holds.
+QStringList linksAndBytes(const QString& folder)
+{
+    QStringList found;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(
+             QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
+        found << info.fileName() + QLatin1Char(' ')
+                + (info.isSymLink() ? info.symLinkTarget() : QString::fromLatin1(fileBytes(info.filePath())));
+    return found;
+}
+
+TEST(SafeSave, LinksThatEndAreSavedThroughAndLinksThatNeverEndAreRefused)
+{
+    const LinkCase cases[] = {
+        { "a link to a missing file",
+            [](const QString& folder) {
+                const QString link = folder + QStringLiteral("/link.vnl");
+                return QFile::link(folder + QStringLiteral("/real.vnl"), link) ? link : QString();
+            },
+            true },
+        { "as many links as allowed", linkChain(PackageBuilder::maxLinkHops), true },
+        { "one link too many", linkChain(PackageBuilder::maxLinkHops + 1), false },
+        { "a loop",
+            [](const QString& folder) {
+                const QString a = folder + QStringLiteral("/a.vnl");
+                const QString b = folder + QStringLiteral("/b.vnl");
+                return QFile::link(b, a) && QFile::link(a, b) ? a : QString();
+            },
+            false },
+        { "a link to itself",
+            [](const QString& folder) {
+                const QString a = folder + QStringLiteral("/a.vnl");
+                return QFile::link(a, a) ? a : QString();
+            },
+            false },
+    };
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SavedOnce s;
+        ASSERT_FALSE(s.oldBytes.isEmpty());
+        const QString folder = s.doc.path(QStringLiteral("links"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString target = c.make(folder);
+        ASSERT_FALSE(target.isEmpty());
+        const QStringList before = linksAndBytes(folder);
+        RecordCodes log;
+        EXPECT_EQ(s.builder.saveToFileZip(FileDesc::newDesc(target)), c.saves);
+        if (c.saves) {
+            EXPECT_TRUE(log.codes().isEmpty()) << log.codes().join(QLatin1Char(' ')).toStdString();
+            EXPECT_TRUE(QFileInfo(target).isSymLink());
+            const QString real = folder + QStringLiteral("/real.vnl");
+            EXPECT_FALSE(QFileInfo(real).isSymLink());
+            EXPECT_EQ(fileBytes(real), s.oldBytes);
+            for (const QString& name : folderEntries(folder))
+                EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << name.toStdString();
+        } else {
+            EXPECT_EQ(log.codes(), QStringList { QStringLiteral("E042") });
+            EXPECT_EQ(linksAndBytes(folder), before);
+            EXPECT_EQ(s.builder.fileDesc(), s.target);
+        }
+        EXPECT_EQ(folderEntries(s.folder), QStringList { QStringLiteral("doc.vnl") });
+    }
 }
 
 TEST(SafeSave, AfterTwoSavesOnlyThePackagesFileIsThere)
@@ -187,6 +286,87 @@ TEST(SafeSave, AFailedRenameIsE043AndLeavesNoTemporary)
     EXPECT_EQ(s.builder.fileDesc(), s.target);
     EXPECT_EQ(
         folderEntries(s.folder), (QStringList { QStringLiteral("doc.vnl"), QStringLiteral("taken.vnl") }));
+}
+
+// --- saves running side by side ---
+
+// Run in a child process: saves builder to target and opens the file again until the time is
+// up; ends 0 when every save and every open succeeded and there were several, else non-zero.
+[[noreturn]] void saveAndOpenUntil(PackageBuilder builder, const std::shared_ptr<FileDesc>& target,
+    std::chrono::steady_clock::time_point end)
+{
+    int rounds = 0;
+    for (; std::chrono::steady_clock::now() < end; ++rounds) {
+        if (!builder.saveToFileZip(target))
+            std::_Exit(1);
+        PackageBuilder opened(nullptr, target, false);
+        if (!opened.buildPackageFromVNL(std::make_shared<FakePlatformFactory>()))
+            std::_Exit(2);
+    }
+    std::_Exit(rounds >= 2 ? 0 : 3);
+}
+
+// Saves builder to target in a child process until it is killed.
+[[noreturn]] void saveForever(PackageBuilder builder, const std::shared_ptr<FileDesc>& target)
+{
+    for (;;) {
+        if (!builder.saveToFileZip(target))
+            std::_Exit(1);
+    }
+}
+
+TEST(SaveSideBySide, TwoProcessesSavingIntoOneFolderNeverBreakEachOther)
+{
+    SampleDocument first(0);
+    SampleDocument second(1);
+    // A long save beside short ones: libzip writes a large, very compressible face into its
+    // temporary for a while with hardly any output, so that file looks old to the others.
+    ASSERT_TRUE(writeFile(first.path(QStringLiteral("faces/Disk-Face.ttf")), QByteArray(32 << 20, '\0')));
+    const QString folder = first.path(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto a = FileDesc::newDesc(folder + QStringLiteral("/a.vnl"));
+    const auto b = FileDesc::newDesc(folder + QStringLiteral("/b.vnl"));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    pid_t savers[2];
+    savers[0] = ::fork();
+    if (savers[0] == 0)
+        saveAndOpenUntil(first.builder(), a, end);
+    savers[1] = ::fork();
+    if (savers[1] == 0)
+        saveAndOpenUntil(second.builder(), b, end);
+    for (const pid_t saver : savers) {
+        ASSERT_GT(saver, 0);
+        int status = -1;
+        ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    EXPECT_EQ(folderEntries(folder), (QStringList { QStringLiteral("a.vnl"), QStringLiteral("b.vnl") }));
+
+    // A save killed in the middle leaves its files; the next save in the folder clears them.
+    bool leftSome = false;
+    for (int round = 0; round < 20 && !leftSome; ++round) {
+        const pid_t saver = ::fork();
+        if (saver == 0)
+            saveForever(first.builder(), a);
+        ASSERT_GT(saver, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100 + 10 * round));
+        ::kill(saver, SIGKILL);
+        int status = -1;
+        ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+        leftSome = folderEntries(folder).size() > 2;
+    }
+    ASSERT_TRUE(leftSome);
+    auto builder = second.builder();
+    EXPECT_TRUE(builder.saveToFileZip(b));
+    EXPECT_EQ(folderEntries(folder), (QStringList { QStringLiteral("a.vnl"), QStringLiteral("b.vnl") }));
+    for (const auto& target : { a, b }) {
+        PackageBuilder opened(nullptr, target, false);
+        EXPECT_TRUE(opened.buildPackageFromVNL(std::make_shared<FakePlatformFactory>()))
+            << target->fullPath().toStdString();
+        if (opened.package())
+            opened.package()->removeYourExp(*opened.package());
+    }
 }
 
 // --- crash safety ---
@@ -382,10 +562,11 @@ TEST(SaveLoop, AKilledSaveLeavesOneOfTheTwoWholeArchives)
                 << "round " << round << ": " << name.toStdString();
             temporaries << name;
         }
-        // At most the interrupted save's own two, which share its name.
-        ASSERT_LE(temporaries.size(), 2) << "round " << round << ": " << temporaries.join(' ').toStdString();
-        if (temporaries.size() == 2) {
-            ASSERT_TRUE(temporaries[1].startsWith(temporaries[0] + QLatin1Char('.'))) << "round " << round;
+        // At most the interrupted save's own temporaries and lock, which share its name.
+        ASSERT_LE(temporaries.size(), 3) << "round " << round << ": " << temporaries.join(' ').toStdString();
+        for (const QString& name : temporaries) {
+            ASSERT_EQ(name.left(37), temporaries.front().left(37)) // "." and the UUID
+                << "round " << round << ": " << temporaries.join(' ').toStdString();
         }
         ASSERT_EQ(fileBytes(folder + QStringLiteral("/notes.txt")), QByteArray("notes.txt"));
         ASSERT_EQ(fileBytes(folder + QStringLiteral("/.hidden.vnl")), QByteArray(".hidden.vnl"));

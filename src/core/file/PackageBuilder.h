@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace varnel {
 
@@ -23,12 +24,18 @@ class FileDesc;
 // file the target names (a symbolic link is resolved and stays a link) and replaces that file
 // with one rename only once it is complete and on disk, so a failed or interrupted save leaves
 // the old file as it was. Marking the package saved is the caller's, after a successful save.
+//
+// Saves of other packages or other processes may write into the same folder at the same time:
+// each holds an exclusive lock on a lock file of its own beside its temporaries for its whole
+// duration, and a save clears away only the temporaries of saves whose lock is free (saves that
+// were killed).
 class PackageBuilder final : public VnlObj {
 public:
     PackageBuilder(std::shared_ptr<CorePackage> package, std::shared_ptr<FileDesc> fileDesc, bool createdNew);
     // A builder holding a brand-new package (one book of one page) under the name of a new,
     // never-saved package, "New Package" in the documents folder; never fails.
-    static std::shared_ptr<PackageBuilder> newPackageBuilder(bool createdNew, std::shared_ptr<AbsPlatformFactory> factory);
+    static std::shared_ptr<PackageBuilder> newPackageBuilder(
+        bool createdNew, std::shared_ptr<AbsPlatformFactory> factory);
 
     const std::shared_ptr<CorePackage>& package() const { return package_; }
     void package(std::shared_ptr<CorePackage> p) { package_ = std::move(p); }
@@ -54,10 +61,13 @@ public:
         const VnlArchive::Limits& limits = VnlArchive::defaultLimits());
 
     // The path a target names once its symbolic links are followed; the path itself when it is
-    // no link (also when nothing is there yet).
-    static QString resolvedPath(const QString& path);
-    // Whether name is one of the save's hidden temporaries for extension: a dot, a UUID in
-    // lower-case hexadecimal with dashes, "." + extension, optionally "." and six characters.
+    // no link (also when nothing is there yet, so a link to a missing file answers that file).
+    // None when the links do not end: a loop, or more than maxLinkHops links in a row.
+    static std::optional<QString> resolvedPath(const QString& path);
+    static constexpr int maxLinkHops = 40;
+    // Whether name is one of a save's hidden files for extension: a dot, a UUID in lower-case
+    // hexadecimal with dashes, "." + extension, then nothing (the temporary), "." and six
+    // characters (libzip's temporary) or ".lock" (the save's lock).
     static bool isSaveTemporary(const QString& name, const QString& extension);
 
     QString shortName() const override { return QStringLiteral("PackageBuilder"); }
