@@ -14,6 +14,8 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace varnel {
@@ -300,6 +302,82 @@ TEST(VnlFileSave, ANewPackageNeverOpensASourceFile)
     // No source: the embedded face fails twice, and nothing is logged for a source.
     EXPECT_EQ(log.codes(), (QStringList { QStringLiteral("E040"), QStringLiteral("E040") }));
 }
+
+// --- chain links the reader could not follow ---
+
+// Cells c1 -> c2 -> c3 on the first page of a new package, the text in c1; each case then forces
+// a state no command leaves, as the fault that deleted a grouped chain cell did.
+struct ThreeChained {
+    QTemporaryDir dir;
+    std::shared_ptr<CorePackage> pack = CorePackage::newPackage(std::make_shared<FakePlatformFactory>());
+    std::shared_ptr<CorePage> page = pack->books().first()->pages().first();
+    std::shared_ptr<Cell> c1 = cell(10), c2 = cell(100), c3 = cell(200);
+
+    ThreeChained()
+    {
+        appendText(*c1->textCanvas(), QStringLiteral("kept text"), FragmentStyle::nullFragmentStyle());
+        c1->chainTo(*c2);
+        c2->chainTo(*c3);
+    }
+    std::shared_ptr<Cell> cell(double y) const
+    {
+        auto made = Cell::brandNew(10, y, 110, y + 60);
+        page->add(made);
+        return made;
+    }
+    QString target() const { return dir.path() + QStringLiteral("/chained.vnl"); }
+};
+
+struct DanglingCase {
+    const char* name;
+    std::function<void(ThreeChained&)> force;
+    int dropped; // links the save leaves out
+    int linksOpened; // links of the reopened file
+};
+
+class DanglingLinks : public ::testing::TestWithParam<DanglingCase> { };
+
+TEST_P(DanglingLinks, AreLeftOutSoTheFileOpensAgain)
+{
+    const auto& c = GetParam();
+    SCOPED_TRACE(c.name);
+    ThreeChained doc;
+    c.force(doc);
+    RecordCodes log;
+    ASSERT_TRUE(PackageBuilder(doc.pack, nullptr, true).saveToFileZip(FileDesc::newDesc(doc.target())));
+    EXPECT_EQ(log.codes(), QStringList(c.dropped, QStringLiteral("E045")));
+
+    PackageBuilder opener(nullptr, FileDesc::newDesc(doc.target()), false);
+    ASSERT_TRUE(opener.buildPackageFromVNL(std::make_shared<FakePlatformFactory>()))
+        << log.codes().join(QLatin1Char(' ')).toStdString();
+    int links = 0;
+    QString text;
+    for (const auto& book : opener.package()->books())
+        for (const auto& page : book->pages())
+            for (const auto& child : page->children()->iterator())
+                if (const auto* cell = dynamic_cast<const Cell*>(child.get())) {
+                    links += cell->nextCell() ? 1 : 0;
+                    text += cell->textCanvas()->string();
+                }
+    EXPECT_EQ(links, c.linksOpened);
+    EXPECT_TRUE(text.contains(QStringLiteral("kept text"))) << text.toStdString();
+    opener.package()->removeYourExp(*opener.package());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DanglingLinks,
+    ::testing::Values(DanglingCase { "the middle cell off its page",
+                          [](ThreeChained& d) { d.page->remove(d.c2.get()); }, 1, 0 },
+        DanglingCase { "the last cell in another book",
+            [](ThreeChained& d) {
+                auto other = CoreBook::brandNew();
+                d.pack->add(other);
+                d.page->remove(d.c3.get());
+                other->addNewPage()->add(d.c3);
+            },
+            1, 1 },
+        DanglingCase { "the last cell named as the middle one",
+            [](ThreeChained& d) { d.c3->identifier(d.c2->identifier()); }, 2, 0 },
+        DanglingCase { "an intact chain", [](ThreeChained&) {}, 0, 2 }));
 
 // --- what the writer refuses to name ---
 

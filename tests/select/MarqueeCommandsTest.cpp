@@ -109,6 +109,90 @@ TEST(MarqueeQueries, ACellGoesOnlyWithItsWholeChain)
     EXPECT_TRUE(m.canUnchain());
 }
 
+// Empty cells chained c1 -> c2 -> c3, on no page yet.
+struct ChainOfThree {
+    ChainOfThree()
+    {
+        c1->chainTo(*c2);
+        c2->chainTo(*c3);
+    }
+    std::shared_ptr<Cell> c1 = Cell::brandNew(10, 10, 100, 60);
+    std::shared_ptr<Cell> c2 = Cell::brandNew(10, 100, 100, 160);
+    std::shared_ptr<Cell> c3 = Cell::brandNew(10, 200, 100, 260);
+};
+
+TEST(MarqueeQueries, GroupingAMiddleChainCellKeepsTheGroupFromGoingAlone)
+{
+    SelRig rig(1, 1);
+    const auto [c1, c2, c3] = ChainOfThree();
+    const auto shape = rectPart(200, 100, 250, 160);
+    for (const std::shared_ptr<Part>& p : std::vector<std::shared_ptr<Part>> { c1, c2, c3, shape })
+        rig.page(0)->add(p);
+    ASSERT_EQ(c1->nextCell(), c2.get());
+    rig.view().loadPages();
+    rig.select(c2);
+    rig.select(shape);
+    Marquee& m = rig.marquee();
+    m.groupAction();
+    ASSERT_EQ(c2->parent(), m.member(0)->selectedPart().get());
+    EXPECT_FALSE(m.canCopy() || m.canCut() || m.canDelete());
+    rig.select(c1);
+    EXPECT_FALSE(m.canDelete());
+    rig.select(c3);
+    EXPECT_TRUE(m.canCopy() && m.canCut() && m.canDelete());
+}
+
+struct NestedCase {
+    int depth; // of the groups around the middle cell
+    bool wholeChain; // the groups hold all three cells, else only the middle one and a shape
+    bool withOthers; // the two outer cells are selected beside the top group
+    bool deletable;
+};
+
+class NestedChainCell : public ::testing::TestWithParam<NestedCase> { };
+
+TEST_P(NestedChainCell, IsHeldToItsChainAtEveryDepth)
+{
+    const auto& c = GetParam();
+    SelRig rig(1, 2);
+    const auto [c1, c2, c3] = ChainOfThree();
+    std::vector<std::shared_ptr<Part>> inside { c2, rectPart(200, 100, 250, 160) };
+    if (c.wholeChain)
+        inside.insert(inside.end(), { c1, c3 });
+    else
+        for (const auto& outer : { c1, c3 })
+            rig.page(0)->add(outer);
+    std::shared_ptr<Part> top;
+    for (int i = 0; i < c.depth; ++i) {
+        top = groupOf<Group>(0, 0, 300, 300, inside);
+        inside = { top };
+    }
+    rig.page(0)->add(top);
+    rig.view().loadPages();
+    rig.select(top);
+    if (c.withOthers) {
+        rig.select(c1);
+        rig.select(c3);
+    }
+    Marquee& m = rig.marquee();
+    EXPECT_EQ(m.canCopy(), c.deletable);
+    EXPECT_EQ(m.canDelete(), c.deletable);
+    // The page goes with all its parts: only a chain running off the page holds it back.
+    auto onPage = PageSelection::make(&rig.tool(), rig.page(0));
+    EXPECT_TRUE(onPage->canDelete());
+    if (!c.wholeChain) {
+        for (const auto& outer : { c1, c3 }) {
+            rig.page(0)->remove(outer.get());
+            rig.page(1)->add(outer);
+        }
+        EXPECT_FALSE(onPage->canCopy() || onPage->canDelete());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NestedChainCell,
+    ::testing::Values(NestedCase { 5, false, false, false }, NestedCase { 5, false, true, true },
+        NestedCase { 5, true, false, true }, NestedCase { 200, false, false, false }));
+
 TEST(MarqueeQueries, ChainingNeedsTwoCellsTheLowerOneEmpty)
 {
     struct Case {

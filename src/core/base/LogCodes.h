@@ -27,6 +27,7 @@ inline constexpr LogCode E040{"E040", "Save font to VNL file exception"};
 inline constexpr LogCode E042{"E042", "Open VNL file exception"};
 inline constexpr LogCode E043{"E043", "Close VNL file exception"};
 inline constexpr LogCode E044{"E044", "Save fonts VNL file exception"};
+inline constexpr LogCode E045{"E045", "Save chain link exception"};
 inline constexpr LogCode E046{"E046", "Save image exception"};
 inline constexpr LogCode E047{"E047", "Load fonts from VNL file exception"};
 inline constexpr LogCode E049{"E049", "Load font from VNL file exception"};

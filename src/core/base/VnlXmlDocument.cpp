@@ -98,6 +98,18 @@ void VnlXmlElement::setAttribute(const VnlXmlNameSpace_Tag& tag, const QString& 
     setAttribute(tag.localName(), value, tag.nameSpace());
 }
 
+bool VnlXmlElement::removeAttribute(const VnlXmlNameSpace_Tag& tag)
+{
+    const QString qualified = VnlXmlNameSpace_Tag::fullXmlName(tag.localName(), tag.nameSpace());
+    const auto it = std::find_if(attributes_.begin(), attributes_.end(), [&](const VnlXmlAttribute& a) {
+        return VnlXmlNameSpace_Tag::fullXmlName(a.name_, a.nameSpace_) == qualified;
+    });
+    if (it == attributes_.end())
+        return false;
+    attributes_.erase(it);
+    return true;
+}
+
 QStringList VnlXmlElement::getTextChildren() const
 {
     return text_ ? QStringList{*text_} : QStringList{};

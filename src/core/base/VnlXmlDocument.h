@@ -77,6 +77,9 @@ public:
     // in its place: a document never carries one attribute twice.
     void setAttribute(const QString& name, const QString& value, const VnlNamespace* nameSpace);
     void setAttribute(const VnlXmlNameSpace_Tag& tag, const QString& value);
+    // Takes the attribute of that name out, the others keeping their order; false when the
+    // element has none.
+    bool removeAttribute(const VnlXmlNameSpace_Tag& tag);
 
     QStringList getTextChildren() const;
     // True when this element or an ancestor has a default namespace with the

@@ -32,8 +32,10 @@
 #include "text/VisibleLine.h"
 
 #include <QBuffer>
+#include <QHash>
 
 #include <functional>
+#include <unordered_map>
 
 namespace varnel {
 
@@ -223,6 +225,38 @@ void VnlWriter::writeBook(CoreBook& book)
     packageElement_->appendChild(bookElement_);
 }
 
+void VnlWriter::writeBookEnd(CoreBook&)
+{
+    settleChainLinks();
+}
+
+void VnlWriter::settleChainLinks()
+{
+    // The reader links each chain to the cell of its book with that identifier.
+    QHash<QString, const Cell*> named;
+    for (const Cell* cell : writtenCells_) {
+        const auto it = named.constFind(cell->identifier());
+        named.insert(cell->identifier(), it == named.constEnd() ? cell : nullptr);
+    }
+    std::unordered_map<const Cell*, const Cell*> upperOf; // the links kept, by lower cell
+    for (const ChainLink& link : chainLinks_) {
+        bool keep = named.value(link.lower->identifier()) == link.lower && !upperOf.count(link.lower);
+        for (const Cell* c = link.upper; keep && c;) {
+            keep = c != link.lower;
+            const auto up = upperOf.find(c);
+            c = up == upperOf.end() ? nullptr : up->second;
+        }
+        if (keep) {
+            upperOf.emplace(link.lower, link.upper);
+        } else {
+            link.element->removeAttribute(v("chained-to"));
+            logStep(codes::E045, false); // the text stays; only the link is lost
+        }
+    }
+    writtenCells_.clear();
+    chainLinks_.clear();
+}
+
 void VnlWriter::writePage(CorePage& page)
 {
     pageElement_ = VnlXmlElement::newElement(v("page"));
@@ -266,8 +300,11 @@ void VnlWriter::endGroup()
 void VnlWriter::writeCell(Cell& cell)
 {
     const auto element = appendPart(v("cell"), cell);
-    if (const Cell* next = cell.nextCell())
+    writtenCells_.push_back(&cell);
+    if (const Cell* next = cell.nextCell()) {
         setAttribute(*element, v("chained-to"), next->identifier());
+        chainLinks_.push_back({ element, &cell, next });
+    }
     writeTransform(*element, cell);
     if (const auto name = writeCellStyle(cell.cellStyle()))
         setAttribute(*element, v("text-style"), *name);
@@ -430,6 +467,7 @@ void VnlWriter::addToManifestFont(const QString& fontName)
 
 void VnlWriter::saveFontsToZipFile()
 {
+    settleChainLinks(); // cells written outside a book
     AbsVnlWriter::saveFontsToZipFile();
     QByteArray content;
     QByteArray manifest;

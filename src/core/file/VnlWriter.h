@@ -43,7 +43,7 @@ public:
     // --- the writer visitor ---
     void endGroup() override;
     void writeBook(CoreBook& book) override;
-    void writeBookEnd(CoreBook&) override { }
+    void writeBookEnd(CoreBook& book) override;
     void writeBookStart(CoreBook&) override { }
     void writeCell(Cell& cell) override;
     void writeCheckBox(CheckBox& box) override;
@@ -105,6 +105,11 @@ private:
     QString pathDataOf(Path& path);
     void addToManifestImage(CoreImage& image);
     QString number(double value) const;
+    // Drops, logging each, the chain links written since the last call that the reader could not
+    // follow: to a cell not written in this book, named by an identifier two written cells share,
+    // or one that would fork or close a loop. So a chain left naming a removed cell still gives a
+    // file that opens.
+    void settleChainLinks();
     // The name this save gave style; the first time, a new style element that fill completes.
     QString defineOnce(Family family, const std::shared_ptr<const Style>& style,
         const std::function<void(VnlXmlElement&)>& fill);
@@ -122,6 +127,15 @@ private:
     std::shared_ptr<VnlXmlElement> cellElement_;
     std::shared_ptr<VnlXmlElement> canvasElement_;
     std::vector<std::shared_ptr<VnlXmlElement>> groupParents_;
+    // The cells written in the current book, in order, and the links they wrote (the cell's
+    // element, the cell, its next cell), judged once the book is done.
+    struct ChainLink {
+        std::shared_ptr<VnlXmlElement> element;
+        const Cell* upper;
+        const Cell* lower;
+    };
+    std::vector<const Cell*> writtenCells_;
+    std::vector<ChainLink> chainLinks_;
     std::shared_ptr<VnlXmlElement> manifestElement_;
     std::shared_ptr<VnlXmlElement> fontListElement_;
     std::shared_ptr<VnlXmlElement> imageListElement_;

@@ -62,11 +62,20 @@ Tooltip* AbsPartSelection::rootSel()
 
 bool canDeleteCellsWith(const QList<Part*>& parts)
 {
-    QList<const Part*> list;
-    for (Part* p : parts)
-        list.append(p);
-    for (Part* p : parts)
-        if (const auto* cell = dynamic_cast<const Cell*>(p); cell && cell->isPart() && !cell->canDeleteWith(list))
+    // A group goes with all its members, so a cell inside one (at any depth) is held to its
+    // chain as a cell selected directly is; otherwise the chain would be left naming a cell
+    // that is gone. The list grows by the members of each group it reaches: no recursion, as
+    // groups nest hundreds deep.
+    QList<const Part*> list(parts.begin(), parts.end());
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const auto* group = dynamic_cast<const AbsGroup*>(list.at(i));
+        if (const auto members = group ? group->groupElements() : nullptr)
+            for (const auto& element : members->iterator())
+                if (const auto* member = dynamic_cast<const Part*>(element.get()))
+                    list.append(member);
+    }
+    for (const Part* p : list)
+        if (const auto* cell = dynamic_cast<const Cell*>(p); cell && !cell->canDeleteWith(list))
             return false;
     return true;
 }

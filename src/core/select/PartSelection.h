@@ -50,8 +50,8 @@ public:
     std::shared_ptr<Tooltip> parentPrimaryTip() const override { return nullptr; }
 };
 
-// Whether the parts can be copied or deleted together: every cell among them has its whole
-// chain among them too.
+// Whether the parts can be copied or deleted together: every cell among them, or among the
+// members of a group among them at any depth, has its whole chain among them too.
 bool canDeleteCellsWith(const QList<Part*>& parts);
 
 // The selection of one part: the part, the nine frame handles around it (and, for a path, one
