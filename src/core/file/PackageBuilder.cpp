@@ -5,6 +5,7 @@
 #include "base/Loggers.h"
 #include "base/VnlFileSystem.h"
 #include "doc/CorePackage.h"
+#include "file/FileReplace.h"
 #include "file/VnlReader.h"
 #include "file/VnlWriter.h"
 
@@ -28,28 +29,6 @@ namespace {
 QByteArray nativePath(const QString& path)
 {
     return QFile::encodeName(path);
-}
-
-// Flushes a file or a folder to disk; false when that fails.
-bool syncPath(const QString& path, bool folder)
-{
-    const int fd
-        = ::open(nativePath(path).constData(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-// Removes the hidden files of this save's two temporaries: ours and what libzip left of its own.
-void removeTemporaries(const QString& folder, const QString& ours)
-{
-    QFile::remove(folder + QLatin1Char('/') + ours);
-    const QStringList left = QDir(folder).entryList(
-        { ours + QStringLiteral(".??????") }, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : left)
-        QFile::remove(folder + QLatin1Char('/') + name);
 }
 
 // The temporaries an interrupted save left in folder: regular files of the two forms, last
@@ -158,18 +137,8 @@ bool PackageBuilder::saveToFileZip(std::shared_ptr<FileDesc> target)
         writer.closeZipFile();
         ok = !writer.failed();
     }
-    if (ok) {
-        // The old file's permissions, then the bytes on disk, before the one rename.
-        struct stat old { };
-        if (::stat(nativePath(finalPath).constData(), &old) == 0)
-            ::chmod(nativePath(tempPath).constData(), old.st_mode & 07777);
-        ok = syncPath(tempPath, false)
-            && std::rename(nativePath(tempPath).constData(), nativePath(finalPath).constData()) == 0;
-        if (!ok)
-            AbsLogger::logUserAndFile(codes::E043);
-        else
-            syncPath(folder, true);
-    }
+    if (ok)
+        ok = moveOver(tempPath, finalPath, folder);
     if (!ok) {
         removeTemporaries(folder, tempName);
         return false;
