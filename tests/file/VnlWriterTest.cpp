@@ -595,10 +595,11 @@ TEST(VnlWriterPieces, CleanTurnsControlCharactersIntoBlanks)
     EXPECT_EQ(AbsVnlWriter::clean(QString()), QString());
 }
 
-TEST(VnlWriterPieces, ImageManifestIdIsXAndTheObjectId)
+TEST(VnlWriterPieces, ImageManifestIdIsXAndTheIdentifier)
 {
     const auto part = RectPart::brandNew(0, 0, 1, 1);
-    EXPECT_EQ(AbsVnlWriter::imageManifestID(part.get()), QStringLiteral("X") + QString::number(part->oid()));
+    part->identifier(fixedId("image", 7));
+    EXPECT_EQ(AbsVnlWriter::imageManifestID(part.get()), QStringLiteral("X") + fixedId("image", 7));
     EXPECT_EQ(AbsVnlWriter::imageManifestID(nullptr), QString());
 }
 

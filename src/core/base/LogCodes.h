@@ -40,11 +40,13 @@ inline constexpr LogCode E076{"E076", "EPUB3 Mime exception"};
 inline constexpr LogCode E077{"E077", "EPUB3 meta exception"};
 inline constexpr LogCode E078{"E078", "EPUB3 nav exception"};
 inline constexpr LogCode E079{"E079", "EPUB3 opf exception"};
+inline constexpr LogCode E080{"E080", "EPUB3 page exception"};
 inline constexpr LogCode E089{"E089", "Failed to open recent File"};
 inline constexpr LogCode W117{"W117", "Warning: Varneldoc Export settings file not found"};
 inline constexpr LogCode E118{"E118", "Varneldoc Export settings file parse exception"};
 inline constexpr LogCode E119{"E119", "Varneldoc Export settings file IO exception"};
 inline constexpr LogCode E120{"E120", "Varneldoc Export settings file null pointer exception"};
+inline constexpr LogCode E121{"E121", "Varneldoc Export settings file value exception"};
 } // namespace codes
 
 } // namespace varnel

@@ -4,6 +4,9 @@
 #include "base/LogCodes.h"
 #include "base/LogEntry.h"
 #include "base/Loggers.h"
+#include "base/RegularFile.h"
+#include "base/VnlXmlDocument.h"
+#include "base/VnlXmlTag.h"
 #include "doc/CoreImage.h"
 #include "doc/CorePackage.h"
 #include "draw/AbsExtFont.h"
@@ -16,9 +19,6 @@
 #include <QFile>
 #include <QStringList>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -27,8 +27,6 @@ namespace varnel {
 
 namespace {
 
-// zlib's default level: what the format's other writers store ("defN" in a zip listing).
-constexpr zip_int32_t deflateLevel = 6;
 // 1 January 1980, 00:00, the first time a zip entry can carry; the same for every entry.
 constexpr zip_uint16_t fixedDosTime = 0;
 constexpr zip_uint16_t fixedDosDate = (0 << 9) | (1 << 5) | 1;
@@ -36,37 +34,6 @@ constexpr zip_uint16_t fixedDosDate = (0 << 9) | (1 << 5) | 1;
 QByteArray nativePath(const QString& path)
 {
     return QFile::encodeName(path);
-}
-
-// The whole of a regular file, at most cap bytes; none for anything else (a folder, a FIFO,
-// which is opened without blocking and refused, a device, a file that is too big or unreadable).
-std::optional<QByteArray> readRegularFile(const QString& path, qint64 cap)
-{
-    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat st { };
-    std::optional<QByteArray> result;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= cap) {
-        QByteArray bytes;
-        bytes.resize(static_cast<qsizetype>(st.st_size));
-        qsizetype done = 0;
-        bool ok = true;
-        while (done < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                ok = false; // shorter than it said, or a read error
-                break;
-            }
-            done += n;
-        }
-        if (ok)
-            result = std::move(bytes);
-    }
-    ::close(fd);
-    return result;
 }
 
 bool isSafeSegment(const QString& segment)
@@ -153,6 +120,16 @@ void AbsVnlWriter::openZipFile()
 
 bool AbsVnlWriter::addEntry(const QString& name, QByteArray bytes)
 {
+    return addEntryAs(name, std::move(bytes), false);
+}
+
+bool AbsVnlWriter::addStoredEntry(const QString& name, QByteArray bytes)
+{
+    return addEntryAs(name, std::move(bytes), true);
+}
+
+bool AbsVnlWriter::addEntryAs(const QString& name, QByteArray bytes, bool stored)
+{
     if (!zipOut_)
         return false;
     keptBytes_.push_back(std::move(bytes));
@@ -167,20 +144,24 @@ bool AbsVnlWriter::addEntry(const QString& name, QByteArray bytes)
         return false;
     }
     const auto i = static_cast<zip_uint64_t>(index);
-    return zip_set_file_compression(zipOut_, i, ZIP_CM_DEFLATE, deflateLevel) == 0
+    const bool compressed = stored ? zip_set_file_compression(zipOut_, i, ZIP_CM_STORE, 0) == 0
+                                   : zip_set_file_compression(zipOut_, i, ZIP_CM_DEFLATE, deflateLevel_) == 0;
+    return compressed && zip_file_set_dostime(zipOut_, i, fixedDosTime, fixedDosDate, 0) == 0;
+}
+
+bool AbsVnlWriter::addFolderEntry(const QString& name)
+{
+    const zip_int64_t index = zipOut_ ? zip_dir_add(zipOut_, name.toUtf8().constData(), ZIP_FL_ENC_UTF_8) : -1;
+    if (index < 0)
+        return false;
+    const auto i = static_cast<zip_uint64_t>(index);
+    return zip_set_file_compression(zipOut_, i, ZIP_CM_DEFLATE, deflateLevel_) == 0
         && zip_file_set_dostime(zipOut_, i, fixedDosTime, fixedDosDate, 0) == 0;
 }
 
 void AbsVnlWriter::saveFontsToZipFile()
 {
-    const zip_int64_t index = zipOut_ ? zip_dir_add(zipOut_, "fonts/", ZIP_FL_ENC_UTF_8) : -1;
-    if (index < 0) {
-        fail(codes::E044);
-        return;
-    }
-    const auto i = static_cast<zip_uint64_t>(index);
-    if (zip_set_file_compression(zipOut_, i, ZIP_CM_DEFLATE, deflateLevel) != 0
-        || zip_file_set_dostime(zipOut_, i, fixedDosTime, fixedDosDate, 0) != 0) {
+    if (!addFolderEntry(QStringLiteral("fonts/"))) {
         fail(codes::E044);
         return;
     }
@@ -212,18 +193,23 @@ void AbsVnlWriter::saveExtFonts()
 void AbsVnlWriter::saveFileToZip(const QString& path, const QString& fontFileName)
 {
     // Read first, so a face that vanished or is no plain file leaves no entry behind.
-    const auto bytes = isSafeFileName(fontFileName) ? readRegularFile(path, maxFontBytes) : std::nullopt;
-    if (!bytes || !addEntry(QStringLiteral("fonts/") + fontFileName, *bytes))
+    const auto face = isSafeFileName(fontFileName) ? RegularFileRead::read(path, maxFontBytes) : RegularFileRead();
+    if (!face.ok() || !addEntry(QStringLiteral("fonts/") + fontFileName, face.bytes))
         logStep(codes::E039, false);
+}
+
+std::optional<QByteArray> AbsVnlWriter::readEmbeddedFace(const QString& entryName) const
+{
+    if (!source_ || !isSafeFontEntry(entryName))
+        return std::nullopt;
+    // The whole entry into memory now: a source that copied lazily would fail only in zip_close,
+    // and take every other entry with it.
+    return source_->read(entryName, std::min<int64_t>(maxFontBytes, source_->limits().fontBytes));
 }
 
 bool AbsVnlWriter::copyEmbeddedFont(const QString& entryName)
 {
-    if (!source_ || !zipOut_ || !isSafeFontEntry(entryName))
-        return false;
-    // The whole entry into memory now: a source that copied lazily would fail only in zip_close,
-    // and take every other entry with it.
-    auto bytes = source_->read(entryName, std::min<int64_t>(maxFontBytes, source_->limits().fontBytes));
+    auto bytes = zipOut_ ? readEmbeddedFace(entryName) : std::nullopt;
     return bytes && addEntry(entryName, std::move(*bytes));
 }
 
@@ -266,9 +252,87 @@ void AbsVnlWriter::closeZipFile()
     source_.reset();
 }
 
+const AbsVnlWriter::UsedFace* AbsVnlWriter::useFont(const QString& name)
+{
+    usedFontNames_.insert(name);
+    if (const auto it = usedFaces_.find(name); it != usedFaces_.end())
+        return &it->second;
+    if (systemFontNames_.count(name))
+        return nullptr;
+    const AbsFontManager* fonts = builder_.package() ? builder_.package()->fontManager() : nullptr;
+    const auto record = fonts ? fonts->getExtFont(name) : nullptr;
+    std::optional<QByteArray> bytes;
+    if (record) {
+        const QString& source = record->source();
+        if (source == AbsExtFont::packagedSource() || source == AbsExtFont::userSource()) {
+            auto face = RegularFileRead::read(record->fullPath(), maxFontBytes);
+            if (face.ok())
+                bytes = std::move(face.bytes);
+            else
+                logStep(codes::E039, false);
+        } else if (source == AbsExtFont::embeddedSource()) {
+            bytes = readEmbeddedFace(record->fileName());
+            if (!bytes)
+                logStep(codes::E040, false);
+        }
+    }
+    if (!bytes) {
+        systemFontNames_.insert(name);
+        return nullptr;
+    }
+    const QString entryName = flatFaceEntryName(*record);
+    return &usedFaces_.emplace(name, UsedFace { record, entryName, std::move(*bytes) }).first->second;
+}
+
+QString AbsVnlWriter::flatFaceEntryName(const AbsExtFont& record) const
+{
+    static const QString folder = QStringLiteral("fonts/");
+    const QString& file = record.fileName();
+    QString name = flatName(file.startsWith(folder) ? file.mid(folder.size()) : file);
+    if (name.startsWith(QLatin1Char('.')))
+        name[0] = QLatin1Char('_');
+    if (name.isEmpty())
+        name = QStringLiteral("face");
+    const auto taken = [this](const QString& entry) {
+        return std::any_of(usedFaces_.begin(), usedFaces_.end(),
+            [&entry](const auto& used) { return used.second.entryName == entry; });
+    };
+    // A second face of the same file name becomes "name-2.ext", then "-3", ...
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString extension = dot > 0 ? name.mid(dot) : QString();
+    QString entry = folder + name;
+    for (int n = 2; taken(entry); ++n)
+        entry = folder + stem + QLatin1Char('-') + QString::number(n) + extension;
+    return entry;
+}
+
+QString AbsVnlWriter::flatName(QString text)
+{
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '.'
+            || u == '_' || u == '-';
+        if (!plain)
+            c = QLatin1Char('_');
+    }
+    return text;
+}
+
+void AbsVnlWriter::setAttribute(VnlXmlElement& element, const VnlXmlNameSpace_Tag& tag, const QString& value)
+{
+    if (!writeOwnAttributes_) {
+        const VnlNamespace* ns = tag.nameSpace();
+        const bool own = ns == &VnlNamespaces::varnel() || ns == &VnlNamespaces::xml();
+        if (own && tag.localName() != QLatin1String("type"))
+            return;
+    }
+    element.setAttribute(tag, value);
+}
+
 QString AbsVnlWriter::imageManifestID(const Part* part)
 {
-    return part ? QStringLiteral("X") + QString::number(part->oid()) : QString();
+    return part ? QStringLiteral("X") + part->identifier() : QString();
 }
 
 QString AbsVnlWriter::clean(const QString& text)

@@ -5,6 +5,7 @@
 #include "base/Loggers.h"
 #include "base/VnlFileSystem.h"
 #include "doc/CorePackage.h"
+#include "file/FileReplace.h"
 #include "file/VnlReader.h"
 #include "file/VnlWriter.h"
 
@@ -29,18 +30,6 @@ namespace {
 QByteArray nativePath(const QString& path)
 {
     return QFile::encodeName(path);
-}
-
-// Flushes a file or a folder to disk; false when that fails.
-bool syncPath(const QString& path, bool folder)
-{
-    const int fd
-        = ::open(nativePath(path).constData(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 // The three forms of a save's hidden files for extension, the UUID captured.
@@ -131,16 +120,6 @@ private:
     int fd_ = -1;
     State state_ = State::Failed;
 };
-
-// Removes the hidden files of this save's two temporaries: ours and what libzip left of its own.
-void removeTemporaries(const QString& folder, const QString& ours)
-{
-    QFile::remove(folder + QLatin1Char('/') + ours);
-    const QStringList left = QDir(folder).entryList(
-        { ours + QStringLiteral(".??????") }, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : left)
-        QFile::remove(folder + QLatin1Char('/') + name);
-}
 
 // Removes what killed saves left in folder: the regular files of the three forms whose UUID's
 // lock this save takes without waiting, the lock last, or that have no lock file any more (a
@@ -277,18 +256,8 @@ bool PackageBuilder::saveToFileZip(std::shared_ptr<FileDesc> target)
         writer.closeZipFile();
         ok = !writer.failed();
     }
-    if (ok) {
-        // The old file's permissions, then the bytes on disk, before the one rename.
-        struct stat old { };
-        if (::stat(nativePath(*finalPath).constData(), &old) == 0)
-            ::chmod(nativePath(tempPath).constData(), old.st_mode & 07777);
-        ok = syncPath(tempPath, false)
-            && std::rename(nativePath(tempPath).constData(), nativePath(*finalPath).constData()) == 0;
-        if (!ok)
-            AbsLogger::logUserAndFile(codes::E043);
-        else
-            syncPath(folder, true);
-    }
+    if (ok)
+        ok = moveOver(tempPath, *finalPath, folder);
     if (!ok) {
         removeTemporaries(folder, tempName);
         return false;

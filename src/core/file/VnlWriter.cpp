@@ -126,17 +126,6 @@ VnlWriter::VnlWriter(PackageBuilder& builder, std::shared_ptr<const FileDesc> so
 
 VnlWriter::~VnlWriter() = default;
 
-void VnlWriter::setAttribute(VnlXmlElement& element, const VnlXmlNameSpace_Tag& tag, const QString& value)
-{
-    if (!writeOwnAttributes_) {
-        const VnlNamespace* ns = tag.nameSpace();
-        const bool own = ns == &VnlNamespaces::varnel() || ns == &VnlNamespaces::xml();
-        if (own && tag.localName() != QLatin1String("type"))
-            return;
-    }
-    element.setAttribute(tag, value);
-}
-
 QString VnlWriter::number(double value) const
 {
     return Util::doubleToString(value, precision_);

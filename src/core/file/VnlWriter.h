@@ -82,10 +82,6 @@ public:
     std::optional<QString> writeFragStyle(const TokenSpan& span);
     std::optional<QString> writeGraphicStyle(const std::shared_ptr<GraphStyle>& style);
 
-    // Adds an attribute; with writeOwnAttributes clear (the exports), drops those of the varnel
-    // and xml namespaces other than "type".
-    void setAttribute(VnlXmlElement& element, const VnlXmlNameSpace_Tag& tag, const QString& value);
-
     const VnlXmlDocument& contentDocument() const { return *contentDocument_; }
     const VnlXmlDocument& manifestDocument() const { return *manifestDocument_; }
 

@@ -1,0 +1,6 @@
+#include "ExportFuzzTargets.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    return varnel::fuzz::exportSettings(data, size);
+}
