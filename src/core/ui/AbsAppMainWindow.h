@@ -14,6 +14,7 @@ namespace varnel {
 class AbsAppRootPanel;
 class AbsPlatformFactory;
 class BookAdapter;
+class FileManagerI;
 class Ticker;
 class UserActionsI;
 
@@ -58,6 +59,9 @@ public:
     virtual bool showing() const { return false; }
     // The active adapter of the active package's active book panel; none without one.
     virtual BookAdapter* activeAdapter() const { return nullptr; }
+    // The chooser and the file commands on the packages; none until the window has one (the
+    // file commands then do nothing).
+    virtual FileManagerI* fileManager() const { return nullptr; }
     // The root panel holding the open packages; none before it is built.
     virtual AbsAppRootPanel* rootPanel() const { return nullptr; }
     // A new platform factory for a package about to be read or made (the core cannot name the
