@@ -108,6 +108,13 @@ CoreKey FX_CoreEvent_From_FXEvent::coreKeyFor(int qtKey, Qt::KeyboardModifiers m
     return {};
 }
 
+char16_t FX_CoreEvent_From_FXEvent::typedChar(const QString& text, Qt::KeyboardModifiers modifiers, char16_t tableChar)
+{
+    if (modifiers.testFlag(Qt::ControlModifier) || text.size() != 1 || !text.front().isPrint())
+        return tableChar;
+    return text.front().unicode();
+}
+
 CoreKeyEvent FX_CoreEvent_From_FXEvent::fxKeyEventToCoreInputEvent(const QKeyEvent& event)
 {
     CoreKeyEvent record;
@@ -115,7 +122,7 @@ CoreKeyEvent FX_CoreEvent_From_FXEvent::fxKeyEventToCoreInputEvent(const QKeyEve
     record.when = CoreInputEvent::now();
     const CoreKey key = coreKeyFor(event.key(), event.modifiers());
     record.keyCode = key.keyCode;
-    record.keyChar = key.keyChar;
+    record.keyChar = typedChar(event.text(), event.modifiers(), key.keyChar);
     return record;
 }
 

@@ -2,16 +2,16 @@
 
 #include "ui/CoreInputEvent.h"
 
+#include <QString>
 #include <Qt>
 
 class QKeyEvent;
 
 namespace varnel {
 
-// What the core sees of a key: its core key code and the character it types on a US layout,
-// chosen by the Shift state alone (Caps Lock, Ctrl and Alt change nothing; the event's text is
-// never read). The key bindings and the text tools work on these, so this table is the contract
-// between Qt and every key-driven behaviour.
+// What the core sees of a key by the table: its core key code and the character it types on a
+// US layout, chosen by the Shift state alone (Caps Lock, Ctrl and Alt change nothing). The key
+// bindings work on the code, so this table is the contract between Qt and every key binding.
 struct CoreKey {
     int32_t keyCode = CoreKeyEvent::unmapped;
     char16_t keyChar = 0;
@@ -27,7 +27,12 @@ public:
     // Key_Exclam, Shift+Comma Key_Less): with Shift held the US shifted symbols map back to
     // their key. Every keypad key gives -1 and 0.
     static CoreKey coreKeyFor(int qtKey, Qt::KeyboardModifiers modifiers);
-    // id 7777, the modifiers, the time of translation, the key code and character.
+    // The character a key event types: its text when that is one printable character of the
+    // basic plane and Ctrl is not held (so the user's own layout, Shift and Caps Lock decide),
+    // else the table's character.
+    static char16_t typedChar(const QString& text, Qt::KeyboardModifiers modifiers, char16_t tableChar);
+    // id 7777, the modifiers, the time of translation, the table's key code and the typed
+    // character.
     static CoreKeyEvent fxKeyEventToCoreInputEvent(const QKeyEvent& event);
 };
 

@@ -160,7 +160,9 @@ void FX_VnlCanvas::mouseReleaseEvent(QMouseEvent* event)
         }
         // Qt has no click event: the click of every release, with the count of its presses.
         const CoreMouseEvent click = fxMouseEventToCoreInputEvent(*event, CoreMouseEvent::clicked);
-        if (clicks_.count() == 2)
+        if (clicks_.count() == 1)
+            FxPointer::forward(bookPanel_, &UserActionsI::mouseClickedSingleUA, click);
+        else if (clicks_.count() == 2)
             FxPointer::forward(bookPanel_, &UserActionsI::mouseClickedDoubleUA, click);
         else if (clicks_.count() == 3)
             FxPointer::forward(bookPanel_, &UserActionsI::mouseClickedTripleUA, click);

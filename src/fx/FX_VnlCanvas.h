@@ -63,8 +63,8 @@ void record(const CoreMouseEvent& record);
 //
 // Its presses, drags, releases and clicks become core pointer records handed to the user-action
 // facade of the panel's window. From the second press of a multiple click until the next single
-// press, presses, drags and releases reach nobody; the clicks after the releases of a double and
-// a triple click are handed on as such.
+// press, presses, drags and releases reach nobody; the click after every release is handed on as
+// a single, double or triple click by its count (none for more).
 //
 // The panel owns the canvas (through its widget tree); the back link is plain. The layout
 // may size the canvas from 1 × 1 to 100000 × 100000; it is 0 × 0 until laid out.

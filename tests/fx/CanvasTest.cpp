@@ -51,12 +51,13 @@ TEST_F(Surface, APressDragAndReleaseAreHandedOnAndRecorded)
     send(canvas, QEvent::MouseButtonPress, QPointF(10.5, 20.25), 1000);
     send(canvas, QEvent::MouseMove, QPointF(12, 22), 1020);
     send(canvas, QEvent::MouseButtonRelease, QPointF(12, 22), 1050);
-    EXPECT_EQ(calls(), QStringList({ "pressed 10.5 20.25", "dragged 12 22", "released 12 22" }));
+    EXPECT_EQ(calls(), QStringList({ "pressed 10.5 20.25", "dragged 12 22", "released 12 22", "single 12 22" }));
     EXPECT_EQ(recorder.kinds, (Kinds { 501, 506, 502, 500 }));
-    ASSERT_EQ(window.actions.records.size(), 3u);
+    ASSERT_EQ(window.actions.records.size(), 4u);
     EXPECT_EQ(window.actions.records[0].id, 501);
     EXPECT_EQ(window.actions.records[1].id, 506);
     EXPECT_EQ(window.actions.records[2].x, 12.0);
+    EXPECT_EQ(window.actions.records[3].id, 500);
 }
 
 TEST_F(Surface, MovesWithoutAButtonAreNoDrags)
@@ -70,15 +71,15 @@ TEST_F(Surface, MultipleClicksHandOnOnlyTheirFirstPressAndTheirClicks)
 {
     click(canvas, QPointF(5, 5), 1000);
     click(canvas, QPointF(5, 5), 1100, true);
-    EXPECT_EQ(calls(), QStringList({ "pressed 5 5", "released 5 5", "double 5 5" }));
+    EXPECT_EQ(calls(), QStringList({ "pressed 5 5", "released 5 5", "single 5 5", "double 5 5" }));
     EXPECT_EQ(recorder.kinds, (Kinds { 501, 502, 500, 500 }));
     EXPECT_TRUE(canvas.multiClickPress());
 
     click(canvas, QPointF(6, 5), 1200); // Qt reports a third press as a plain press
-    EXPECT_EQ(calls(), QStringList({ "pressed 5 5", "released 5 5", "double 5 5", "triple 6 5" }));
+    EXPECT_EQ(calls(), QStringList({ "pressed 5 5", "released 5 5", "single 5 5", "double 5 5", "triple 6 5" }));
 
     click(canvas, QPointF(6, 5), 1300, true); // a fourth: nothing handed on, the click still recorded
-    EXPECT_EQ(calls().size(), 4);
+    EXPECT_EQ(calls().size(), 5);
     EXPECT_EQ(recorder.kinds, (Kinds { 501, 502, 500, 500, 500, 500 }));
 }
 
@@ -88,13 +89,13 @@ TEST_F(Surface, AfterASecondPressNoDragIsHandedOnUntilTheNextSinglePress)
     send(canvas, QEvent::MouseButtonDblClick, QPointF(5, 5), 1100);
     send(canvas, QEvent::MouseMove, QPointF(30, 30), 1150);
     send(canvas, QEvent::MouseButtonRelease, QPointF(30, 30), 1160);
-    EXPECT_EQ(calls(), QStringList({ "pressed 5 5", "released 5 5", "double 30 30" }));
+    EXPECT_EQ(calls(), QStringList({ "pressed 5 5", "released 5 5", "single 5 5", "double 30 30" }));
 
     const quint64 later = 1160 + interval() + 1;
     send(canvas, QEvent::MouseButtonPress, QPointF(40, 40), later);
     send(canvas, QEvent::MouseMove, QPointF(41, 41), later + 5);
     EXPECT_FALSE(canvas.multiClickPress());
-    EXPECT_EQ(calls().mid(3), QStringList({ "pressed 40 40", "dragged 41 41" }));
+    EXPECT_EQ(calls().mid(4), QStringList({ "pressed 40 40", "dragged 41 41" }));
 }
 
 TEST_F(Surface, PressesTooLateTooFarOrWithAnotherButtonStartANewClick)
@@ -116,7 +117,7 @@ TEST_F(Surface, RecordsCarryTheModifiersAndTheMonotonicTime)
     send(canvas, QEvent::MouseButtonRelease, QPointF(1, 2), 999999, Qt::LeftButton, Qt::ShiftModifier);
     const std::int64_t after = CoreInputEvent::now();
     const auto& r = window.actions.records;
-    ASSERT_EQ(r.size(), 2u);
+    ASSERT_EQ(r.size(), 3u); // press, release, single click
     EXPECT_EQ(r[0].modifiers, 11);
     EXPECT_EQ(r[1].modifiers, 1);
     EXPECT_GE(r[0].when, before);

@@ -26,6 +26,7 @@ void PrintTo(const KeyCase& c, std::ostream* os)
 constexpr Qt::KeyboardModifiers none = Qt::NoModifier;
 constexpr Qt::KeyboardModifiers shift = Qt::ShiftModifier;
 
+// Over a text of more than one character, which leaves the character to the table.
 class KeyTable : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyTable, GivesTheCoreCodeCharacterAndModifiers)
@@ -89,10 +90,40 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyTable, ::testing::Values(
     KeyCase{"A shifted symbol without Shift", Qt::Key_Plus, none, -1, 0, 0}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::to_string(info.index); });
 
-TEST(KeyText, CapsLockChangesNothingAsTheEventsTextIsNeverRead)
+// The character comes from the text the keyboard layout gave when that is one printable
+// character of the basic plane and Ctrl is not held; the key code always from the table.
+struct TextCase {
+    const char* name;
+    int qtKey;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    int32_t keyCode;
+    char16_t keyChar;
+};
+
+TEST(KeyText, TheLayoutsTextGivesTheCharacterAndTheTableTheCode)
 {
-    const QKeyEvent capsA(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("A"));
-    EXPECT_EQ(int(FX_CoreEvent_From_FXEvent::fxKeyEventToCoreInputEvent(capsA).keyChar), int(u'a'));
+    const TextCase cases[] = {
+        { "A", Qt::Key_A, none, QStringLiteral("a"), 65, u'a' },
+        { "A under Caps Lock", Qt::Key_A, none, QStringLiteral("A"), 65, u'A' },
+        { "Shift+7 on a German layout", Qt::Key_Slash, shift, QStringLiteral("/"), 47, u'/' },
+        { "a-umlaut", Qt::Key_Adiaeresis, none, QString(QChar(0xE4)), -1, u'\u00e4' },
+        { "Ctrl+A", Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"), 65, u'a' },
+        { "Ctrl+Alt+Q typing @", Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("@"), 81, u'q' },
+        { "outside the basic plane", Qt::Key_A, none, QString::fromUcs4(U"\U0001F600"), 65, u'a' },
+        { "a lone surrogate", Qt::Key_A, none, QString(QChar(0xD83D)), 65, u'a' },
+        { "no text", Qt::Key_Comma, shift, QString(), -1, u'<' },
+        { "Enter's control character", Qt::Key_Return, none, QStringLiteral("\r"), 10, 0 },
+        { "Tab's control character", Qt::Key_Tab, none, QStringLiteral("\t"), -1, 0 },
+        { "keypad 5", Qt::Key_5, Qt::KeypadModifier, QStringLiteral("5"), -1, u'5' },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QKeyEvent event(QEvent::KeyPress, c.qtKey, c.modifiers, c.text);
+        const CoreKeyEvent record = FX_CoreEvent_From_FXEvent::fxKeyEventToCoreInputEvent(event);
+        EXPECT_EQ(record.keyCode, c.keyCode);
+        EXPECT_EQ(int(record.keyChar), int(c.keyChar));
+    }
 }
 
 } // namespace

@@ -32,9 +32,13 @@ public:
         if (Tooltip* s = current())
             s->mouseReleased(x, y, e);
     }
+    void mouseClickedSingleUA(double, double, const CoreMouseEvent&) override { }
     void mouseClickedDoubleUA(double, double, const CoreMouseEvent&) override { }
     void mouseClickedTripleUA(double, double, const CoreMouseEvent&) override { }
     void keyPressedUA(const CoreKeyEvent&) override { }
+    void scroll(int32_t, int32_t) override { }
+    void scrollContinue(int32_t, int32_t) override { }
+    void activateBookAction(AbsAppPackagePanel*, AbsAppBookPanel*) override { }
 
 private:
     Tooltip* current() const

@@ -47,7 +47,8 @@ inline void resizeNow(FX_VnlCanvas& canvas, int width, int height)
     QCoreApplication::sendEvent(&canvas, &event);
 }
 
-// The facade's five pointer calls and the key call, as "name x y" lines, with the records.
+// The facade's pointer calls, the key, scroll and book-tab calls, as "name x y" lines, with the
+// pointer records.
 class RecordingUserActions final : public UserActionsI {
 public:
     QStringList calls;
@@ -56,9 +57,16 @@ public:
     void mousePressedUA(double x, double y, const CoreMouseEvent& e) override { add("pressed", x, y, e); }
     void mouseDraggedUA(double x, double y, const CoreMouseEvent& e) override { add("dragged", x, y, e); }
     void mouseReleasedUA(double x, double y, const CoreMouseEvent& e) override { add("released", x, y, e); }
+    void mouseClickedSingleUA(double x, double y, const CoreMouseEvent& e) override { add("single", x, y, e); }
     void mouseClickedDoubleUA(double x, double y, const CoreMouseEvent& e) override { add("double", x, y, e); }
     void mouseClickedTripleUA(double x, double y, const CoreMouseEvent& e) override { add("triple", x, y, e); }
     void keyPressedUA(const CoreKeyEvent& e) override { calls.append(QStringLiteral("key %1").arg(e.keyCode)); }
+    void scroll(int32_t value, int32_t code) override { calls.append(QStringLiteral("scroll %1 %2").arg(value).arg(code)); }
+    void scrollContinue(int32_t value, int32_t code) override
+    {
+        calls.append(QStringLiteral("scrollContinue %1 %2").arg(value).arg(code));
+    }
+    void activateBookAction(AbsAppPackagePanel*, AbsAppBookPanel*) override { calls.append(QStringLiteral("book")); }
 
 private:
     void add(const char* name, double x, double y, const CoreMouseEvent& e)

@@ -193,6 +193,8 @@ bool PackageBuilder::settle(VnlReadStatus status)
 
 bool PackageBuilder::buildPackageFromVNL(std::shared_ptr<AbsPlatformFactory> factory, const VnlArchive::Limits& limits)
 {
+    // A package read from a file was saved there, also when the read fails.
+    neverSaved_ = false;
     package_ = nullptr;
     VnlVersionReader reader(*this, limits);
     return settle(reader.buildPackage(std::move(factory)));
@@ -201,6 +203,7 @@ bool PackageBuilder::buildPackageFromVNL(std::shared_ptr<AbsPlatformFactory> fac
 bool PackageBuilder::buildPackageFromVNL(
     QByteArray bytes, std::shared_ptr<AbsPlatformFactory> factory, const VnlArchive::Limits& limits)
 {
+    neverSaved_ = false;
     package_ = nullptr;
     VnlVersionReader reader(*this, limits);
     return settle(reader.buildPackageFromBytes(std::move(bytes), std::move(factory)));

@@ -53,7 +53,8 @@ public:
 
     // Reads the descriptor's file into a new package, which becomes this builder's; false when
     // it does not open: E004 for a file that is no readable archive, E011 for any other fault,
-    // and no package then. Nothing is written.
+    // and no package then. Nothing is written. Either way the builder counts as saved: it
+    // stands for an existing file, which a Save writes back in place.
     bool buildPackageFromVNL(std::shared_ptr<AbsPlatformFactory> factory,
         const VnlArchive::Limits& limits = VnlArchive::defaultLimits());
     // The same over the bytes of a file (the descriptor stays as it is).

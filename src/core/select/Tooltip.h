@@ -38,7 +38,8 @@ struct CoreMouseEvent;
 // the facade never needs to know which state is current. The defaults refuse: a query answers
 // false, a command does nothing and records nothing, a value query answers its sentinel. A state
 // overrides only what it supports; the facade asks the matching query first for most commands,
-// but not for all, so every command must itself do nothing where it does not apply.
+// but not for all, so every command must itself do nothing where it does not apply. Every
+// operation the facade hands on is virtual, also those with one body for every state below.
 //
 // A state is an element by type but never a child in the document tree: its parent is the state
 // that owns it (a member's marquee, a handle's part selection), or none for a state that is
@@ -199,89 +200,89 @@ public:
     // transfer marquee on this state's tool; nothing without a tool, list or carrier.
     void pastePartOperation(const std::shared_ptr<CorePage>& page, AbsPartSelection& selection);
     // Back to parentPrimaryTip as one recorded switch; nothing when it answers none.
-    void escapeAction();
+    virtual void escapeAction();
     // One recorded switch from the tool's current state to the named instance of the tool.
-    void activateSelectionTool();
-    void activateTextTool();
-    void activateRectangleTool();
-    void activateLineTool();
-    void activateEllipseTool();
-    void activateEyeHelperTool();
-    void undoAction();
-    void redoAction();
-    void undoAllAction();
-    void redoAllAction();
-    bool needSave() const;
-    bool opManAtTop() const;
+    virtual void activateSelectionTool();
+    virtual void activateTextTool();
+    virtual void activateRectangleTool();
+    virtual void activateLineTool();
+    virtual void activateEllipseTool();
+    virtual void activateEyeHelperTool();
+    virtual void undoAction();
+    virtual void redoAction();
+    virtual void undoAllAction();
+    virtual void redoAllAction();
+    virtual bool needSave() const;
+    virtual bool opManAtTop() const;
     // True when nothing is in effect (also without a list).
-    bool opManIsEmpty() const;
+    virtual bool opManIsEmpty() const;
     // A pan of the tool's view to the offset x (y) in display units, recorded, and kept as this
     // state's last pan, which the rest of a scroll-bar gesture moves on without recording.
     void scrollX(double x);
     void scrollY(double y);
 
     // --- view modes, paging and zoom: one recorded command each, built for this state ---
-    void pageModeAction() { pageMode(1); }
-    void twoPageModeAction() { pageMode(2); }
-    void fourPageModeAction() { pageMode(3); }
-    void eightPageModeAction() { pageMode(4); }
-    void bookModeAction() { pageMode(5); }
-    void eighteenPageModeAction() { pageMode(6); }
+    virtual void pageModeAction() { pageMode(1); }
+    virtual void twoPageModeAction() { pageMode(2); }
+    virtual void fourPageModeAction() { pageMode(3); }
+    virtual void eightPageModeAction() { pageMode(4); }
+    virtual void bookModeAction() { pageMode(5); }
+    virtual void eighteenPageModeAction() { pageMode(6); }
     // No check that the view can page: the paging step decides.
-    void pageFirstAction();
-    void pageLastAction();
-    void pageLeftAction();
-    void pageMinLeftAction();
-    void pageMinRightAction();
-    void pageRightAction();
+    virtual void pageFirstAction();
+    virtual void pageLastAction();
+    virtual void pageLeftAction();
+    virtual void pageMinLeftAction();
+    virtual void pageMinRightAction();
+    virtual void pageRightAction();
     // The current view's answers; false (0) without a view.
-    bool canPageFirst() const;
-    bool canPageLast() const;
-    bool canPageLeft() const;
-    bool canPageLeftMin() const;
-    bool canPageRight() const;
-    bool isBookMode() const;
-    bool isOnePageMode() const;
-    bool isPageMode() const;
-    bool isTwoPageMode() const;
-    bool isFourPageMode() const;
-    int32_t pageFrom() const;
-    int32_t pageTo() const;
+    virtual bool canPageFirst() const;
+    virtual bool canPageLast() const;
+    virtual bool canPageLeft() const;
+    virtual bool canPageLeftMin() const;
+    virtual bool canPageRight() const;
+    virtual bool isBookMode() const;
+    virtual bool isOnePageMode() const;
+    virtual bool isPageMode() const;
+    virtual bool isTwoPageMode() const;
+    virtual bool isFourPageMode() const;
+    virtual int32_t pageFrom() const;
+    virtual int32_t pageTo() const;
     // The pages of the book; 0 without one.
-    int32_t pageTotal() const;
-    void zoomAction(double zoom);
+    virtual int32_t pageTotal() const;
+    virtual void zoomAction(double zoom);
     // One step of 1.25 up or down, without bounds.
-    void zoomInAction();
-    void zoomOutAction();
-    void fitBookAction();
+    virtual void zoomInAction();
+    virtual void zoomOutAction();
+    virtual void fitBookAction();
     // The zoom of the window's active adapter as one number value; empty while no book is open.
-    std::shared_ptr<StyleValuesSet> zoomSet() const;
+    virtual std::shared_ptr<StyleValuesSet> zoomSet() const;
 
     // --- books, pages and the package ---
-    void activateBookAction(AbsAppBookPanel* target);
-    void deleteBookAction();
+    virtual void activateBookAction(AbsAppBookPanel* target);
+    virtual void deleteBookAction();
     // A new book of one page, in a panel of its own; nothing where no panel can be made.
-    void addBookAction();
-    void addPagesFromBookAction(std::shared_ptr<FileDesc> file);
+    virtual void addBookAction();
+    virtual void addPagesFromBookAction(std::shared_ptr<FileDesc> file);
     // The book style's pages per row (the whole-book view's columns); 0 without a book.
     int32_t numOfRowsUI() const;
     // Nothing recorded when the book already has n.
-    void numOfRowsAction(int32_t n);
+    virtual void numOfRowsAction(int32_t n);
     // "horz" or "vert"; empty without a book.
-    QString pageScrollDirection() const;
+    virtual QString pageScrollDirection() const;
     // Switches to the other direction.
-    void pageScrollDirectionAction();
-    void pageSetupAction(std::shared_ptr<AbsPageSizeStyle> size, bool addToLeftTop);
+    virtual void pageScrollDirectionAction();
+    virtual void pageSetupAction(std::shared_ptr<AbsPageSizeStyle> size, bool addToLeftTop);
 
     // --- paste ---
-    bool canInputBook() const;
+    virtual bool canInputBook() const;
     // The page a part or image paste lands on: the real page at the view's centre, else the
     // first frame's, else the book's last; none for a book without pages. A placeholder page
     // is never a target: it is in no book, and the next layout of the view drops it.
     std::shared_ptr<CorePage> pasteTargetPage() const;
     // The clipboard's book as a new book of the package, in a panel of its own; nothing without
     // a clipboard book or a package panel that makes book panels.
-    void pasteBookOperation();
+    virtual void pasteBookOperation();
 
     // --- style setters and value queries of a level (1 book, 2 part, 3 paragraph, 4 span, 5 page) ---
     // Each goes through the agent of the level (styleAgent); a level without an agent sets
@@ -299,7 +300,7 @@ public:
         bool cache;
     };
     static StyleSetterRow styleSetterRow(StyleSetter setter);
-    void styleAction(StyleSetter setter, const ExecValue& value, int32_t level);
+    virtual void styleAction(StyleSetter setter, const ExecValue& value, int32_t level);
     void alignTextHorzAction(int32_t v, int32_t level) { styleAction(StyleSetter::alignTextHorz, v, level); }
     void alignTextVertAction(int32_t v, int32_t level) { styleAction(StyleSetter::alignTextVert, v, level); }
     void charSpaceAction(double v, int32_t level) { styleAction(StyleSetter::charSpace, v, level); }
@@ -316,7 +317,7 @@ public:
     void opacityPageAction(double v, int32_t level) { styleAction(StyleSetter::opacityPage, v, level); }
 
     // The agent's styleSet with a new reader of the property.
-    StyleValuesSet styleValues(int32_t level, const AbsStyleBasicExec& reader);
+    virtual StyleValuesSet styleValues(int32_t level, const AbsStyleBasicExec& reader);
     using DocElement::alignmentHorzSet;
     using DocElement::alignmentVertSet;
     using DocElement::fontColorSet;

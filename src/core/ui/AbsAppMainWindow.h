@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 
 class QObject;
 
@@ -13,6 +14,7 @@ namespace varnel {
 class AbsAppRootPanel;
 class AbsPlatformFactory;
 class BookAdapter;
+class FileManagerI;
 class Ticker;
 class UserActionsI;
 
@@ -57,11 +59,17 @@ public:
     virtual bool showing() const { return false; }
     // The active adapter of the active package's active book panel; none without one.
     virtual BookAdapter* activeAdapter() const { return nullptr; }
+    // The chooser and the file commands on the packages; none until the window has one (the
+    // file commands then do nothing).
+    virtual FileManagerI* fileManager() const { return nullptr; }
     // The root panel holding the open packages; none before it is built.
     virtual AbsAppRootPanel* rootPanel() const { return nullptr; }
     // A new platform factory for a package about to be read or made (the core cannot name the
     // interface layer's); none where the window has none.
     virtual std::shared_ptr<AbsPlatformFactory> newPlatformFactory() const { return nullptr; }
+    // Ends the program: the window's settings are stored, it hides and the application quits.
+    // Asks nothing: a caller that must ask about unsaved changes has done so. Nothing here.
+    virtual void exitApp() {}
     // Lays out the window's centre now (the toolkit would do it on its next pass), so that a
     // canvas just put there has its real size before a fit reads it.
     virtual void layoutCentreNow() {}
@@ -89,6 +97,10 @@ public:
     // The object posted ticks run in; they die with it.
     QObject* tickContext() const { return tickContext_.get(); }
 
+    // The one re-entrant guard of the user interface, taken on the UI thread only: the key
+    // dispatch, the command entry point and the refresh all hold it, each re-entering it.
+    std::recursive_mutex& uiGuard() { return uiGuard_; }
+
     DesignAids& designAids() { return aids_; }
     const DesignAids& designAids() const { return aids_; }
     bool preserveAspect() const { return preserveAspect_; }
@@ -99,6 +111,7 @@ protected:
     virtual std::unique_ptr<Ticker> newTicker();
 
 private:
+    std::recursive_mutex uiGuard_;
     DesignAids aids_;
     bool preserveAspect_ = false;
     std::unique_ptr<QObject> tickContext_;

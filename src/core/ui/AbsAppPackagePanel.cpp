@@ -118,6 +118,14 @@ AbsAppPackagePanel* AbsAppRootPanel::packagePanelAt(int index) const
     return index >= 0 && index < packagePanels_.size() ? packagePanels_[index].get() : nullptr;
 }
 
+AbsAppPackagePanel* AbsAppRootPanel::firstNeedToSaveBuilder() const
+{
+    for (const auto& p : packagePanels_)
+        if (p->opMan() && p->opMan()->isModified())
+            return p.get();
+    return nullptr;
+}
+
 std::shared_ptr<AbsAppPackagePanel> AbsAppRootPanel::newPackagePanel(std::shared_ptr<PackageBuilder>)
 {
     return nullptr;

@@ -106,6 +106,8 @@ public:
     AbsAppPackagePanel* packagePanelAt(int index) const;
     // None while no package is open.
     AbsAppPackagePanel* activePackagePanel() const { return active_; }
+    // The first panel in the list whose undo list holds an unsaved change; none when none does.
+    AbsAppPackagePanel* firstNeedToSaveBuilder() const;
     // A new package panel for the builder's package (its own empty undo list, one book panel per
     // book with its six adapters), not yet added; none where the interface layer makes none.
     virtual std::shared_ptr<AbsAppPackagePanel> newPackagePanel(std::shared_ptr<PackageBuilder> builder);

@@ -7,6 +7,7 @@
 #include "ops/ZoomOperations.h"
 #include "select/Tooltip.h"
 #include "tools/Tool.h"
+#include "ui/AbsAppBookPanel.h"
 #include "ui/AbsAppMainWindow.h"
 #include "ui/AbsAppPackagePanel.h"
 #include "ui/EventRecorder.h"
@@ -16,11 +17,19 @@
 
 namespace varnel {
 
-Tooltip* NavigationActions::tooltip() const
+namespace {
+
+Tooltip* currentTipOf(const BookAdapter* adapter)
 {
-    BookAdapter* adapter = window_.activeAdapter();
     auto* tool = adapter ? dynamic_cast<Tool*>(adapter->tool()) : nullptr;
     return tool ? tool->current() : nullptr;
+}
+
+} // namespace
+
+Tooltip* NavigationActions::tooltip() const
+{
+    return currentTipOf(window_.activeAdapter());
 }
 
 void NavigationActions::scroll(int32_t value, int32_t code)
@@ -107,6 +116,13 @@ void NavigationActions::activatePackPanelAction(AbsAppPackagePanel* panel)
 {
     if (AbsAppRootPanel* root = window_.rootPanel())
         std::make_shared<SwitchPackageOperation>(root, panel)->exec();
+}
+
+void NavigationActions::activateBookAction(AbsAppPackagePanel* packPanel, AbsAppBookPanel* bookPanel)
+{
+    const AbsAppBookPanel* active = packPanel ? packPanel->activeBookPanel() : nullptr;
+    if (Tooltip* tip = currentTipOf(active ? active->activeAdapter() : nullptr))
+        tip->activateBookAction(bookPanel);
 }
 
 // --- design aids ---

@@ -8,6 +8,7 @@
 
 namespace varnel {
 
+class AbsAppBookPanel;
 class AbsAppMainWindow;
 class AbsAppPackagePanel;
 class AbsPanOperation;
@@ -54,6 +55,9 @@ public:
     void closeCurrentBook();
     // Shows another open package.
     void activatePackPanelAction(AbsAppPackagePanel* panel);
+    // Shows another book of the given package, as one recorded step of its undo list: the
+    // current state of that package's own active adapter builds it. Nothing without one.
+    void activateBookAction(AbsAppPackagePanel* packPanel, AbsAppBookPanel* bookPanel);
 
     // --- the design aids of the window, the same for every package ---
     void toggleOutline();

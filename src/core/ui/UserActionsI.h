@@ -1,13 +1,18 @@
 #pragma once
 
+#include <cstdint>
+
 namespace varnel {
 
+class AbsAppBookPanel;
+class AbsAppPackagePanel;
 struct CoreKeyEvent;
 struct CoreMouseEvent;
 
-// The user-action facade as the input surfaces see it: every pointer event of a book view and
-// every key of the main window goes through one of these calls, which pass it to the current
-// tool state of the active view. The main window holds the one facade; tests record the calls.
+// The user-action facade as the input surfaces see it: every pointer event of a book view, every
+// key of the main window, every scroll-bar gesture and every change of book tab goes through one
+// of these calls, which pass it to the current tool state of the active view. The main window
+// holds the one facade; tests record the calls.
 class UserActionsI {
 public:
     virtual ~UserActionsI() = default;
@@ -15,9 +20,17 @@ public:
     virtual void mousePressedUA(double x, double y, const CoreMouseEvent& event) = 0;
     virtual void mouseDraggedUA(double x, double y, const CoreMouseEvent& event) = 0;
     virtual void mouseReleasedUA(double x, double y, const CoreMouseEvent& event) = 0;
+    // A click of one press: no state acts on it.
+    virtual void mouseClickedSingleUA(double x, double y, const CoreMouseEvent& event) = 0;
     virtual void mouseClickedDoubleUA(double x, double y, const CoreMouseEvent& event) = 0;
     virtual void mouseClickedTripleUA(double x, double y, const CoreMouseEvent& event) = 0;
     virtual void keyPressedUA(const CoreKeyEvent& event) = 0;
+    // The first change of a scroll-bar gesture (code 77 the horizontal bar, any other the
+    // vertical one), and every later change of the same gesture.
+    virtual void scroll(int32_t value, int32_t code) = 0;
+    virtual void scrollContinue(int32_t value, int32_t code) = 0;
+    // The book tab of bookPanel was chosen in packPanel.
+    virtual void activateBookAction(AbsAppPackagePanel* packPanel, AbsAppBookPanel* bookPanel) = 0;
 };
 
 } // namespace varnel
