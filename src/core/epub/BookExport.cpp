@@ -46,7 +46,10 @@ QString shortestFloat(float value)
 // regular file (or nothing yet) in the package's folder; none otherwise.
 std::optional<QString> exportTarget(const QString& folder, const QString& target)
 {
-    const QString resolved = PackageBuilder::resolvedPath(target);
+    const std::optional<QString> followed = PackageBuilder::resolvedPath(target);
+    if (!followed)
+        return std::nullopt; // a loop or a chain of links past the limit
+    const QString& resolved = *followed;
     const QString home = QFileInfo(folder).canonicalFilePath();
     if (home.isEmpty() || QFileInfo(QFileInfo(resolved).absolutePath()).canonicalFilePath() != home)
         return std::nullopt;
