@@ -224,7 +224,9 @@ std::string history(const Script& script)
     return steps;
 }
 
-TEST(ScriptProperty, MacroUndoRestoresTheStartAndMacroRedoTheEndAlsoInTheSavedFile)
+// Scripts of steps run on each package and seed; undo-all must give back the start, redo-all the
+// end, in the text, its styles and the saved file.
+void undoAllAndRedoAll(const std::vector<ScriptStep>& steps)
 {
     for (const PackageKind& kind : packageKinds) {
         for (int seed = 1; seed <= seedCount(); ++seed) {
@@ -234,7 +236,7 @@ TEST(ScriptProperty, MacroUndoRestoresTheStartAndMacroRedoTheEndAlsoInTheSavedFi
             const State start = stateOf(*p);
             const QByteArray startFile = p->savedContent();
             ASSERT_FALSE(startFile.isEmpty());
-            Script script(*p, static_cast<uint32_t>(seed));
+            Script script(*p, static_cast<uint32_t>(seed), steps);
             for (int i = 0; i < scriptLength(); ++i)
                 script.step();
             const State end = stateOf(*p);
@@ -260,6 +262,18 @@ TEST(ScriptProperty, MacroUndoRestoresTheStartAndMacroRedoTheEndAlsoInTheSavedFi
             }
         }
     }
+}
+
+TEST(ScriptProperty, MacroUndoRestoresTheStartAndMacroRedoTheEndAlsoInTheSavedFile)
+{
+    undoAllAndRedoAll(ScriptSteps::all());
+}
+
+// Text commands with no caret step recorded, each on the selection as the previous command on
+// its chain left it: undo and redo must find every selection on tokens the text holds.
+TEST(ScriptProperty, TextCommandsOnTheSelectionThePreviousOneLeftUndoAndRedoToo)
+{
+    undoAllAndRedoAll(ScriptSteps::of({"text on the selection left"}));
 }
 
 } // namespace

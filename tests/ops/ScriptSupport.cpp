@@ -76,34 +76,50 @@ std::vector<Cell*> cellsIn(DocComposite& root)
 
 namespace {
 
-std::map<std::string, std::vector<ScriptStep>>& families()
+struct Family {
+    std::vector<ScriptStep> steps;
+    bool apart = false;
+};
+
+std::map<std::string, Family>& families()
 {
-    static std::map<std::string, std::vector<ScriptStep>> registered;
+    static std::map<std::string, Family> registered;
     return registered;
 }
 
 } // namespace
 
-ScriptSteps::ScriptSteps(const char* family, std::vector<ScriptStep> steps)
+ScriptSteps::ScriptSteps(const char* family, std::vector<ScriptStep> steps, bool apart)
 {
     auto& into = families()[family];
-    into.insert(into.end(), steps.begin(), steps.end());
+    into.steps.insert(into.steps.end(), steps.begin(), steps.end());
+    into.apart = into.apart || apart;
 }
 
 std::vector<ScriptStep> ScriptSteps::all()
 {
     std::vector<ScriptStep> steps;
-    for (const auto& [family, own] : families())
-        steps.insert(steps.end(), own.begin(), own.end());
+    for (const auto& [name, family] : families())
+        if (!family.apart)
+            steps.insert(steps.end(), family.steps.begin(), family.steps.end());
+    return steps;
+}
+
+std::vector<ScriptStep> ScriptSteps::of(const std::vector<std::string>& names)
+{
+    std::vector<ScriptStep> steps;
+    for (const auto& name : names)
+        if (const auto it = families().find(name); it != families().end())
+            steps.insert(steps.end(), it->second.steps.begin(), it->second.steps.end());
     return steps;
 }
 
 // --- the script ---
 
-Script::Script(ScriptPackage& package, uint32_t seed)
+Script::Script(ScriptPackage& package, uint32_t seed, std::vector<ScriptStep> steps)
     : p_(package)
     , rng_(seed)
-    , steps_(ScriptSteps::all())
+    , steps_(std::move(steps))
 {
 }
 

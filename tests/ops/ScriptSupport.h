@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -43,6 +44,9 @@ public:
     // The path tool of the view, recording through opMan.
     PathTool& pathTool();
     OperationsManager opMan;
+    // The text selections of the steps that run on the selection as the previous command left
+    // it, one per chain, by the identifier of its first cell.
+    std::map<QString, std::shared_ptr<FakeTextTip>> leftSelections;
 
 protected:
     // Every cell reflowed in full, grouped ones too: undo reflows only the cells it touched, so
@@ -67,19 +71,22 @@ struct ScriptStep {
 };
 
 // A family of script steps, registered by the file that holds them (one object at namespace
-// scope): adding commands to the scripts is adding such a file.
+// scope): adding commands to the scripts is adding such a file. A family kept apart is drawn
+// only by the scripts that ask for it by name.
 class ScriptSteps {
 public:
-    ScriptSteps(const char* family, std::vector<ScriptStep> steps);
-    // Every registered step, families in name order, so a seed draws the same commands whatever
-    // order the files were linked in.
+    ScriptSteps(const char* family, std::vector<ScriptStep> steps, bool apart = false);
+    // Every step of the families not kept apart, families in name order, so a seed draws the
+    // same commands whatever order the files were linked in.
     static std::vector<ScriptStep> all();
+    // The steps of the families named, in that order.
+    static std::vector<ScriptStep> of(const std::vector<std::string>& families);
 };
 
 // A seeded random script over one package: what its steps draw from and run through.
 class Script {
 public:
-    Script(ScriptPackage& package, uint32_t seed);
+    Script(ScriptPackage& package, uint32_t seed, std::vector<ScriptStep> steps = ScriptSteps::all());
 
     // One randomly drawn step; false when it had nothing to act on.
     bool step();

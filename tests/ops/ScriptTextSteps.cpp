@@ -15,6 +15,10 @@
 #include "text/ParagToken.h"
 #include "text/TokenPacket.h"
 
+#include <gtest/gtest.h>
+
+#include <optional>
+
 namespace varnel::testing {
 namespace {
 
@@ -150,15 +154,34 @@ std::shared_ptr<Operation> typed(const std::shared_ptr<FakeTextTip>& tip, const 
     return std::make_shared<InsertCharOperation>(tip, token);
 }
 
-bool typeLetter(Script& s)
+// The commands that type a drawn letter, Enter, and paste a fixed text.
+MakeCommand letterTyped(Script& s)
 {
     const QString letter(QChar(u'a' + s.pick(26)));
-    return atCaret(s, [&](const auto& tip) { return typed(tip, letter); });
+    return [letter](const auto& tip) { return typed(tip, letter); };
+}
+
+std::shared_ptr<Operation> enterTyped(const std::shared_ptr<FakeTextTip>& tip)
+{
+    return typed(tip, QStringLiteral("\n"));
+}
+
+std::shared_ptr<Operation> textPasted(const std::shared_ptr<FakeTextTip>& tip)
+{
+    auto packet = TokenPacket::brandNew();
+    for (const auto& t : tokensOf(QStringLiteral("pasted words\nhere")))
+        packet->add(t);
+    return std::make_shared<InsertTextOperation>(tip, packet);
+}
+
+bool typeLetter(Script& s)
+{
+    return atCaret(s, letterTyped(s));
 }
 
 bool typeEnter(Script& s)
 {
-    return atCaret(s, [](const auto& tip) { return typed(tip, QStringLiteral("\n")); });
+    return atCaret(s, enterTyped);
 }
 
 bool backspace(Script& s)
@@ -183,12 +206,7 @@ bool deleteRange(Script& s)
 
 bool pasteText(Script& s)
 {
-    return atCaret(s, [](const auto& tip) {
-        auto packet = TokenPacket::brandNew();
-        for (const auto& t : tokensOf(QStringLiteral("pasted words\nhere")))
-            packet->add(t);
-        return std::make_shared<InsertTextOperation>(tip, packet);
-    });
+    return atCaret(s, textPasted);
 }
 
 // Cut: the range goes, and the clipboard's copy of its packet (a copy of the copy put) is pasted
@@ -321,6 +339,101 @@ bool bookGraph(Script& s)
         StyleTargets{book}, 0.1 * s.pick(10), std::make_shared<DeriveOpacityPartExec>(), s.view().tip));
     return true;
 }
+
+// --- on the selection the previous command left ---
+
+// A chain's shared selection, where the previous command on that chain left it (placed once, at
+// a drawn place, when a step first picks the chain), and its ends by character.
+struct Left {
+    std::shared_ptr<FakeTextTip> tip;
+    int first = 0;
+    int last = 0;
+    int length = 0;
+};
+
+std::optional<Left> left(Script& s)
+{
+    const Place place = somewhere(s);
+    if (!place.top)
+        return std::nullopt;
+    auto& tip = s.package().leftSelections[place.top->identifier()];
+    if (!tip) {
+        tip = std::make_shared<FakeTextTip>(&s.view().tool);
+        const int n = s.pick(place.length + 1);
+        placeRef(tip->sel.anchor, *place.top, n);
+        placeRef(tip->sel.other, *place.top, n);
+    }
+    const Left at{tip, indexIn(*place.top, *tip->firstRef()), indexIn(*place.top, *tip->lastRef()),
+                  place.length};
+    // Every command leaves its selection on tokens the text holds, and undo and redo bring those
+    // very tokens back.
+    EXPECT_GE(at.first, 0) << "the selection the previous command left is not in the text";
+    EXPECT_GE(at.last, 0) << "the selection the previous command left is not in the text";
+    if (at.first < 0 || at.last < 0)
+        return std::nullopt;
+    return at;
+}
+
+void runOn(Script& s, const std::shared_ptr<FakeTextTip>& tip, std::shared_ptr<Operation> command)
+{
+    s.run(textEditComposite(tip, std::make_shared<ChainTextTip>(*tip), std::move(command)));
+}
+
+// Typing or pasting over a selected range deletes the range first.
+bool insertOnLeft(Script& s, const MakeCommand& make)
+{
+    const auto at = left(s);
+    if (!at)
+        return false;
+    if (at->first != at->last)
+        runOn(s, at->tip, std::make_shared<DeleteTextOperation>(at->tip));
+    runOn(s, at->tip, make(at->tip));
+    return true;
+}
+
+
+// Backspace (or Delete, forward) takes a selected range, else the character before (after) the
+// caret when there is one.
+bool eraseOnLeft(Script& s, bool forward)
+{
+    const auto at = left(s);
+    if (!at)
+        return false;
+    std::shared_ptr<Operation> command;
+    if (at->first != at->last)
+        command = std::make_shared<DeleteTextOperation>(at->tip);
+    else if (forward && at->last < at->length)
+        command = std::make_shared<DeleteCharOperation>(at->tip);
+    else if (!forward && at->first > 0)
+        command = std::make_shared<BackspaceCharOperation>(at->tip);
+    if (!command)
+        return false;
+    runOn(s, at->tip, std::move(command));
+    return true;
+}
+
+bool spanStyleOnLeft(Script& s)
+{
+    const auto at = left(s);
+    if (!at || at->first == at->last)
+        return false;
+    const auto size = std::make_shared<FontSizeStyleExec>();
+    s.run(AbsTextStyleOperationComposite::spanTextStyleOperations(8.0 + s.pick(20), size, at->tip,
+                                                                  std::make_shared<ChainTextTip>(*at->tip)));
+    return true;
+}
+
+// No caret step is recorded: each command runs on the selection as the previous command on its
+// chain left it, and so does each undo and redo. Kept apart from the other families, whose
+// selections and reflows cut and join the same text without this selection.
+const ScriptSteps leftSteps("text on the selection left", {
+    {"type a letter on the selection left", [](Script& s) { return insertOnLeft(s, letterTyped(s)); }},
+    {"Enter on the selection left", [](Script& s) { return insertOnLeft(s, enterTyped); }},
+    {"paste text on the selection left", [](Script& s) { return insertOnLeft(s, textPasted); }},
+    {"Backspace on the selection left", [](Script& s) { return eraseOnLeft(s, false); }},
+    {"Delete on the selection left", [](Script& s) { return eraseOnLeft(s, true); }},
+    {"span text style on the selection left", spanStyleOnLeft},
+}, true);
 
 const ScriptSteps textSteps("text", {
     {"type a letter", typeLetter},

@@ -1,6 +1,7 @@
 #include "ops/TextOpsFixtures.h"
 
 #include "common/QtPrinters.h"
+#include "common/RecordCodes.h"
 
 #include "doc/CorePackage.h"
 #include "expr/ExpressionRegistery.h"
@@ -25,6 +26,16 @@ std::shared_ptr<TokenPacket> packetOf(const QString& text)
     for (const auto& t : tokensOf(text))
         p->add(t);
     return p;
+}
+
+std::shared_ptr<Operation> restyled(const std::shared_ptr<TooltipI>& tip, double size)
+{
+    return std::make_shared<SpanStyleOperation>(tip, std::make_shared<FontSizeStyleExec>(), size);
+}
+
+std::shared_ptr<Operation> inserted(const std::shared_ptr<TooltipI>& tip, const QString& text)
+{
+    return std::make_shared<InsertTextOperation>(tip, packetOf(text));
 }
 
 // --- where the selection ends up ---
@@ -174,7 +185,7 @@ TEST(TextCommands, DeletedExpressionLeavesTheRegistryAndUndoBringsItBack)
     EXPECT_EQ(reg.names().count(QStringLiteral("total")), 0u);
 }
 
-TEST(TextCommands, SpanRestyleCopiesOnEveryRedoAndUndoRestoresTheOriginals)
+TEST(TextCommands, SpanRestyleCopiesOnceRedoBringsTheCopiesBackAndUndoTheOriginals)
 {
     TextView tv(QStringLiteral("ab\ncd"));
     tv.place(0, 5);
@@ -200,20 +211,140 @@ TEST(TextCommands, SpanRestyleCopiesOnEveryRedoAndUndoRestoresTheOriginals)
     EXPECT_EQ(firstRun[1]->paragStyle(), markStyle); // paragraph marks keep their style
     EXPECT_EQ(firstRun[1], originals[1]) << "and stay themselves";
     EXPECT_EQ(firstRun[2]->fontSizeInherited(), 20.0);
+    EXPECT_TRUE(restyle->newPacket()->tokens().isEmpty());
 
     op->undo();
     EXPECT_EQ(tokens(), originals);
     EXPECT_NE(originals[0]->fontSizeInherited(), 20.0);
+    EXPECT_TRUE(restyle->oldPacket()->tokens().isEmpty());
 
     op->redo();
-    const auto secondRun = tokens();
-    EXPECT_NE(secondRun[0], firstRun[0]);
-    EXPECT_NE(secondRun[0], originals[0]);
-    EXPECT_EQ(secondRun[1], originals[1]);
-    EXPECT_EQ(secondRun[0]->fontSizeInherited(), 20.0);
+    EXPECT_EQ(tokens(), firstRun);
+    EXPECT_EQ(firstRun[0]->fontSizeInherited(), 20.0);
     op->undo();
     EXPECT_EQ(tokens(), originals);
 }
+
+TEST(TextCommands, SelectionOnATokenOutOfTheTextIsRefusedAndChangesNothing)
+{
+    TextView tv(QStringLiteral("one two three"));
+    const auto outside = tokensOf(QStringLiteral("gone")).front();
+    const std::function<std::shared_ptr<Operation>(const std::shared_ptr<TooltipI>&)> commands[] = {
+        [](const auto& tip) {
+            return std::make_shared<InsertCharOperation>(tip, tokensOf(QStringLiteral("x")).front());
+        },
+        [](const auto& tip) { return inserted(tip, QStringLiteral("xy")); },
+        [](const auto& tip) { return std::make_shared<DeleteCharOperation>(tip); },
+        [](const auto& tip) { return std::make_shared<BackspaceCharOperation>(tip); },
+        [](const auto& tip) { return std::make_shared<DeleteTextOperation>(tip); },
+        [](const auto& tip) { return restyled(tip, 20.0); },
+    };
+    for (const auto& make : commands) {
+        testing::RecordCodes log;
+        tv.place(2, 6);
+        tv.sel->sel.other.set(*outside, 2);
+        const auto op = tv.composite(make(tv.sel));
+        SCOPED_TRACE(op->toString().toStdString());
+        op->exec();
+        op->undo();
+        op->redo();
+        EXPECT_EQ(tv.text(), QStringLiteral("one two three"));
+        EXPECT_EQ(log.codes(), QStringList({QStringLiteral("E058"), QStringLiteral("E058")}));
+        // What a refused run did not change, its undo does not take back, even on a selection
+        // the text holds.
+        tv.place(2, 6);
+        op->undo();
+        EXPECT_EQ(tv.text(), QStringLiteral("one two three"));
+    }
+}
+
+// --- a command after a crossing one ---
+
+// The text with each change of font size marked, as "[20]brown".
+QString sizedText(const TextView& tv)
+{
+    QString s;
+    double size = -1.0;
+    for (const VisibleToken* t = &tv.chain.first(); t; t = t->nextVisToken()) {
+        if (t->isFirst())
+            continue;
+        if (t->fontSizeInherited() != size) {
+            size = t->fontSizeInherited();
+            s += QStringLiteral("[%1]").arg(size);
+        }
+        s += t->isCR() ? QStringLiteral("¶") : t->string();
+    }
+    return s;
+}
+
+// One edit on a selection of its own, placed once by character when the edit is made: later
+// undo and redo find it where the commands left it. Run second, it works inside what the
+// first one changed.
+struct Edit {
+    const char* name;
+    Ends first;
+    Ends second;
+    std::function<std::shared_ptr<Operation>(const std::shared_ptr<TooltipI>&, bool second)> make;
+};
+
+const Edit crossingEdits[] = {
+    {"restyle", {10, 20}, {12, 18},
+     [](const auto& tip, bool second) { return restyled(tip, second ? 26.0 : 20.0); }},
+    {"insert", {15, 15}, {15, 15}, [](const auto& tip, bool) { return inserted(tip, QStringLiteral("xy")); }},
+    {"delete", {13, 17}, {12, 16},
+     [](const auto& tip, bool) { return std::make_shared<DeleteTextOperation>(tip); }},
+};
+
+using EditPair = std::pair<Edit, Edit>;
+
+class CrossingEdits : public ::testing::TestWithParam<EditPair> {};
+
+TEST_P(CrossingEdits, RedoneAfterTwoUndosGiveTheTextOfTheFirstRun)
+{
+    const auto& [one, two] = GetParam();
+    TextView tv(QStringLiteral("The quick brown fox\njumps over the lazy dog"));
+    const auto edit = [&](const Edit& e, bool second) {
+        auto sel = std::make_shared<testing::FakeTextTip>(&tv.view.tool);
+        const Ends at = second ? e.second : e.first;
+        testing::refAt(sel->sel.anchor, tv.chain, at.first);
+        testing::refAt(sel->sel.other, tv.chain, at.second);
+        auto op = textEditComposite(sel, std::make_shared<testing::ChainTextTip>(*sel), e.make(sel, second));
+        op->exec();
+        return op;
+    };
+    const QString start = sizedText(tv);
+    const auto first = edit(one, false);
+    const QString afterFirst = sizedText(tv);
+    const auto second = edit(two, true);
+    const QString afterSecond = sizedText(tv);
+    ASSERT_NE(afterSecond, afterFirst);
+
+    second->undo();
+    EXPECT_EQ(sizedText(tv), afterFirst);
+    first->undo();
+    EXPECT_EQ(sizedText(tv), start);
+    first->redo();
+    EXPECT_EQ(sizedText(tv), afterFirst);
+    second->redo();
+    EXPECT_EQ(sizedText(tv), afterSecond);
+    second->undo();
+    first->undo();
+    EXPECT_EQ(sizedText(tv), start);
+}
+
+std::vector<EditPair> everyPair()
+{
+    std::vector<EditPair> pairs;
+    for (const Edit& one : crossingEdits)
+        for (const Edit& two : crossingEdits)
+            pairs.emplace_back(one, two);
+    return pairs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, CrossingEdits, ::testing::ValuesIn(everyPair()),
+                         [](const ::testing::TestParamInfo<EditPair>& info) {
+                             return std::string(info.param.first.name) + "Then" + info.param.second.name;
+                         });
 
 // --- the hooks that run ---
 

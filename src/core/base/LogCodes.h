@@ -33,6 +33,7 @@ inline constexpr LogCode E047{"E047", "Load fonts from VNL file exception"};
 inline constexpr LogCode E049{"E049", "Load font from VNL file exception"};
 inline constexpr LogCode E051{"E051", "System clipboard postserialize exception"};
 inline constexpr LogCode E054{"E054", "Varneldoc cusor exception"};
+inline constexpr LogCode E058{"E058", "Varneldoc text selection exception"};
 inline constexpr LogCode E060{"E060", "Parse Varneldoc expression exception"};
 inline constexpr LogCode E061{"E061", "Parse percent number exception"};
 inline constexpr LogCode E062{"E062", "Parse checkbox expression exception"};

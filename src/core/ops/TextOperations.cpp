@@ -1,5 +1,7 @@
 #include "ops/TextOperations.h"
 
+#include "base/LogCodes.h"
+#include "base/Loggers.h"
 #include "doc/Cell.h"
 #include "doc/CorePackage.h"
 #include "ops/CompositeOperation.h"
@@ -9,6 +11,7 @@
 #include "style/TextStyle.h"
 #include "text/AbsLine.h"
 #include "text/SeparatorToken.h"
+#include "text/TextCanvas.h"
 #include "text/TextSelection.h"
 #include "text/TokenPacket.h"
 #include "text/TokenRef.h"
@@ -26,6 +29,18 @@ TextSelection* textSelectionOf(const std::shared_ptr<TooltipI>& tip)
     if (!sel)
         throw std::invalid_argument("a text command needs a text selection as its tip");
     return sel;
+}
+
+// Both ends name tokens the text holds: a token cut, joined or taken out by a command that is
+// not this one's leaves no line to work on.
+bool endsInText(TextSelection& sel)
+{
+    for (const TokenRef* end : {&sel.anchorEnd(), &sel.focusEnd()}) {
+        const AbsLine* line = end->token() ? end->token()->line() : nullptr;
+        if (!line || !line->canvas())
+            return false;
+    }
+    return true;
 }
 
 // Where an edit works: the two separators that bracket it, placed after the piece before the
@@ -145,6 +160,18 @@ TextEditOperation::TextEditOperation(std::shared_ptr<TooltipI> tip)
 {
 }
 
+bool TextEditOperation::mayRun(bool forward)
+{
+    if (applied_ == forward)
+        return false; // the run before was refused: there is nothing to take back or to bring again
+    if (!endsInText(selection())) {
+        AbsLogger::logUserAndFile(codes::E058);
+        return false;
+    }
+    applied_ = forward;
+    return true;
+}
+
 void TextEditOperation::deleteRun()
 {
     TextSelection& sel = selection();
@@ -199,6 +226,8 @@ InsertCharOperation::InsertCharOperation(std::shared_ptr<TooltipI> tip, std::sha
 
 void InsertCharOperation::midExec()
 {
+    if (!mayRun(true))
+        return;
     insertRun();
     selection().mergeLast();
     selection().charToCursor();
@@ -206,6 +235,8 @@ void InsertCharOperation::midExec()
 
 void InsertCharOperation::midUndo()
 {
+    if (!mayRun(false))
+        return;
     selection().firstEnd().leftChar();
     deleteRun();
 }
@@ -217,6 +248,18 @@ InsertTextOperation::InsertTextOperation(std::shared_ptr<TooltipI> tip, std::sha
         packet(std::move(text));
 }
 
+void InsertTextOperation::midExec()
+{
+    if (mayRun(true))
+        insertRun();
+}
+
+void InsertTextOperation::midUndo()
+{
+    if (mayRun(false))
+        deleteRun();
+}
+
 DeleteCharOperation::DeleteCharOperation(std::shared_ptr<TooltipI> tip)
     : TextEditOperation(std::move(tip))
 {
@@ -224,12 +267,16 @@ DeleteCharOperation::DeleteCharOperation(std::shared_ptr<TooltipI> tip)
 
 void DeleteCharOperation::midExec()
 {
+    if (!mayRun(true))
+        return;
     selection().lastEnd().rightChar();
     deleteRun();
 }
 
 void DeleteCharOperation::midUndo()
 {
+    if (!mayRun(false))
+        return;
     insertRun();
     selection().mergeFirst();
     selection().charToCursor();
@@ -242,12 +289,16 @@ BackspaceCharOperation::BackspaceCharOperation(std::shared_ptr<TooltipI> tip)
 
 void BackspaceCharOperation::midExec()
 {
+    if (!mayRun(true))
+        return;
     selection().firstEnd().leftChar();
     deleteRun();
 }
 
 void BackspaceCharOperation::midUndo()
 {
+    if (!mayRun(false))
+        return;
     insertRun();
     selection().mergeLast();
     selection().charToCursor();
@@ -266,6 +317,8 @@ DeleteTextOperation::DeleteTextOperation(std::shared_ptr<TooltipI> tip)
 
 void DeleteTextOperation::midExec()
 {
+    if (!mayRun(true))
+        return;
     if (ToolI* tool = tip()->tool())
         tool->replaceWith(tip());
     deleteRun();
@@ -273,6 +326,8 @@ void DeleteTextOperation::midExec()
 
 void DeleteTextOperation::midUndo()
 {
+    if (!mayRun(false))
+        return;
     if (ToolI* tool = tip()->tool())
         tool->replaceWith(tip());
     insertRun();
@@ -288,35 +343,49 @@ SpanStyleOperation::SpanStyleOperation(std::shared_ptr<TooltipI> tip, std::share
 
 void SpanStyleOperation::midExec()
 {
+    if (!mayRun(true))
+        return;
     deleteRun();
     oldPacket_ = packet();
-    // Every run re-derives from the tokens as they were, so undo can put those very tokens back.
-    // Paragraph marks keep their style and stay themselves: the paragraph style commands
-    // recorded after this one hold them, and a copy made by a redo would leave them restyling a
-    // mark no longer in the text.
-    newPacket_ = TokenPacket::brandNew();
-    for (const auto& t : oldPacket_->tokens()) {
-        if (t->isParag()) {
-            newPacket_->add(t);
-            continue;
-        }
-        auto copy = cloneAs(*t);
-        if (!copy)
-            continue;
-        if (auto derived = styleExec_ ? std::dynamic_pointer_cast<TextStyle>(styleExec_->exec(copy->textStyle().get(), styleValue_))
-                                      : nullptr)
-            copy->textStyle33(std::move(derived));
-        newPacket_->add(std::move(copy));
-    }
+    // The first run derives the re-styled copy; a redo brings back the very tokens the undo took
+    // out (as the joins left them), which the commands recorded after this one name.
+    if (!newPacket_ || newPacket_->tokens().isEmpty())
+        newPacket_ = restyledCopy(*oldPacket_);
     packet(newPacket_);
     insertRun();
+    newPacket_ = packet(); // emptied: the run is in the text
 }
 
 void SpanStyleOperation::midUndo()
 {
+    if (!mayRun(false))
+        return;
     deleteRun();
+    newPacket_ = packet();
     packet(oldPacket_);
     insertRun();
+    oldPacket_ = packet();
+}
+
+std::shared_ptr<TokenPacket> SpanStyleOperation::restyledCopy(const TokenPacket& run) const
+{
+    // Paragraph marks keep their style and stay themselves, for the paragraph style commands
+    // recorded after this one hold them.
+    auto copy = TokenPacket::brandNew();
+    for (const auto& t : run.tokens()) {
+        if (t->isParag()) {
+            copy->add(t);
+            continue;
+        }
+        auto token = cloneAs(*t);
+        if (!token)
+            continue;
+        const auto derived = styleExec_ ? styleExec_->exec(token->textStyle().get(), styleValue_) : nullptr;
+        if (auto style = std::dynamic_pointer_cast<TextStyle>(derived))
+            token->textStyle33(std::move(style));
+        copy->add(std::move(token));
+    }
+    return copy;
 }
 
 // --- the join ---
@@ -330,7 +399,7 @@ JoinTokenOperation::JoinTokenOperation(std::shared_ptr<TooltipI> tip, std::share
 
 void JoinTokenOperation::midExec()
 {
-    if (textTip_)
+    if (textTip_ && endsInText(*selection_))
         textTip_->merg(*selection_);
 }
 

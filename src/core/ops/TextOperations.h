@@ -53,12 +53,17 @@ public:
 protected:
     explicit TextEditOperation(std::shared_ptr<TooltipI> tip);
 
+    // Called first by every mid hook (forward: exec or redo). False when the hook must do
+    // nothing: the run before it was refused, or an end of the selection names a token the text
+    // no longer holds (logged), so the command never works on tokens outside the text.
+    bool mayRun(bool forward);
     void deleteRun();
     void insertRun();
     void packet(std::shared_ptr<TokenPacket> p) { packet_ = std::move(p); }
 
 private:
     std::shared_ptr<TokenPacket> packet_;
+    bool applied_ = false; // the command's change is in the text
 };
 
 class InsertCharOperation final : public TextEditOperation {
@@ -72,8 +77,8 @@ public:
 class InsertTextOperation final : public TextEditOperation {
 public:
     InsertTextOperation(std::shared_ptr<TooltipI> tip, std::shared_ptr<TokenPacket> text);
-    void midExec() override { insertRun(); }
-    void midUndo() override { deleteRun(); }
+    void midExec() override;
+    void midUndo() override;
     QString shortName() const override { return QStringLiteral("InsertTextOperation"); }
 };
 
@@ -103,8 +108,9 @@ public:
     QString shortName() const override { return QStringLiteral("DeleteTextOperation"); }
 };
 
-// Re-styles the selected run: every run derives a fresh copy of the tokens as they were before
-// the change (paragraph marks keep their style), and undo puts the original tokens back.
+// Re-styles the selected run: the first run derives a copy of the tokens as they were (paragraph
+// marks keep their style), undo puts the original tokens back and redo the re-styled ones again,
+// so the references of the commands recorded later hold.
 class SpanStyleOperation final : public TextEditOperation {
 public:
     SpanStyleOperation(std::shared_ptr<TooltipI> tip, std::shared_ptr<AbsDeriveExec> styleExec, ExecValue styleValue);
@@ -116,6 +122,8 @@ public:
     const std::shared_ptr<TokenPacket>& newPacket() const { return newPacket_; }
 
 private:
+    std::shared_ptr<TokenPacket> restyledCopy(const TokenPacket& run) const;
+
     std::shared_ptr<TokenPacket> oldPacket_;
     std::shared_ptr<TokenPacket> newPacket_;
     std::shared_ptr<AbsDeriveExec> styleExec_;
