@@ -4,9 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 // Runs the benchmarks of one front-end program inside an application object under the
-// offscreen platform (faces and pictures need QtGui running).
-inline int runFxBenchmarks(int argc, char** argv)
+// offscreen platform (faces and pictures need QtGui running); atEnd runs while the application
+// object still lives (to drop what holds pictures or faces).
+inline int runFxBenchmarks(int argc, char** argv, const std::function<void()>& atEnd = {})
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -14,5 +17,7 @@ inline int runFxBenchmarks(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (atEnd)
+        atEnd();
     return 0;
 }

@@ -1,78 +1,10 @@
+#include "CanvasRig.h"
 #include "PaintSupport.h"
-#include "SurfaceSupport.h"
-#include "select/PartSelFixtures.h"
-
-#include "FX_GraphicContext.h"
-#include "FX_VnlCanvas.h"
-
-#include "ui/UserActionsI.h"
 
 #include <gtest/gtest.h>
 
 namespace varnel::testing {
 namespace {
-
-// The facade's pointer calls handed to the current state of the active view's tool.
-class ToolFacade final : public UserActionsI {
-public:
-    AbsAppBookPanel* panel = nullptr;
-
-    void mousePressedUA(double x, double y, const CoreMouseEvent& e) override
-    {
-        if (Tooltip* s = current())
-            s->mousePressed(x, y, e);
-    }
-    void mouseDraggedUA(double x, double y, const CoreMouseEvent& e) override
-    {
-        if (Tooltip* s = current())
-            s->mouseDragged(x, y, e);
-    }
-    void mouseReleasedUA(double x, double y, const CoreMouseEvent& e) override
-    {
-        if (Tooltip* s = current())
-            s->mouseReleased(x, y, e);
-    }
-    void mouseClickedSingleUA(double, double, const CoreMouseEvent&) override { }
-    void mouseClickedDoubleUA(double, double, const CoreMouseEvent&) override { }
-    void mouseClickedTripleUA(double, double, const CoreMouseEvent&) override { }
-    void keyPressedUA(const CoreKeyEvent&) override { }
-    void scroll(int32_t, int32_t) override { }
-    void scrollContinue(int32_t, int32_t) override { }
-    void activateBookAction(AbsAppPackagePanel*, AbsAppBookPanel*) override { }
-
-private:
-    Tooltip* current() const
-    {
-        BookAdapter* a = panel ? panel->activeAdapter() : nullptr;
-        Tool* t = a ? dynamic_cast<Tool*>(a->tool()) : nullptr;
-        return t ? t->current() : nullptr;
-    }
-};
-
-class FacadeWindow final : public AbsAppMainWindow {
-public:
-    bool bookOpen() const override { return true; }
-    void updateUI() override { }
-    UserActionsI* userActions() override { return &facade; }
-
-    ToolFacade facade;
-};
-
-// A book panel whose surface is a real canvas: every paint goes into the canvas's backing image.
-class CanvasBookPanel final : public AbsAppBookPanel {
-public:
-    FX_VnlCanvas* canvas = nullptr;
-
-    double bookCanvas_w() const override { return canvas ? canvas->width() : 0.0; }
-    double bookCanvas_h() const override { return canvas ? canvas->height() : 0.0; }
-    QString shortName() const override { return QStringLiteral("CanvasBookPanel"); }
-
-protected:
-    std::shared_ptr<AbsGraphicContext> newGraphicContext(const Transform* tran) override
-    {
-        return std::make_shared<FX_GraphicContext>(tran ? *tran : Transform::viewTran(), 1, canvas->backingImage());
-    }
-};
 
 constexpr Rgb fill { 200, 30, 30 };
 
@@ -80,19 +12,6 @@ constexpr Rgb fill { 200, 30, 30 };
 // state, holding one filled rectangle.
 TEST(SelectDrag, AnOutlinePressDragsTheRectangleAndUndoPutsItBack)
 {
-    Journal journal;
-    FakeClipboard board;
-    FacadeWindow window;
-    auto root = std::make_shared<ClipRoot>(&window, &board);
-    auto pack = std::make_shared<JournalPackPanel>();
-    auto panel = std::make_shared<CanvasBookPanel>();
-    window.facade.panel = panel.get();
-    pack->parent(root.get());
-    panel->parent(pack.get());
-    FX_VnlCanvas canvas(panel.get());
-    panel->canvas = &canvas;
-    panel->boundary(RectBoundary::make(nullptr, 0, 0, 1000, 800));
-    panel->toolFactory(std::make_shared<ToolFactory>(std::make_shared<BookStates>(journal)));
     BookShape shape;
     shape.pages = 1;
     shape.width = 400;
@@ -103,21 +22,9 @@ TEST(SelectDrag, AnOutlinePressDragsTheRectangleAndUndoPutsItBack)
     auto rect = RectPart::brandNew(40, 40, 140, 100);
     rect->graphStyle(GraphStyle::newGraphStyle(VnlColor(200, 30, 30, 255), VnlColor(0, 0, 0, 255), 1.0, 1.0));
     page->add(rect);
-    AbsAppBookPanel::newBookPanelFor(*panel, book);
-    resizeNow(canvas, 1000, 800);
-    panel->setView(1);
-    BookAdapter& adapter = *panel->adapter(1);
-    adapter.transform().zoom = 1.0;
-    adapter.view()->loadPages();
-    adapter.setView_XY_WH_Value();
-    panel->repaint();
-    panel->paintCanvas_FX();
-    auto disp = [&](double x, double y) {
-        auto stack = page->stackDispYesRotation();
-        page->setTransformChild(*stack);
-        const auto p = stack->point(x, y);
-        return QPointF(p->x(), p->y());
-    };
+    CanvasRig rig(book, 1, [](Journal& j) { return std::make_shared<BookStates>(j); });
+    FX_VnlCanvas& canvas = rig.canvas;
+    auto disp = [&](double x, double y) { return CanvasRig::disp(*page, x, y); };
     const QImage& image = canvas.backingImage();
     const QPoint oldCentre = disp(90, 70).toPoint();
     const QPoint newCentre = disp(90 + 60, 70 + 40).toPoint();
@@ -130,7 +37,7 @@ TEST(SelectDrag, AnOutlinePressDragsTheRectangleAndUndoPutsItBack)
     send(canvas, QEvent::MouseMove, onOutline + QPointF(30, 20), 1020);
     send(canvas, QEvent::MouseMove, onOutline + QPointF(60, 40), 1040);
     send(canvas, QEvent::MouseButtonRelease, onOutline + QPointF(60, 40), 1060);
-    Tool& tool = *dynamic_cast<Tool*>(adapter.tool());
+    Tool& tool = rig.tool();
     EXPECT_EQ(tool.current()->shortName(), QStringLiteral("Marquee"));
     EXPECT_EQ(rect->rect()->rectString(), RectDouble(100, 80, 200, 140).rectString());
     EXPECT_EQ(at(image, newCentre.x(), newCentre.y()), fill);
@@ -147,9 +54,6 @@ TEST(SelectDrag, AnOutlinePressDragsTheRectangleAndUndoPutsItBack)
     EXPECT_EQ(tool.current(), tool.defaultTip().get());
     EXPECT_EQ(tool.current()->shortName(), QStringLiteral("BookSelection"));
     keepIfFailed(image, QStringLiteral("select-drag-undone"));
-
-    panel->parent(nullptr);
-    pack->parent(nullptr);
 }
 
 } // namespace

@@ -5,11 +5,14 @@
 
 #include "geom/RectDouble.h"
 #include "geom/Transform.h"
+#include "select/Tooltip.h"
+#include "tools/Tool.h"
 #include "ui/AbsAppBookPanel.h"
 #include "ui/AbsAppMainWindow.h"
 #include "ui/CoreInputEvent.h"
 #include "ui/InputRecorder.h"
 #include "ui/UserActionsI.h"
+#include "view/BookAdapter.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -144,6 +147,68 @@ public:
 private:
     std::shared_ptr<RectDouble> pending_;
     DesignAids aids_;
+};
+
+// The facade's pointer calls handed to the current state of the active view's tool.
+class ToolFacade final : public UserActionsI {
+public:
+    AbsAppBookPanel* panel = nullptr;
+
+    void mousePressedUA(double x, double y, const CoreMouseEvent& e) override
+    {
+        if (Tooltip* s = current())
+            s->mousePressed(x, y, e);
+    }
+    void mouseDraggedUA(double x, double y, const CoreMouseEvent& e) override
+    {
+        if (Tooltip* s = current())
+            s->mouseDragged(x, y, e);
+    }
+    void mouseReleasedUA(double x, double y, const CoreMouseEvent& e) override
+    {
+        if (Tooltip* s = current())
+            s->mouseReleased(x, y, e);
+    }
+    void mouseClickedSingleUA(double, double, const CoreMouseEvent&) override { }
+    void mouseClickedDoubleUA(double, double, const CoreMouseEvent&) override { }
+    void mouseClickedTripleUA(double, double, const CoreMouseEvent&) override { }
+    void keyPressedUA(const CoreKeyEvent&) override { }
+    void scroll(int32_t, int32_t) override { }
+    void scrollContinue(int32_t, int32_t) override { }
+    void activateBookAction(AbsAppPackagePanel*, AbsAppBookPanel*) override { }
+
+private:
+    Tooltip* current() const
+    {
+        BookAdapter* a = panel ? panel->activeAdapter() : nullptr;
+        Tool* t = a ? dynamic_cast<Tool*>(a->tool()) : nullptr;
+        return t ? t->current() : nullptr;
+    }
+};
+
+class FacadeWindow final : public AbsAppMainWindow {
+public:
+    bool bookOpen() const override { return true; }
+    void updateUI() override { }
+    UserActionsI* userActions() override { return &facade; }
+
+    ToolFacade facade;
+};
+
+// A book panel whose surface is a real canvas: every paint goes into the canvas's backing image.
+class CanvasBookPanel final : public AbsAppBookPanel {
+public:
+    FX_VnlCanvas* canvas = nullptr;
+
+    double bookCanvas_w() const override { return canvas ? canvas->width() : 0.0; }
+    double bookCanvas_h() const override { return canvas ? canvas->height() : 0.0; }
+    QString shortName() const override { return QStringLiteral("CanvasBookPanel"); }
+
+protected:
+    std::shared_ptr<AbsGraphicContext> newGraphicContext(const Transform* tran) override
+    {
+        return std::make_shared<FX_GraphicContext>(tran ? *tran : Transform::viewTran(), 1, canvas->backingImage());
+    }
 };
 
 } // namespace varnel::testing

@@ -37,12 +37,7 @@ struct GuideRig {
         shape.view = 1;
         // The book of a package, so that its text measures through the package's fonts.
         pack = CorePackage::newPackage(std::make_shared<FakePlatformFactory>());
-        auto book = pack->books().first();
-        const auto model = makeViewBook(shape);
-        book->pageSizeStyle(model->pageSizeStyle());
-        book->bookStyle(model->bookStyle());
-        while (book->pages().size() < shape.pages)
-            book->addNewPage();
+        auto book = shapedPackageBook(*pack, shape);
         rig = std::make_unique<NavRig>(book);
         upper = addCell(0, 20, 20, 60);
         lower = addCell(1, 20, 500, 60);

@@ -163,6 +163,9 @@ private:
     StandInStates stand_;
 };
 
+// What a rig's tools are given: a factory of states, made for the rig's journal.
+using StatesFor = std::function<std::shared_ptr<ToolStateFactory>(Journal&)>;
+
 // A book of three 400 x 300 pages (gap 20) in a panel of a package panel in a window with a
 // console and a clipboard, each adapter with a real tool over stand-in states. Shown in the
 // two-page view at zoom 1 unless a test asks for another.
@@ -174,6 +177,15 @@ struct SelRig {
     }
     // Shows a book made elsewhere (one read from a file, say).
     SelRig(std::shared_ptr<CoreBook> shown, int viewType, bool bookDefault)
+        : SelRig(std::move(shown), viewType, StatesFor([bookDefault](Journal& j) -> std::shared_ptr<ToolStateFactory> {
+            if (bookDefault)
+                return std::make_shared<BookStates>(j);
+            return std::make_shared<StandInStates>(j);
+        }))
+    {
+    }
+    // Each tool's states from the factory made for the rig's journal.
+    SelRig(std::shared_ptr<CoreBook> shown, int viewType, const StatesFor& states)
         : window(journal)
         , root(std::make_shared<ClipRoot>(&window, &board))
         , pack(std::make_shared<JournalPackPanel>())
@@ -183,15 +195,13 @@ struct SelRig {
         pack->parent(root.get());
         panel->parent(pack.get());
         panel->boundary(RectBoundary::make(nullptr, 0, 0, 1000, 800));
-        if (bookDefault)
-            panel->toolFactory(std::make_shared<ToolFactory>(std::make_shared<BookStates>(journal)));
-        else
-            panel->toolFactory(std::make_shared<ToolFactory>(std::make_shared<StandInStates>(journal)));
+        panel->toolFactory(std::make_shared<ToolFactory>(states(journal)));
         AbsAppBookPanel::newBookPanelFor(*panel, book);
         show(viewType, 1.0);
         journal.clear();
     }
-    static std::shared_ptr<CoreBook> shapedBook(int viewType, int pages)
+    // Pages of 400 x 300, gap 20.
+    static BookShape shape(int viewType, int pages)
     {
         BookShape shape;
         shape.pages = pages;
@@ -199,8 +209,9 @@ struct SelRig {
         shape.height = 300;
         shape.gap = 20;
         shape.view = viewType;
-        return makeViewBook(shape);
+        return shape;
     }
+    static std::shared_ptr<CoreBook> shapedBook(int viewType, int pages) { return makeViewBook(shape(viewType, pages)); }
     ~SelRig()
     {
         if (marquee_)
@@ -339,6 +350,15 @@ inline CoreKeyEvent keyEvent(bool shift)
 struct Press {
     double x, y;
 };
+
+// Where a point of the page (its own coordinates) is shown.
+inline Press pageToDisp(CorePage& page, double x, double y)
+{
+    auto stack = page.stackDispYesRotation();
+    page.setTransformChild(*stack);
+    const auto p = stack->point(x, y);
+    return { p->x(), p->y() };
+}
 
 // The centre of a handle's square.
 inline Press centreOf(const PointSelection& h)

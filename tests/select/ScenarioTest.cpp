@@ -1,16 +1,13 @@
 #include "select/PartSelFixtures.h"
+#include "select/SavedPackage.h"
 
 #include "common/RealCells.h"
 
-#include "base/FileDesc.h"
 #include "doc/CoreBook.h"
 #include "doc/CorePackage.h"
-#include "file/ArchiveReading.h"
-#include "file/PackageBuilder.h"
 #include "ops/OperationsManager.h"
 
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +22,15 @@ namespace {
 // holds the opened package.
 struct ScenarioRig {
     ScenarioRig()
+        : file(made())
+    {
+        if (!file.package)
+            return;
+        package = file.package;
+        rig = std::make_unique<SelRig>(package->books().first(), 1, true);
+        rig->pack->package(package);
+    }
+    static std::shared_ptr<CorePackage> made()
     {
         RealCells made;
         made.page->add(rectPart(40, 40, 100, 90));
@@ -32,22 +38,7 @@ struct ScenarioRig {
         cell->graphStyle(GraphStyle::newGraphStyle(std::nullopt, std::nullopt, 0.0, 1.0));
         made.page->add(cell);
         made.page->add(rectPart(260, 50, 300, 120));
-        const QString path = dir.path() + QStringLiteral("/fixture.vnl");
-        if (!PackageBuilder(made.pack, nullptr, true).saveToFileZip(FileDesc::newDesc(path)))
-            return;
-        from = FileDesc::newDesc(path);
-        PackageBuilder opener(nullptr, from, false);
-        if (!opener.buildPackageFromVNL(std::make_shared<FakePlatformFactory>()))
-            return;
-        package = opener.package();
-        rig = std::make_unique<SelRig>(package->books().first(), 1, true);
-        rig->pack->package(package);
-    }
-    ~ScenarioRig()
-    {
-        rig.reset();
-        if (package)
-            package->removeYourExp(*package);
+        return made.pack;
     }
 
     Tool& tool() const { return rig->tool(); }
@@ -58,10 +49,8 @@ struct ScenarioRig {
     // A page point in the view's display coordinates.
     std::pair<double, double> at(double x, double y) const
     {
-        auto stack = page().stackDispYesRotation();
-        page().setTransformChild(*stack);
-        const auto p = stack->point(x, y);
-        return { p->x(), p->y() };
+        const Press p = pageToDisp(page(), x, y);
+        return { p.x, p.y };
     }
     void drag(std::pair<double, double> from, std::pair<double, double> to, const CoreMouseEvent& e = {})
     {
@@ -71,17 +60,9 @@ struct ScenarioRig {
         current()->mouseDragged(to.first, to.second, e);
         current()->mouseReleased(to.first, to.second, e);
     }
-    QByteArray saved()
-    {
-        const QString path = dir.path() + QStringLiteral("/save-%1.vnl").arg(++saves);
-        if (!PackageBuilder(package, from, false).saveToFileZip(FileDesc::newDesc(path)))
-            return {};
-        return entryBytes(path, QStringLiteral("content.xml")).value_or(QByteArray());
-    }
+    QByteArray saved() { return file.saved(); }
 
-    QTemporaryDir dir;
-    int saves = 0;
-    std::shared_ptr<FileDesc> from;
+    SavedPackage file;
     std::shared_ptr<CorePackage> package;
     std::unique_ptr<SelRig> rig;
 };

@@ -38,6 +38,7 @@ public:
     bool isLineTool() const override { return ask("isLineTool"); }
     bool isPathBezierTool() const override { return ask("isPathBezierTool"); }
     bool isPathLineTool() const override { return ask("isPathLineTool"); }
+    bool isPathQuadTool() const override { return ask("isPathQuadTool"); }
     bool isPathTool() const override { return ask("isPathTool"); }
     bool isRectTool() const override { return ask("isRectTool"); }
     bool isTextTool() const override { return ask("isTextTool"); }

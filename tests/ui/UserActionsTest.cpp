@@ -92,10 +92,10 @@ const Row rows[] = {
     ASK(isLineTool, "isLineTool"),
     ASK(isPathBezierTool, "isPathBezierTool"),
     ASK(isPathLineTool, "isPathLineTool"),
+    ASK(isPathQuadTool, "isPathQuadTool"),
     ASK(isPathTool, "isPathTool"),
     ASK(isRectTool, "isRectTool"),
     ASK(isTextTool, "isTextTool"),
-    Row{ "isPathQuadTool", [](UserActions& u) { return show(u.isPathQuadTool()); }, "", "false", "false" },
     // --- command queries ---
     ASK(canBringToFront, "canBringToFront"),
     ASK(canChain, "canChain"),

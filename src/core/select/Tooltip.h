@@ -65,6 +65,7 @@ public:
     virtual bool isLineTool() const { return false; }              // LineTooltip
     virtual bool isPathBezierTool() const { return false; }        // PathTooltip
     virtual bool isPathLineTool() const { return false; }          // PathTooltip
+    virtual bool isPathQuadTool() const { return false; }          // PathTooltip
     virtual bool isPathTool() const { return false; }              // PathTooltip
     virtual bool isRectTool() const { return false; }              // RectangleTooltip
     virtual bool isTextTool() const { return false; }              // TextBoxTooltip

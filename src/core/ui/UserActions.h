@@ -116,8 +116,7 @@ public:
     bool isLineTool() const { return ask(&Tooltip::isLineTool, false); }
     bool isPathBezierTool() const { return ask(&Tooltip::isPathBezierTool, false); }
     bool isPathLineTool() const { return ask(&Tooltip::isPathLineTool, false); }
-    // No state tells the quadratic form of the path tool apart yet.
-    bool isPathQuadTool() const { return false; }
+    bool isPathQuadTool() const { return ask(&Tooltip::isPathQuadTool, false); }
     bool isPathTool() const { return ask(&Tooltip::isPathTool, false); }
     bool isRectTool() const { return ask(&Tooltip::isRectTool, false); }
     bool isTextTool() const { return ask(&Tooltip::isTextTool, false); }
