@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 
 class QObject;
 
@@ -13,6 +14,7 @@ namespace varnel {
 class AbsAppRootPanel;
 class AbsPlatformFactory;
 class BookAdapter;
+class CorePackage;
 class Ticker;
 class UserActionsI;
 
@@ -59,6 +61,17 @@ public:
     virtual BookAdapter* activeAdapter() const { return nullptr; }
     // The root panel holding the open packages; none before it is built.
     virtual AbsAppRootPanel* rootPanel() const { return nullptr; }
+    // The package of the active package panel; none while no package is open.
+    CorePackage* activePack() const;
+    // Stores the window's settings, hides the window, stops the ticker and ends the program with
+    // 0; nothing where the window has no program to end.
+    virtual void exitApp() {}
+    // The interface's one lock, re-entrant and taken on the UI thread only: the facade, the main
+    // window and its top-level window all hold it (in that order where one enters another).
+    [[nodiscard]] std::unique_lock<std::recursive_mutex> uiGuard()
+    {
+        return std::unique_lock<std::recursive_mutex>(uiMutex_);
+    }
     // A new platform factory for a package about to be read or made (the core cannot name the
     // interface layer's); none where the window has none.
     virtual std::shared_ptr<AbsPlatformFactory> newPlatformFactory() const { return nullptr; }
@@ -99,6 +112,7 @@ protected:
     virtual std::unique_ptr<Ticker> newTicker();
 
 private:
+    std::recursive_mutex uiMutex_;
     DesignAids aids_;
     bool preserveAspect_ = false;
     std::unique_ptr<QObject> tickContext_;

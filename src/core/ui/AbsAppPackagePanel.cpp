@@ -87,6 +87,21 @@ void AbsAppPackagePanel::loseFocus22()
         active_->loseFocus22();
 }
 
+void AbsAppPackagePanel::remove(AbsAppElement& child)
+{
+    if (auto* panel = dynamic_cast<AbsAppBookPanel*>(&child); panel && indexOfBookPanel(panel) >= 0)
+        removeBookPanel(*panel);
+    else
+        AbsAppComposite::remove(child);
+}
+
+void AbsAppPackagePanel::updateUI()
+{
+    const auto walk = bookPanels_;
+    for (const auto& p : walk)
+        p->updateUI();
+}
+
 void AbsAppPackagePanel::forcePaintTab()
 {
     if (!active_)
@@ -153,6 +168,37 @@ void AbsAppRootPanel::remove(AbsAppPackagePanel& panel)
     if (active_ == &panel)
         active_ = packagePanels_.isEmpty() ? nullptr : packagePanels_.front().get();
     clearMainWinCentre();
+}
+
+AbsAppPackagePanel* AbsAppRootPanel::firstNeedToSaveBuilder() const
+{
+    for (const auto& p : packagePanels_)
+        if (p->opMan() && p->opMan()->isModified())
+            return p.get();
+    return nullptr;
+}
+
+QList<AbsAppPackagePanel*> AbsAppRootPanel::packPanelList() const
+{
+    QList<AbsAppPackagePanel*> list;
+    for (const auto& p : packagePanels_)
+        list.append(p.get());
+    return list;
+}
+
+void AbsAppRootPanel::remove(AbsAppElement& child)
+{
+    if (auto* panel = dynamic_cast<AbsAppPackagePanel*>(&child); panel && indexOf(panel) >= 0)
+        remove(*panel);
+    else
+        AbsAppComposite::remove(child);
+}
+
+void AbsAppRootPanel::updateUI()
+{
+    const auto walk = packagePanels_;
+    for (const auto& p : walk)
+        p->updateUI();
 }
 
 AbsAppBookPanel* AbsAppRootPanel::activeBookPanel() const

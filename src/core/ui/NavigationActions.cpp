@@ -7,6 +7,7 @@
 #include "ops/ZoomOperations.h"
 #include "select/Tooltip.h"
 #include "tools/Tool.h"
+#include "ui/AbsAppBookPanel.h"
 #include "ui/AbsAppMainWindow.h"
 #include "ui/AbsAppPackagePanel.h"
 #include "ui/EventRecorder.h"
@@ -107,6 +108,15 @@ void NavigationActions::activatePackPanelAction(AbsAppPackagePanel* panel)
 {
     if (AbsAppRootPanel* root = window_.rootPanel())
         std::make_shared<SwitchPackageOperation>(root, panel)->exec();
+}
+
+void NavigationActions::activateBookAction(AbsAppPackagePanel* packagePanel, AbsAppBookPanel* bookPanel)
+{
+    AbsAppBookPanel* shown = packagePanel ? packagePanel->activeBookPanel() : nullptr;
+    BookAdapter* adapter = shown ? shown->activeAdapter() : nullptr;
+    auto* tool = adapter ? dynamic_cast<Tool*>(adapter->tool()) : nullptr;
+    if (Tooltip* tip = tool ? tool->current() : nullptr)
+        tip->activateBookAction(bookPanel);
 }
 
 // --- design aids ---

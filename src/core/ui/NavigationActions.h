@@ -8,6 +8,7 @@
 
 namespace varnel {
 
+class AbsAppBookPanel;
 class AbsAppMainWindow;
 class AbsAppPackagePanel;
 class AbsPanOperation;
@@ -54,6 +55,9 @@ public:
     void closeCurrentBook();
     // Shows another open package.
     void activatePackPanelAction(AbsAppPackagePanel* panel);
+    // Shows another book of the package (its tab chosen): the current state of the package
+    // panel's own active view (not the window's) records the change, so it can be undone.
+    void activateBookAction(AbsAppPackagePanel* packagePanel, AbsAppBookPanel* bookPanel);
 
     // --- the design aids of the window, the same for every package ---
     void toggleOutline();
