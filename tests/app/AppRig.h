@@ -73,6 +73,13 @@ private:
 // the window's teardown.
 struct Program {
     explicit Program(const std::function<void(VarnelSettings&)>& settings = {})
+        : Program(std::make_shared<FreshHome>(), settings)
+    {
+    }
+    // Started again in a home an earlier start used.
+    Program(std::shared_ptr<FreshHome> inHome, const std::function<void(VarnelSettings&)>& settings)
+        : sharedHome(std::move(inHome))
+        , home(*sharedHome)
     {
         if (settings)
             home.writeSettings(settings);
@@ -89,7 +96,8 @@ struct Program {
     // Lets queued work (posted paints, ticks) run.
     static void settle() { QCoreApplication::processEvents(); }
 
-    FreshHome home;
+    std::shared_ptr<FreshHome> sharedHome;
+    FreshHome& home;
     RecordCodes codes;
     std::unique_ptr<VarnelFX> fx;
 };

@@ -130,6 +130,33 @@ INSTANTIATE_TEST_SUITE_P(Files, UnreadableRecentFile, ::testing::Values(
         },
         "E011" }));
 
+TEST(BookPanels, AnAddedBookGetsARealPanelInASecondTabAndUndoGoesBackToTheBareBook)
+{
+    Program program;
+    program.window().navigation().newPackageAction();
+    FX_AppPackagePanel* pack = program.pack();
+    ASSERT_NE(pack, nullptr);
+    Tooltip* tip = currentTip(program);
+    ASSERT_NE(tip, nullptr);
+    tip->addBookAction();
+    program.settle(); // the posted repaint of the new tab
+    ASSERT_EQ(pack->bookPanels().size(), 2);
+    EXPECT_EQ(pack->tabPane()->count(), 2);
+    EXPECT_TRUE(pack->tabPane()->tabBar()->isVisible());
+    FX_AppBookPanel* added = program.bookPanel();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(pack->tabPane()->currentWidget(), added->fxNode());
+    EXPECT_GT(added->canvas()->width(), 100);
+    const QImage shot = keepGrab(program.stage(), QStringLiteral("varnel-added-book.png"));
+    const QPoint centre = added->canvas()->mapTo(&program.stage(), added->canvas()->rect().center());
+    EXPECT_EQ(shot.pixel(centre), qRgb(255, 255, 255)); // its page painted
+
+    pack->opMan()->undo();
+    EXPECT_EQ(pack->bookPanels().size(), 1);
+    EXPECT_EQ(pack->tabPane()->count(), 1);
+    EXPECT_FALSE(pack->tabPane()->tabBar()->isVisible());
+}
+
 // --- book names in tabs ---
 
 TEST(BookTabs, ShowAHostileNameOnOneElidedLineOfAtMostTheTabWidth)

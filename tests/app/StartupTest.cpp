@@ -76,9 +76,9 @@ INSTANTIATE_TEST_SUITE_P(Table, StoredGeometryRule, ::testing::Values(
 
 TEST(Startup, ComesBackAtTheGeometryItWasClosedAt)
 {
-    FreshHome home;
+    auto home = std::make_shared<FreshHome>();
     {
-        Program first([](VarnelSettings& s) {
+        Program first(home, [](VarnelSettings& s) {
             s.mainWindowX = 100;
             s.mainWindowY = 50;
             s.mainWindowWidth = 1000;
@@ -86,15 +86,18 @@ TEST(Startup, ComesBackAtTheGeometryItWasClosedAt)
         });
         EXPECT_EQ(first.stage().pos(), QPoint(100, 50));
         EXPECT_EQ(first.stage().size(), QSize(984, 761));
-        first.window().exitApp();
-        const auto stored = first.home.readSettings();
+        first.stage().close(); // the close box: the exit, which stores the geometry
+        EXPECT_FALSE(first.stage().isVisible());
+        EXPECT_FALSE(first.window().ticker()->running());
+        const auto stored = home->readSettings();
         EXPECT_EQ(stored->mainWindowX, 100);
         EXPECT_EQ(stored->mainWindowY, 50);
         EXPECT_EQ(stored->mainWindowWidth, 1000);
         EXPECT_EQ(stored->mainWindowHeight, 800);
-        EXPECT_FALSE(first.stage().isVisible());
-        EXPECT_FALSE(first.window().ticker()->running());
     }
+    Program again(home, {});
+    EXPECT_EQ(again.stage().pos(), QPoint(100, 50));
+    EXPECT_EQ(again.stage().size(), QSize(984, 761));
 }
 
 TEST(Startup, BuildsTheFoldersLogsTheResourcesAndRunsTheTickerUntilTeardown)
@@ -134,6 +137,13 @@ TEST(Startup, ShowsANewPackageAsABareBookOfOnePageAndSavesIt)
     EXPECT_FALSE(program.pack()->tabPane()->tabBar()->isVisible());
     EXPECT_FALSE(panel->xBar()->isEnabled());
     EXPECT_FALSE(panel->yBar()->isEnabled());
+    // The boundaries read the widgets: the book panel and the root panel the book area's size.
+    const QWidget* area = program.window().bookArea();
+    EXPECT_EQ(panel->x2(), area->width());
+    EXPECT_EQ(panel->y2(), area->height());
+    EXPECT_EQ(program.root().boundary()->w(), area->width());
+    EXPECT_EQ(program.pack()->boundary()->h(), program.pack()->tabPane()->height());
+    EXPECT_EQ(panel->bookCanvas_w() + panel->yBar()->width(), area->width());
 
     const QImage shot = keepGrab(program.stage(), QStringLiteral("varnel-new-package.png"));
     const auto at = [&](const QWidget* w, QPoint p) { return w->mapTo(&program.stage(), p); };

@@ -7,6 +7,19 @@
 
 namespace varnel {
 
+namespace {
+
+// Every panel's refresh, in list order; a refresh that changes the list does not disturb the walk.
+template <class Panels>
+void refreshEach(const Panels& panels)
+{
+    const Panels walk = panels;
+    for (const auto& p : walk)
+        p->updateUI();
+}
+
+} // namespace
+
 AbsAppPackagePanel::AbsAppPackagePanel()
     : opMan_(std::make_shared<OperationsManager>())
 {
@@ -97,9 +110,7 @@ void AbsAppPackagePanel::remove(AbsAppElement& child)
 
 void AbsAppPackagePanel::updateUI()
 {
-    const auto walk = bookPanels_;
-    for (const auto& p : walk)
-        p->updateUI();
+    refreshEach(bookPanels_);
 }
 
 void AbsAppPackagePanel::forcePaintTab()
@@ -196,9 +207,7 @@ void AbsAppRootPanel::remove(AbsAppElement& child)
 
 void AbsAppRootPanel::updateUI()
 {
-    const auto walk = packagePanels_;
-    for (const auto& p : walk)
-        p->updateUI();
+    refreshEach(packagePanels_);
 }
 
 AbsAppBookPanel* AbsAppRootPanel::activeBookPanel() const

@@ -8,37 +8,15 @@
 
 namespace varnel {
 
-QWidget* FxBoundary::node() const
-{
-    const auto* owner = dynamic_cast<const FxNodeOwner*>(this->owner());
-    return owner ? owner->fxNode() : nullptr;
-}
-
-double FxBoundary::x() const
-{
-    const QWidget* n = node();
-    return n ? n->geometry().x() : 0.0;
-}
-
-double FxBoundary::y() const
-{
-    const QWidget* n = node();
-    return n ? n->geometry().y() : 0.0;
-}
-
-double FxBoundary::w() const
-{
-    const QWidget* n = node();
-    return n ? n->geometry().width() : 0.0;
-}
-
-double FxBoundary::h() const
-{
-    const QWidget* n = node();
-    return n ? n->geometry().height() : 0.0;
-}
-
 namespace {
+
+// The owner's widget's place in its parent; empty without one.
+QRect geometryOf(const Node* owner)
+{
+    const auto* holder = dynamic_cast<const FxNodeOwner*>(owner);
+    const QWidget* node = holder ? holder->fxNode() : nullptr;
+    return node ? node->geometry() : QRect(0, 0, 0, 0);
+}
 
 QSize centreOf(const Node* owner)
 {
@@ -49,12 +27,32 @@ QSize centreOf(const Node* owner)
 
 } // namespace
 
-double FX_BookPanelBoundary::w() const
+double FxBoundary::left() const
+{
+    return geometryOf(owner()).x();
+}
+
+double FxBoundary::top() const
+{
+    return geometryOf(owner()).y();
+}
+
+double FxBoundary::width() const
+{
+    return geometryOf(owner()).width();
+}
+
+double FxBoundary::height() const
+{
+    return geometryOf(owner()).height();
+}
+
+double FX_BookPanelBoundary::width() const
 {
     return centreOf(owner()).width();
 }
 
-double FX_BookPanelBoundary::h() const
+double FX_BookPanelBoundary::height() const
 {
     return centreOf(owner()).height();
 }
