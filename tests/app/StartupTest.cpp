@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Table, StoredGeometryRule, ::testing::Values(
     GeometryCase{ "left of the primary screen", -20, 300, 1200, 1000, {}, { 150, 300 }, { 1184, 961 } },
     GeometryCase{ "a fraction", 100, 50, 1300.9, 1000, {}, { 100, 50 }, { 1284, 961 } },
     GeometryCase{ "not numbers", nan, 80, nan, inf, {}, { 150, 80 }, { 1184, 961 } },
-    GeometryCase{ "far too far", 1e300, 1e300, 1e300, 1e300, {}, { 150, 150 }, { 2560, 1600 } },
+    GeometryCase{ "far too far", 1e300, 1e300, 1e300, 1e300, {}, { 150, 150 }, { 2544, 1561 } },
     GeometryCase{ "narrower than the frame", 100, 50, 10, 30, { 120, 80 }, { 100, 50 }, { 120, 80 } },
     GeometryCase{ "on no screen", 3000, 50, 400, 300, {}, { 150, 150 }, { 384, 261 } }));
 
@@ -144,6 +144,12 @@ TEST(Startup, ShowsANewPackageAsABareBookOfOnePageAndSavesIt)
     EXPECT_EQ(program.root().boundary()->w(), area->width());
     EXPECT_EQ(program.pack()->boundary()->h(), program.pack()->tabPane()->height());
     EXPECT_EQ(panel->bookCanvas_w() + panel->yBar()->width(), area->width());
+    const auto fields = program.window().fieldsForRecordedTests();
+    ASSERT_EQ(fields.size(), 10);
+    EXPECT_EQ(fields[0], qMakePair(QStringLiteral("CW"), panel->bookCanvas_w()));
+    EXPECT_EQ(fields[3], qMakePair(QStringLiteral("tab_H"), double(area->height()))); // one book: the panel's
+    EXPECT_EQ(fields[9], qMakePair(QStringLiteral("yBar_H"), double(panel->yBar()->height())));
+    EXPECT_EQ(program.window().windowGeometry().w, program.stage().frameGeometry().width());
 
     const QImage shot = keepGrab(program.stage(), QStringLiteral("varnel-new-package.png"));
     const auto at = [&](const QWidget* w, QPoint p) { return w->mapTo(&program.stage(), p); };

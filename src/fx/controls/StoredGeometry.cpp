@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace varnel {
 
@@ -23,9 +24,10 @@ StoredPlacement placeStoredWindow(double x, double y, double width, double heigh
     QSize frameAllowance, QSize minimum, const QList<QRect>& availableScreens)
 {
     const QPoint at(storedOr(x, defaults.x()), storedOr(y, defaults.y()));
-    // In 64 bits: a saturated size less the allowance must not wrap.
-    int64_t w = int64_t(storedOr(width, defaults.width())) - frameAllowance.width();
-    int64_t h = int64_t(storedOr(height, defaults.height())) - frameAllowance.height();
+    // The outer size, cut to the screens' area so that the frame fits too; in 64 bits, so that a
+    // saturated size less the allowance cannot wrap.
+    int64_t w = storedOr(width, defaults.width());
+    int64_t h = storedOr(height, defaults.height());
     QRect area;
     for (const QRect& screen : availableScreens)
         area = area.united(screen);
@@ -33,6 +35,8 @@ StoredPlacement placeStoredWindow(double x, double y, double width, double heigh
         w = std::min<int64_t>(w, area.width());
         h = std::min<int64_t>(h, area.height());
     }
+    w -= frameAllowance.width();
+    h -= frameAllowance.height();
     w = std::max<int64_t>(w, minimum.width());
     h = std::max<int64_t>(h, minimum.height());
     const QSize client(static_cast<int>(std::max<int64_t>(w, 0)), static_cast<int>(std::max<int64_t>(h, 0)));

@@ -15,9 +15,9 @@ struct StoredPlacement {
 };
 
 // Each stored value that is not a finite number above 0 takes its default on its own; the others
-// are truncated to whole pixels (saturating). The client is the stored size less the frame
-// allowance, cut to the screens' available area and never below the content's minimum. A window
-// that then meets no screen's available area goes to the default position.
+// are truncated to whole pixels (saturating). The stored size is the outer one: cut to the screens'
+// available area, less the frame allowance, it is the client's, never below the content's minimum.
+// A window that then meets no screen's available area goes to the default position.
 StoredPlacement placeStoredWindow(double x, double y, double width, double height, const QRect& defaults,
     QSize frameAllowance, QSize minimum, const QList<QRect>& availableScreens);
 
