@@ -197,8 +197,13 @@ int FX_AppPackagePanel::getTabIndex(const FX_Tab& tab) const
 
 void FX_AppPackagePanel::showTabText(const FX_AppBookPanel& panel)
 {
-    if (const int at = getTabIndex(panel.tab()); at >= 0)
-        tabPane_->setTabText(at, tabTextFor(panel.tab().text().value_or(QString())));
+    const int at = getTabIndex(panel.tab());
+    if (at < 0)
+        return;
+    // Every refresh comes here: an unchanged text leaves the tab bar's layout alone.
+    const QString text = tabTextFor(panel.tab().text().value_or(QString()));
+    if (tabPane_->tabText(at) != text)
+        tabPane_->setTabText(at, text);
 }
 
 void FX_AppPackagePanel::stateChanged(int index)
