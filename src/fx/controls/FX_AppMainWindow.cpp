@@ -21,20 +21,26 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace varnel {
 
 namespace {
 
-// The stage: a close request stays a request (the window decides), and every change of its
-// width or height is told on.
+// The stage: a close request stays a request (the window decides), every change of its width or
+// height is told on, and once shown it asks for the keyboard focus.
 class FxStage final : public QMainWindow {
 public:
     std::function<void()> closeRequested;
     std::function<void(bool widthChanged, bool heightChanged)> resized;
 
 protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMainWindow::showEvent(event);
+        fxGuarded("FxStage::showEvent", [&] { activateWindow(); });
+    }
     void closeEvent(QCloseEvent* event) override
     {
         event->ignore();
