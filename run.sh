@@ -5,8 +5,5 @@ cd "$(dirname "$0")"
 tools/install-packages.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARNEL_TESTS=OFF >/dev/null
 cmake --build build/release
-if [ -x build/release/src/app/varneldoc ]; then
-    exec build/release/src/app/varneldoc
-else
-    echo "The desktop program is not built yet: the document core and its benchmarks were built."
-fi
+# Without a graphical session the program says so and how to start it, and ends with 1.
+exec build/release/varneldoc

@@ -77,16 +77,24 @@ FX_VnlCanvas::FX_VnlCanvas(AbsAppBookPanel* bookPanel, QWidget* parent)
 
 void FX_VnlCanvas::reallocate()
 {
-    const double ratio = devicePixelRatioF();
-    const QSize pixels(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio)));
-    const bool allowed = !pixels.isEmpty() && qint64(pixels.width()) * pixels.height() <= maxBackingPixels;
-    backing_ = allowed ? QImage(pixels, QImage::Format_ARGB32_Premultiplied) : QImage();
-    if (!backing_.isNull()) {
-        backing_.setDevicePixelRatio(ratio);
-        backing_.fill(Qt::white);
+    // The panel's re-fit may lay the window out again and so resize the canvas while its first
+    // resize event is still being delivered; Qt then sends no second event. The size is checked
+    // again after each re-fit (a few rounds at most: a layout settles in one).
+    for (int round = 0; round < 4; ++round) {
+        const QSize size = this->size();
+        const double ratio = devicePixelRatioF();
+        const QSize pixels(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio)));
+        const bool allowed = !pixels.isEmpty() && qint64(pixels.width()) * pixels.height() <= maxBackingPixels;
+        backing_ = allowed ? QImage(pixels, QImage::Format_ARGB32_Premultiplied) : QImage();
+        if (!backing_.isNull()) {
+            backing_.setDevicePixelRatio(ratio);
+            backing_.fill(Qt::white);
+        }
+        if (bookPanel_)
+            bookPanel_->canvasResized(width(), height());
+        if (this->size() == size)
+            break;
     }
-    if (bookPanel_)
-        bookPanel_->canvasResized(width(), height());
     update();
 }
 

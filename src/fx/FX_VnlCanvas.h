@@ -82,6 +82,8 @@ public:
     static CoreMouseEvent fxMouseEventToCoreInputEvent(const QMouseEvent& event, int32_t kind);
 
     AbsAppBookPanel* bookPanel() const { return bookPanel_; }
+    // The panel is going: from now on the canvas hands nothing on and re-fits nothing.
+    void detachPanel() { bookPanel_ = nullptr; }
     // What painting draws into: null while the canvas has no area or the allocation failed.
     QImage& backingImage() { return backing_; }
     bool multiClickPress() const { return multiClickPress_; }

@@ -4,6 +4,10 @@
 
 #include <zip.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace varnel {
 
 const VnlArchive::Limits& VnlArchive::defaultLimits()
@@ -39,8 +43,21 @@ std::unique_ptr<VnlArchive> VnlArchive::openFile(const QString& path, const Limi
 {
     int error = 0;
     tell(why, 0);
-    zip* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    // Only a regular file (after links) is an archive: opening a FIFO for reading would block
+    // until a writer came, and a device would be read without end. The check is made on the very
+    // descriptor libzip then reads, opened without blocking, so the path cannot change between.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    zip* z = zip_fdopen(fd, ZIP_CHECKCONS, &error);
     if (!z) {
+        ::close(fd);
         tell(why, error);
         return nullptr;
     }

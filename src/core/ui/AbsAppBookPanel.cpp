@@ -63,31 +63,6 @@ void AbsAppBookPanel::newBookPanelFor(AbsAppBookPanel& panel, std::shared_ptr<Co
     panel.setView(slotOf(stored) >= 0 ? stored : BookStyle::defaultBookStyle()->preferredView());
 }
 
-namespace {
-
-// The nearest element of kind T above from, through parents of any kind.
-template <class T>
-T* nearestAbove(const Node* from)
-{
-    for (Node* n = from->parent(); n; n = n->parent()) {
-        if (auto* found = dynamic_cast<T*>(n))
-            return found;
-    }
-    return nullptr;
-}
-
-} // namespace
-
-AbsAppPackagePanel* AbsAppBookPanel::packPanel() const
-{
-    return nearestAbove<AbsAppPackagePanel>(this);
-}
-
-AbsAppRootPanel* AbsAppBookPanel::rootPanel() const
-{
-    return nearestAbove<AbsAppRootPanel>(this);
-}
-
 CoreBook* AbsAppBookPanel::book() const
 {
     return book_ ? book_.get() : AbsAppElement::book();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/AbsAppElement.h"
+#include "ui/AbsAppComposite.h"
 #include "ui/AbsAppMainWindow.h"
 #include "ui/ViewAdapterI.h"
 
@@ -35,7 +35,7 @@ public:
 // the package. The interface layer supplies the canvas (its size, a graphic context over its
 // backing image) and the scroll bars through the virtuals below; the core fakes of other folders
 // replace the painting and window hooks.
-class AbsAppBookPanel : public AbsAppElement {
+class AbsAppBookPanel : public AbsAppComposite {
 public:
     using Node::repaint;
 
@@ -83,10 +83,6 @@ public:
         std::shared_ptr<AbsAppBookPanel> panel_;
         AbsAppBookPanel* plain_;
     };
-    // The nearest package panel and the root panel above this panel, asked up the parent chain
-    // anew on every call; none while the panel is in none.
-    AbsAppPackagePanel* packPanel() const;
-    AbsAppRootPanel* rootPanel() const;
     // Whether the panel was ever made a package panel's active book panel: a panel never shown
     // is fitted to its real canvas when it is first activated.
     bool neverShown() const { return neverShown_; }
@@ -137,6 +133,9 @@ public:
     virtual AbsAppScrollBar* yScrollBar() const { return nullptr; }
 
     static constexpr uint32_t backgroundArgb = 0xFFD2D2D2;
+
+    // A book panel's refresh relabels its tab (the interface layer's) and reaches no child.
+    void updateUI() override {}
 
     QString shortName() const override { return QStringLiteral("FX_BookPanel"); }
     QString tinyName() const override { return QStringLiteral("FX_AppBookPanel"); }

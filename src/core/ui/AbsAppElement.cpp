@@ -4,15 +4,46 @@
 
 namespace varnel {
 
+namespace {
+
+const AbsAppElement* parentElement(const AbsAppElement& e)
+{
+    return dynamic_cast<const AbsAppElement*>(e.parent());
+}
+
+} // namespace
+
+AbsAppElement::~AbsAppElement()
+{
+    if (boundary_ && boundary_->owner() == this)
+        boundary_->parent(nullptr);
+}
+
 void AbsAppElement::boundary(std::shared_ptr<Boundary> b)
 {
+    if (boundary_ && boundary_->owner() == this)
+        boundary_->parent(nullptr);
     boundary_ = std::move(b);
+    if (boundary_)
+        boundary_->parent(this);
 }
 
 AbsAppMainWindow* AbsAppElement::win() const
 {
-    const auto* p = dynamic_cast<const AbsAppElement*>(parent());
+    const AbsAppElement* p = parentElement(*this);
     return p ? p->win() : nullptr;
+}
+
+AbsAppPackagePanel* AbsAppElement::packPanel() const
+{
+    const AbsAppElement* p = parentElement(*this);
+    return p ? p->packPanel() : nullptr;
+}
+
+AbsAppRootPanel* AbsAppElement::rootPanel() const
+{
+    const AbsAppElement* p = parentElement(*this);
+    return p ? p->rootPanel() : nullptr;
 }
 
 double AbsAppElement::x2() const

@@ -4,12 +4,15 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 namespace varnel {
 
 class AbsAppElement;
 class AbsAppMainWindow;
+class AbsAppPackagePanel;
+class AbsAppRootPanel;
 class Boundary;
 
 // An element of the interface tree that holds other elements: what a child asks of its parent.
@@ -22,18 +25,31 @@ public:
 };
 
 // Base of every element of the interface tree (windows, panels, tool bars, control wrappers): a
-// name, a boundary and the parent link of a node. The parent is an application composite that
-// owns the element; the link does not own.
+// name, a code, a boundary and the parent link of a node. The parent is an application composite
+// that owns the element; the link does not own.
 class AbsAppElement : public Node {
 public:
+    ~AbsAppElement() override;
+
     const QString& name() const { return name_; }
     void name(const QString& n) { name_ = n; }
+    // 20 for every composite; a control wrapper keeps its command id here; 0 otherwise.
+    int32_t code() const { return code_; }
+    void code(int32_t c) { code_ = c; }
     const std::shared_ptr<Boundary>& boundary() const { return boundary_; }
+    // The element keeps the boundary and becomes its owner.
     void boundary(std::shared_ptr<Boundary> b);
+
+    // Brings what the element shows in step with the document; nothing by default.
+    virtual void updateUI() {}
 
     // The main window holding the element, asked up the parent chain anew on every call; none
     // while the element is in no window.
     virtual AbsAppMainWindow* win() const;
+    // The nearest package panel and the root panel above the element, asked up the parent chain
+    // anew on every call (each panel answers itself); none while the element is in none.
+    virtual AbsAppPackagePanel* packPanel() const;
+    virtual AbsAppRootPanel* rootPanel() const;
     // The right and bottom edges; the boundary's, 0 without one.
     virtual double x2() const;
     virtual double y2() const;
@@ -51,6 +67,7 @@ public:
 
 private:
     QString name_;
+    int32_t code_ = 0;
     std::shared_ptr<Boundary> boundary_;
 };
 

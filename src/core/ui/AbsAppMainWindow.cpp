@@ -1,5 +1,6 @@
 #include "ui/AbsAppMainWindow.h"
 
+#include "ui/AbsAppPackagePanel.h"
 #include "view/AdapterTool.h"
 #include "view/BookAdapter.h"
 #include "view/Ticker.h"
@@ -16,6 +17,13 @@ AbsAppMainWindow::AbsAppMainWindow()
 AbsAppMainWindow::~AbsAppMainWindow()
 {
     stopTicker();
+}
+
+CorePackage* AbsAppMainWindow::activePack() const
+{
+    const AbsAppRootPanel* root = rootPanel();
+    const AbsAppPackagePanel* panel = root ? root->activePackagePanel() : nullptr;
+    return panel ? panel->pack() : nullptr;
 }
 
 void AbsAppMainWindow::tick()

@@ -15,6 +15,7 @@ class AbsAppRootPanel;
 class AbsPlatformFactory;
 class BookAdapter;
 class FileManagerI;
+class CorePackage;
 class Ticker;
 class UserActionsI;
 
@@ -64,11 +65,14 @@ public:
     virtual FileManagerI* fileManager() const { return nullptr; }
     // The root panel holding the open packages; none before it is built.
     virtual AbsAppRootPanel* rootPanel() const { return nullptr; }
+    // The package of the active package panel; none while no package is open.
+    CorePackage* activePack() const;
     // A new platform factory for a package about to be read or made (the core cannot name the
     // interface layer's); none where the window has none.
     virtual std::shared_ptr<AbsPlatformFactory> newPlatformFactory() const { return nullptr; }
-    // Ends the program: the window's settings are stored, it hides and the application quits.
-    // Asks nothing: a caller that must ask about unsaved changes has done so. Nothing here.
+    // Ends the program: the window's settings are stored, it hides, the ticker stops and the
+    // application quits with 0. Asks nothing: a caller that must ask about unsaved changes has
+    // done so. Nothing where the window has no program to end.
     virtual void exitApp() {}
     // Lays out the window's centre now (the toolkit would do it on its next pass), so that a
     // canvas just put there has its real size before a fit reads it.
@@ -98,7 +102,8 @@ public:
     QObject* tickContext() const { return tickContext_.get(); }
 
     // The one re-entrant guard of the user interface, taken on the UI thread only: the key
-    // dispatch, the command entry point and the refresh all hold it, each re-entering it.
+    // dispatch, the command entry point, start-up and the refresh all hold it, each re-entering
+    // it (in that order where one enters another).
     std::recursive_mutex& uiGuard() { return uiGuard_; }
 
     DesignAids& designAids() { return aids_; }

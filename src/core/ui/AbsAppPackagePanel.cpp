@@ -7,6 +7,19 @@
 
 namespace varnel {
 
+namespace {
+
+// Every panel's refresh, in list order; a refresh that changes the list does not disturb the walk.
+template <class Panels>
+void refreshEach(const Panels& panels)
+{
+    const Panels walk = panels;
+    for (const auto& p : walk)
+        p->updateUI();
+}
+
+} // namespace
+
 AbsAppPackagePanel::AbsAppPackagePanel()
     : opMan_(std::make_shared<OperationsManager>())
 {
@@ -87,6 +100,19 @@ void AbsAppPackagePanel::loseFocus22()
         active_->loseFocus22();
 }
 
+void AbsAppPackagePanel::remove(AbsAppElement& child)
+{
+    if (auto* panel = dynamic_cast<AbsAppBookPanel*>(&child); panel && indexOfBookPanel(panel) >= 0)
+        removeBookPanel(*panel);
+    else
+        AbsAppComposite::remove(child);
+}
+
+void AbsAppPackagePanel::updateUI()
+{
+    refreshEach(bookPanels_);
+}
+
 void AbsAppPackagePanel::forcePaintTab()
 {
     if (!active_)
@@ -161,6 +187,27 @@ void AbsAppRootPanel::remove(AbsAppPackagePanel& panel)
     if (active_ == &panel)
         active_ = packagePanels_.isEmpty() ? nullptr : packagePanels_.front().get();
     clearMainWinCentre();
+}
+
+QList<AbsAppPackagePanel*> AbsAppRootPanel::packPanelList() const
+{
+    QList<AbsAppPackagePanel*> list;
+    for (const auto& p : packagePanels_)
+        list.append(p.get());
+    return list;
+}
+
+void AbsAppRootPanel::remove(AbsAppElement& child)
+{
+    if (auto* panel = dynamic_cast<AbsAppPackagePanel*>(&child); panel && indexOf(panel) >= 0)
+        remove(*panel);
+    else
+        AbsAppComposite::remove(child);
+}
+
+void AbsAppRootPanel::updateUI()
+{
+    refreshEach(packagePanels_);
 }
 
 AbsAppBookPanel* AbsAppRootPanel::activeBookPanel() const

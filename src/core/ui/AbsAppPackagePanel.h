@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/AbsAppElement.h"
+#include "ui/AbsAppComposite.h"
 
 #include <QList>
 
@@ -26,7 +26,7 @@ class PackageBuilder;
 // The core keeps the list of panels, their parent links (this panel) and the active one; the
 // interface layer adds the tabs and the window centre by overriding the hooks and calling the
 // base first.
-class AbsAppPackagePanel : public AbsAppElement {
+class AbsAppPackagePanel : public AbsAppComposite {
 public:
     AbsAppPackagePanel();
     ~AbsAppPackagePanel() override;
@@ -70,6 +70,13 @@ public:
     void takeFocus22();
     void loseFocus22();
 
+    // --- the element tree: the book panels are the children ---
+    AbsAppPackagePanel* packPanel() const override { return const_cast<AbsAppPackagePanel*>(this); }
+    // A book panel is taken out as removeBookPanel does; any other element as a plain child.
+    void remove(AbsAppElement& child) override;
+    // Every book panel's refresh, in tab order.
+    void updateUI() override;
+
     QString shortName() const override { return QStringLiteral("FX_PackagePanel"); }
     std::shared_ptr<CoreComponent> newClone() const override { return nullptr; }
 
@@ -92,7 +99,7 @@ private:
 // Ownership: the root panel owns its package panels (shared_ptr) and is their parent; a panel it
 // removes loses that link. The interface layer builds the package panels (newPackagePanel) and
 // clears the window's centre; the core keeps the list.
-class AbsAppRootPanel : public AbsAppElement {
+class AbsAppRootPanel : public AbsAppComposite {
 public:
     ~AbsAppRootPanel() override;
 
@@ -121,11 +128,20 @@ public:
     virtual void remove(AbsAppPackagePanel& panel);
     // Empties the main window's centre; the core has none.
     virtual void clearMainWinCentre() {}
+    // The package panels in list order, as a new list.
+    QList<AbsAppPackagePanel*> packPanelList() const;
 
     // --- what the active package shows; none without one ---
     AbsAppBookPanel* activeBookPanel() const;
     BookAdapter* activeAdapter() const;
     CoreBook* activeBook() const;
+
+    // --- the element tree: the package panels are the children ---
+    AbsAppRootPanel* rootPanel() const override { return const_cast<AbsAppRootPanel*>(this); }
+    // A package panel is taken out as remove(panel) does; any other element as a plain child.
+    void remove(AbsAppElement& child) override;
+    // Every package panel's refresh, in list order.
+    void updateUI() override;
 
     QString shortName() const override { return QStringLiteral("FX_RootPanel"); }
     std::shared_ptr<CoreComponent> newClone() const override { return nullptr; }

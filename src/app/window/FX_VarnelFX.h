@@ -1,0 +1,41 @@
+#pragma once
+
+#include "controls/FX_AppMainWindow.h"
+
+#include <memory>
+
+namespace varnel {
+
+// The program's main window: the interface's main window with the contents the program builds
+// into it and the switches the start-up sets before it builds them.
+class FX_VarnelFX final : public FX_AppMainWindow {
+public:
+    static constexpr int defaultX = 150;
+    static constexpr int defaultY = 150;
+    static constexpr int defaultWidth = 1200;
+    static constexpr int defaultHeight = 1000;
+
+    // Reads the settings and answers the new window at the stored geometry (placeStoredWindow:
+    // each unusable value its default, the frame allowance taken off the size).
+    static std::shared_ptr<FX_VarnelFX> NewVarnelFX();
+    // The stored position and outer size, as the settings file has them.
+    FX_VarnelFX(double x, double y, double width, double height);
+
+    // The contents: for now the book area and the root panel.
+    void buildUI();
+
+    // Set: the tools still being built stay out of the window.
+    bool hideTools() const { return hideTools_; }
+    void hideTools(bool on) { hideTools_ = on; }
+    // Clear: an Open through the chooser writes the settings file.
+    bool suppressSettingsSave() const { return suppressSettingsSave_; }
+    void suppressSettingsSave(bool on) { suppressSettingsSave_ = on; }
+
+    QString shortName() const override { return QStringLiteral("FX_VarnelFX"); }
+
+private:
+    bool hideTools_ = false;
+    bool suppressSettingsSave_ = false;
+};
+
+} // namespace varnel

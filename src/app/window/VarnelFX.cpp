@@ -1,0 +1,60 @@
+#include "window/VarnelFX.h"
+
+#include "window/FX_VarnelFX.h"
+#include "window/FirstFrame.h"
+
+#include "FX_FontManager.h"
+
+#include "base/Loggers.h"
+#include "base/VnlFileSystem.h"
+
+#include <QFontDatabase>
+#include <QMainWindow>
+
+namespace varnel {
+
+VarnelFX::VarnelFX() = default;
+
+VarnelFX::~VarnelFX()
+{
+    firstFrame_.reset();
+    window_.reset();
+}
+
+void VarnelFX::start()
+{
+    // 1. The launch and resources folders, written to the log with the system's parameters.
+    VnlFileSystem::setLaunchDir(false);
+    VnlFileSystem::logFileOsParameters();
+    // 2. (The icon registry joins here: the window and the commands take their pictures from it.)
+    // 3. The main window at its stored geometry.
+    window_ = FX_VarnelFX::NewVarnelFX();
+    // 4. Its switches, before anything reads them.
+    window_->hideTools(true);
+    window_->suppressSettingsSave(false);
+    // 5. No user-event records.
+    AbsLogger::eventLogOn = false;
+    // 6. The fonts: packaged, the system's table, the user's; then the toolkit's own list.
+    FX_FontManager::loadVarnelPackagedFonts();
+    FX_FontManager::validateAndLoadFontSpecList();
+    FX_FontManager::loadUserFonts();
+    (void)QFontDatabase::families();
+    // 7. The application folders, after the user fonts were looked for.
+    VnlFileSystem::buildVnlFileStructure();
+    // 8. The contents.
+    window_->buildUI();
+    // 9. Shown, and the most recent file opened, under the window's lock.
+    {
+        const std::lock_guard guard(window_->uiGuard());
+        window_->stage()->show();
+        window_->loadRecentFileIfAuto();
+    }
+    // 10. The caret ticker.
+    window_->realizeJOM();
+    // 11. The first refresh.
+    window_->updateUI();
+    if (FirstFrameQuit::requested())
+        firstFrame_ = std::make_unique<FirstFrameQuit>();
+}
+
+} // namespace varnel

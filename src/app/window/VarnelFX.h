@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+class QObject;
+
+namespace varnel {
+
+class FX_VarnelFX;
+
+// The program: start() builds and shows the whole window in a fixed order on the UI thread and
+// returns; the event loop does the rest. The main program, the tests and the start-up benchmark
+// all start it this way.
+//
+// Ownership: the program owns the main window; its death is the window's teardown.
+class VarnelFX final {
+public:
+    VarnelFX();
+    ~VarnelFX();
+    VarnelFX(const VarnelFX&) = delete;
+    VarnelFX& operator=(const VarnelFX&) = delete;
+
+    // Folders and log, the window at its stored geometry, its switches, the recorder off, the
+    // fonts, the documents folders, the contents, the window shown with the most recent file
+    // opened when the settings ask for it, the caret ticker, the first refresh.
+    void start();
+
+    FX_VarnelFX* mainWindow() const { return window_.get(); }
+
+private:
+    std::shared_ptr<FX_VarnelFX> window_;
+    std::unique_ptr<QObject> firstFrame_;
+};
+
+} // namespace varnel
