@@ -277,12 +277,17 @@ TEST(SafeSave, AFailedRenameIsE043AndLeavesNoTemporary)
 {
     SavedOnce s;
     ASSERT_FALSE(s.oldBytes.isEmpty());
-    // A folder of that name cannot be replaced by a file.
+    // An immutable file cannot be replaced, though its folder takes the temporary.
     const auto target = FileDesc::newDesc(s.folder + QStringLiteral("/taken.vnl"));
-    ASSERT_TRUE(QDir().mkpath(target->fullPath() + QStringLiteral("/inside")));
+    ASSERT_TRUE(writeFile(target->fullPath(), "kept"));
+    if (run(QStringLiteral("chattr +i ") + quoted(target->fullPath())).status != 0)
+        GTEST_SKIP() << "no way to make a file immutable here";
     RecordCodes log;
-    EXPECT_FALSE(s.builder.saveToFileZip(target));
+    const bool saved = s.builder.saveToFileZip(target);
+    run(QStringLiteral("chattr -i ") + quoted(target->fullPath()));
+    EXPECT_FALSE(saved);
     EXPECT_EQ(log.codes(), QStringList { QStringLiteral("E043") });
+    EXPECT_EQ(fileBytes(target->fullPath()), QByteArray("kept"));
     EXPECT_EQ(s.builder.fileDesc(), s.target);
     EXPECT_EQ(
         folderEntries(s.folder), (QStringList { QStringLiteral("doc.vnl"), QStringLiteral("taken.vnl") }));

@@ -298,11 +298,14 @@ private:
 // The file manager: the commands it got, in order.
 class RecordingFiles final : public FileManagerI {
 public:
+    void openVnlFile() override { calls.append(QStringLiteral("open")); }
+    void packagePanelToSave(AbsAppPackagePanel*) override { calls.append(QStringLiteral("target")); }
     void saveFileAction() override { calls.append(QStringLiteral("save")); }
     void saveAsFileActionVNL() override { calls.append(QStringLiteral("saveAs")); }
     void addPagesFromBook() override { calls.append(QStringLiteral("addPagesFrom")); }
     void saveBookAsEPUB3() override { calls.append(QStringLiteral("epub3")); }
     void saveBookAsKF8() override { calls.append(QStringLiteral("kf8")); }
+    void updateVarnelSettings(VarnelSettings&) override { calls.append(QStringLiteral("geometry")); }
 
     QStringList calls;
 };

@@ -100,7 +100,23 @@ std::unique_ptr<AbsVnlWriter> makeExportWriter(ExportFlavour flavour, CoreBook& 
     return writer;
 }
 
+ExportWriterFactory exportWriterFactory(ExportClock clock)
+{
+    return [clock = std::move(clock)](ExportFlavour flavour, CoreBook& book, PackageBuilder& builder, bool jpegFlag,
+               float jpegQuality, std::shared_ptr<const FileDesc> outputFile,
+               std::shared_ptr<const FileDesc> packageFile) {
+        return makeExportWriter(
+            flavour, book, builder, jpegFlag, jpegQuality, std::move(outputFile), std::move(packageFile), clock);
+    };
+}
+
 bool exportBook(PackageBuilder& builder, CoreBook& book, ExportFlavour flavour, ExportClock clock)
+{
+    return exportBook(builder, book, flavour, false, 0.0f, exportWriterFactory(std::move(clock)));
+}
+
+bool exportBook(PackageBuilder& builder, CoreBook& book, ExportFlavour flavour, bool jpegFlag, float jpegQuality,
+    const ExportWriterFactory& writers)
 {
     const std::shared_ptr<FileDesc>& package = builder.fileDesc();
     if (!package) {
@@ -110,7 +126,7 @@ bool exportBook(PackageBuilder& builder, CoreBook& book, ExportFlavour flavour, 
     const bool epub = flavour == ExportFlavour::Epub3;
     const QString extension = epub ? VnlFileSystem::epubExtension() : VnlFileSystem::kf8Extension();
     const QString base
-        = buildExportFileName(book.name(), 0.0f, epub ? VnlFileSystem::epub3Name() : VnlFileSystem::kf8Name());
+        = buildExportFileName(book.name(), jpegQuality, epub ? VnlFileSystem::epub3Name() : VnlFileSystem::kf8Name());
     const auto finalPath = exportTarget(package->dir(), package->dir() + QLatin1Char('/') + base
             + QLatin1Char('.') + extension);
     if (!finalPath) {
@@ -120,8 +136,10 @@ bool exportBook(PackageBuilder& builder, CoreBook& book, ExportFlavour flavour, 
     const QString folder = QFileInfo(*finalPath).absolutePath();
     const QString tempBase = QLatin1Char('.') + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString tempName = tempBase + QLatin1Char('.') + extension;
-    auto writer = makeExportWriter(flavour, book, builder, false, 0.0f,
-        std::make_shared<FileDesc>(folder, tempBase, extension), package, std::move(clock));
+    auto writer = writers
+        ? writers(flavour, book, builder, jpegFlag, jpegQuality, std::make_shared<FileDesc>(folder, tempBase, extension),
+            package)
+        : nullptr;
     if (!writer)
         return false; // abandoned before anything was written
     writer->openZipFile();

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace varnel {
@@ -30,12 +31,23 @@ std::unique_ptr<AbsVnlWriter> makeExportWriter(ExportFlavour flavour, CoreBook& 
     bool jpegFlag, float jpegQuality, std::shared_ptr<const FileDesc> outputFile,
     std::shared_ptr<const FileDesc> packageFile, ExportClock clock = {});
 
-// Exports book beside the builder's package file as buildExportFileName(name, 0.0, "EPUB3" or
-// "KF8") + ".epub". The file is written as a hidden temporary in that folder and renamed over
-// the target only when complete, so on failure an earlier export stays as it was and no
-// temporary is left. True when the export file is complete. False, with the code logged, when
-// the target is no regular file or lies outside the package's folder (E042), the settings
-// abandon the export (E121), or any step fails.
+// Where an export gets its writer: the arguments of makeExportWriter. A factory answering none
+// fails the export before anything is written.
+using ExportWriterFactory = std::function<std::unique_ptr<AbsVnlWriter>(ExportFlavour flavour, CoreBook& book,
+    PackageBuilder& builder, bool jpegFlag, float jpegQuality, std::shared_ptr<const FileDesc> outputFile,
+    std::shared_ptr<const FileDesc> packageFile)>;
+// The export writers themselves (makeExportWriter), stamping with clock.
+ExportWriterFactory exportWriterFactory(ExportClock clock = {});
+
+// Exports book beside the builder's package file as buildExportFileName(name, quality, "EPUB3" or
+// "KF8") + ".epub", with the writer writers makes. The file is written as a hidden temporary in
+// that folder and renamed over the target only when complete, so on failure an earlier export
+// stays as it was and no temporary is left. True when the export file is complete. False, with
+// the code logged, when the target is no regular file or lies outside the package's folder
+// (E042), there is no writer (E121 when the settings abandon the export), or any step fails.
+bool exportBook(PackageBuilder& builder, CoreBook& book, ExportFlavour flavour, bool jpegFlag, float jpegQuality,
+    const ExportWriterFactory& writers);
+// The same without JPEG pictures, through the export writers.
 bool exportBook(PackageBuilder& builder, CoreBook& book, ExportFlavour flavour, ExportClock clock = {});
 
 } // namespace varnel

@@ -197,7 +197,12 @@ bool PackageBuilder::buildPackageFromVNL(std::shared_ptr<AbsPlatformFactory> fac
     neverSaved_ = false;
     package_ = nullptr;
     VnlVersionReader reader(*this, limits);
-    return settle(reader.buildPackage(std::move(factory)));
+    const bool read = settle(reader.buildPackage(std::move(factory)));
+    // Whoever handed the descriptor in (the chooser, a command) keeps theirs; this one is the
+    // package's own.
+    if (fileDesc_)
+        fileDesc_ = std::make_shared<FileDesc>(fileDesc_->dir(), fileDesc_->baseName(), fileDesc_->extension());
+    return read;
 }
 
 bool PackageBuilder::buildPackageFromVNL(
@@ -232,9 +237,12 @@ bool PackageBuilder::saveToFileZip(std::shared_ptr<FileDesc> target)
 {
     if (!target || !package_)
         return false;
-    // A target whose links never end is refused: writing to the last link would replace it.
+    // A target whose links never end is refused: writing to the last link would replace it. So
+    // is a folder, a FIFO or a device: the rename would fail late or replace it.
     const std::optional<QString> finalPath = resolvedPath(target->fullPath());
-    if (!finalPath) {
+    struct stat st { };
+    if (!finalPath
+        || (::lstat(nativePath(*finalPath).constData(), &st) == 0 && !S_ISREG(st.st_mode))) {
         AbsLogger::logUserAndFile(codes::E042);
         return false;
     }
@@ -269,6 +277,35 @@ bool PackageBuilder::saveToFileZip(std::shared_ptr<FileDesc> target)
     fileDesc_ = std::move(target);
     removeStaleTemporaries(folder, extension, lock.base());
     return true;
+}
+
+bool PackageBuilder::saveCurrentToFileZip()
+{
+    // The road writes a temporary and renames it over the file, so the previous file the
+    // writer copies embedded faces from is whole until the new one is complete.
+    return fileDesc_ && saveToFileZip(fileDesc_);
+}
+
+bool PackageBuilder::saveCurrentBookAsEpub(
+    CoreBook& book, PackageBuilder& builder, bool jpegFlag, float quality, const ExportWriterFactory& writers)
+{
+    return exportBook(builder, book, ExportFlavour::Epub3, jpegFlag, quality, writers);
+}
+
+bool PackageBuilder::saveCurrentBookAsMobi(
+    CoreBook& book, PackageBuilder& builder, bool jpegFlag, float quality, const ExportWriterFactory& writers)
+{
+    return exportBook(builder, book, ExportFlavour::Kf8, jpegFlag, quality, writers);
+}
+
+void PackageBuilder::printMid(TabbedStream& stream) const
+{
+    stream.write(QLatin1Char('[') + (fileDesc_ ? fileDesc_->baseName() : QString()) + QLatin1Char(']'));
+}
+
+std::shared_ptr<CoreComponent> PackageBuilder::newClone() const
+{
+    return std::make_shared<PackageBuilder>(nullptr, nullptr, false);
 }
 
 } // namespace varnel

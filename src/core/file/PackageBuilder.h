@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/VnlObj.h"
+#include "epub/BookExport.h"
 #include "file/VnlArchive.h"
 
 #include <QByteArray>
@@ -13,6 +14,7 @@
 namespace varnel {
 
 class AbsPlatformFactory;
+class CoreBook;
 class CorePackage;
 enum class VnlReadStatus;
 class FileDesc;
@@ -29,7 +31,7 @@ class FileDesc;
 // each holds an exclusive lock on a lock file of its own beside its temporaries for its whole
 // duration, and a save clears away only the temporaries of saves whose lock is free (saves that
 // were killed).
-class PackageBuilder final : public VnlObj {
+class PackageBuilder final : public CoreComponent {
 public:
     PackageBuilder(std::shared_ptr<CorePackage> package, std::shared_ptr<FileDesc> fileDesc, bool createdNew);
     // A builder holding a brand-new package (one book of one page) under the name of a new,
@@ -49,12 +51,27 @@ public:
     // Writes the package to target; true when the file there now holds the whole package. On
     // success the target becomes the descriptor and the package counts as saved once; on failure
     // (logged) the old file, the descriptor and the flags stay as they were.
+    // A target that exists as anything but a regular file (links followed) is refused (E042)
+    // before anything is written.
     bool saveToFileZip(std::shared_ptr<FileDesc> target);
+    // Saves the package into its own file, by the same road: the old file stays whole until the
+    // new one replaces it. False (logged) when there is no package or the write fails.
+    bool saveCurrentToFileZip();
+
+    // Exports book as EPUB 3 (KF8) beside the builder's package file, named by buildExportFileName
+    // of its name, the quality and "EPUB3" ("KF8"), with fonts embedded, overwriting an earlier
+    // export only once the new one is complete. True when the export file is complete; false
+    // (logged by the road or the writer) otherwise, an earlier export then kept.
+    static bool saveCurrentBookAsEpub(CoreBook& book, PackageBuilder& builder, bool jpegFlag, float quality,
+        const ExportWriterFactory& writers = exportWriterFactory());
+    static bool saveCurrentBookAsMobi(CoreBook& book, PackageBuilder& builder, bool jpegFlag, float quality,
+        const ExportWriterFactory& writers = exportWriterFactory());
 
     // Reads the descriptor's file into a new package, which becomes this builder's; false when
     // it does not open: E004 for a file that is no readable archive, E011 for any other fault,
     // and no package then. Nothing is written. Either way the builder counts as saved: it
-    // stands for an existing file, which a Save writes back in place.
+    // stands for an existing file, which a Save writes back in place, and its descriptor is
+    // replaced by a copy of its own, which nothing else shares.
     bool buildPackageFromVNL(std::shared_ptr<AbsPlatformFactory> factory,
         const VnlArchive::Limits& limits = VnlArchive::defaultLimits());
     // The same over the bytes of a file (the descriptor stays as it is).
@@ -71,6 +88,10 @@ public:
     // characters (libzip's temporary) or ".lock" (the save's lock).
     static bool isSaveTemporary(const QString& name, const QString& extension);
 
+    // "[" + the file's base name + "]".
+    void printMid(TabbedStream& stream) const override;
+    // A blank builder: no package, no file (cloning copies nothing of a builder).
+    std::shared_ptr<CoreComponent> newClone() const override;
     QString shortName() const override { return QStringLiteral("PackageBuilder"); }
 
 private:
