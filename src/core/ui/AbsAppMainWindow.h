@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 
 class QObject;
 
@@ -89,6 +90,10 @@ public:
     // The object posted ticks run in; they die with it.
     QObject* tickContext() const { return tickContext_.get(); }
 
+    // The one re-entrant guard of the user interface, taken on the UI thread only: the key
+    // dispatch, the command entry point and the refresh all hold it, each re-entering it.
+    std::recursive_mutex& uiGuard() { return uiGuard_; }
+
     DesignAids& designAids() { return aids_; }
     const DesignAids& designAids() const { return aids_; }
     bool preserveAspect() const { return preserveAspect_; }
@@ -99,6 +104,7 @@ protected:
     virtual std::unique_ptr<Ticker> newTicker();
 
 private:
+    std::recursive_mutex uiGuard_;
     DesignAids aids_;
     bool preserveAspect_ = false;
     std::unique_ptr<QObject> tickContext_;
