@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 namespace varnel {
@@ -30,6 +31,12 @@ public:
     void name(const QString& n) { name_ = n; }
     const std::shared_ptr<Boundary>& boundary() const { return boundary_; }
     void boundary(std::shared_ptr<Boundary> b);
+    // The element code: 20 for a composite, a control's command id; 0 unless set.
+    int32_t code() const { return code_; }
+    void code(int32_t c) { code_ = c; }
+
+    // The element's part of the whole-window refresh; nothing here.
+    virtual void updateUI() {}
 
     // The main window holding the element, asked up the parent chain anew on every call; none
     // while the element is in no window.
@@ -51,6 +58,7 @@ public:
 
 private:
     QString name_;
+    int32_t code_ = 0;
     std::shared_ptr<Boundary> boundary_;
 };
 
