@@ -1,5 +1,6 @@
 #include "ui/AbsAppMainWindow.h"
 
+#include "ui/EventRecorder.h"
 #include "view/AdapterTool.h"
 #include "view/BookAdapter.h"
 #include "view/Ticker.h"
@@ -16,6 +17,12 @@ AbsAppMainWindow::AbsAppMainWindow()
 AbsAppMainWindow::~AbsAppMainWindow()
 {
     stopTicker();
+}
+
+void AbsAppMainWindow::updateWin(int32_t eventId, int64_t time, int32_t commandId, const QString& text, int32_t level)
+{
+    updateUI();
+    EventRecorder::printActionData(eventId, time, commandId, text, level);
 }
 
 void AbsAppMainWindow::tick()
