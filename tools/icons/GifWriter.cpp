@@ -121,8 +121,8 @@ std::optional<QByteArray> writeGif(const QImage& picture, const QList<QRgb>& pal
     putWord(out, argb.width());
     putWord(out, argb.height());
     out.append(static_cast<char>(0x80 | ((bits - 1) << 4) | (bits - 1))); // global table, its size
-    out.append('\0');                                                     // background: transparent
-    out.append('\0');                                                     // square pixels
+    out.append('\0'); // background: transparent
+    out.append('\0'); // square pixels
     // The table: the transparent entry (shown as magenta by readers that ignore transparency),
     // the palette, then black up to the power of two.
     const QRgb transparentShown = 0xFFFF00FF;

@@ -1,5 +1,7 @@
 #include "IconArt.h"
 
+#include "controls/FX_Icons.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
@@ -33,8 +35,21 @@ enum Ink : int {
 };
 
 const QList<QRgb> palette = {
-    0xFF000000, 0xFF555555, 0xFF8C8C8C, 0xFFC8C8C8, 0xFFFFFFFF, 0xFF1E3C96, 0xFF3C78DC, 0xFFB4D2FF,
-    0xFFD21E1E, 0xFF1E9632, 0xFFFFD732, 0xFFF08C1E, 0xFF82501E, 0xFFFFF5DC, 0xFF8C3CBE,
+    0xFF000000,
+    0xFF555555,
+    0xFF8C8C8C,
+    0xFFC8C8C8,
+    0xFFFFFFFF,
+    0xFF1E3C96,
+    0xFF3C78DC,
+    0xFFB4D2FF,
+    0xFFD21E1E,
+    0xFF1E9632,
+    0xFFFFD732,
+    0xFFF08C1E,
+    0xFF82501E,
+    0xFFFFF5DC,
+    0xFF8C3CBE,
 };
 
 // A point of the drawing grid: every icon is drawn on a 16 × 16 grid scaled to its size.
@@ -174,7 +189,8 @@ public:
     void curve(QPointF a, QPointF c1, QPointF c2, QPointF b, Ink ink)
     {
         QPainterPath path(QPointF(X(a.x()), Y(a.y())));
-        path.cubicTo(QPointF(X(c1.x()), Y(c1.y())), QPointF(X(c2.x()), Y(c2.y())), QPointF(X(b.x()), Y(b.y())));
+        path.cubicTo(
+            QPointF(X(c1.x()), Y(c1.y())), QPointF(X(c2.x()), Y(c2.y())), QPointF(X(b.x()), Y(b.y())));
         QPen pen(colour(ink));
         pen.setWidth(t());
         painter_.setPen(pen);
@@ -206,7 +222,8 @@ using Draw = std::function<void(Art&)>;
 void page(Art& a, double x0, double y0, double x1, double y1, Ink fill = Cream, Ink line = Dark)
 {
     const double f = std::max(2.0, (x1 - x0) * 0.35);
-    a.poly({ { x0, y0 }, { x1 - f, y0 }, { x1 - 0.01, y0 + f }, { x1 - 0.01, y1 - 0.01 }, { x0, y1 - 0.01 } }, fill, line);
+    a.poly({ { x0, y0 }, { x1 - f, y0 }, { x1 - 0.01, y0 + f }, { x1 - 0.01, y1 - 0.01 }, { x0, y1 - 0.01 } },
+        fill, line);
     a.polyline({ { x1 - f, y0 }, { x1 - f, y0 + f }, { x1 - 0.01, y0 + f } }, line);
 }
 
@@ -221,7 +238,8 @@ void textLines(Art& a, double x0, double y0, double x1, double y1, int n, Ink in
 {
     const double step = (y1 - y0) / n;
     for (int i = 0; i < n; ++i)
-        a.bar(x0, y0 + i * step, x1 - (i == n - 1 ? (x1 - x0) / 3 : 0), y0 + i * step + 16.0 / a.w() * a.t(), ink);
+        a.bar(x0, y0 + i * step, x1 - (i == n - 1 ? (x1 - x0) / 3 : 0), y0 + i * step + 16.0 / a.w() * a.t(),
+            ink);
 }
 
 void plus(Art& a, double cx, double cy, double r, Ink ink)
@@ -290,14 +308,16 @@ void letter(Art& a, char c, double x0, double y0, double x1, double y1, Ink ink,
         a.line(x1 - 1, my, x1 - 1, y1, ink, width);
         break;
     case 'B':
-        a.polyline({ { x0, y0 }, { x1 - 1.5, y0 }, { x1 - 0.5, y0 + 1 }, { x1 - 0.5, my - 1 }, { x1 - 1.5, my },
-                       { x0, my } },
+        a.polyline({ { x0, y0 }, { x1 - 1.5, y0 }, { x1 - 0.5, y0 + 1 }, { x1 - 0.5, my - 1 },
+                       { x1 - 1.5, my }, { x0, my } },
             ink, width);
-        a.polyline({ { x0, my }, { x1 - 1, my }, { x1, my + 1 }, { x1, y1 - 1 }, { x1 - 1, y1 }, { x0, y1 }, { x0, y0 } },
+        a.polyline({ { x0, my }, { x1 - 1, my }, { x1, my + 1 }, { x1, y1 - 1 }, { x1 - 1, y1 }, { x0, y1 },
+                       { x0, y0 } },
             ink, width);
         break;
     case 'D':
-        a.polyline({ { x0, y0 }, { x1 - 2, y0 }, { x1, y0 + 2 }, { x1, y1 - 2 }, { x1 - 2, y1 }, { x0, y1 }, { x0, y0 } },
+        a.polyline({ { x0, y0 }, { x1 - 2, y0 }, { x1, y0 + 2 }, { x1, y1 - 2 }, { x1 - 2, y1 }, { x0, y1 },
+                       { x0, y0 } },
             ink, width);
         break;
     case 'F':
@@ -319,14 +339,15 @@ void letter(Art& a, char c, double x0, double y0, double x1, double y1, Ink ink,
         a.line(mx, y0, mx, y1, ink, width);
         break;
     case 'U':
-        a.polyline({ { x0, y0 }, { x0, y1 - 1 }, { x0 + 1, y1 }, { x1 - 1, y1 }, { x1, y1 - 1 }, { x1, y0 } }, ink, width);
+        a.polyline({ { x0, y0 }, { x0, y1 - 1 }, { x0 + 1, y1 }, { x1 - 1, y1 }, { x1, y1 - 1 }, { x1, y0 } },
+            ink, width);
         break;
     case 'x':
         cross(a, x0, my, x1, y1, ink, width);
         break;
     case '?':
-        a.polyline({ { x0, y0 + 2 }, { x0 + 1, y0 }, { x1 - 1, y0 }, { x1, y0 + 2 }, { x1, my - 1 }, { mx, my + 1 },
-                       { mx, y1 - 3 } },
+        a.polyline({ { x0, y0 + 2 }, { x0 + 1, y0 }, { x1 - 1, y0 }, { x1, y0 + 2 }, { x1, my - 1 },
+                       { mx, my + 1 }, { mx, y1 - 3 } },
             ink, width);
         a.bar(mx - 0.6, y1 - 1.5, mx + 0.8, y1, ink);
         break;
@@ -454,7 +475,8 @@ void rectangle(Art& a)
 // The arrow pointer of the selection tool.
 void pointer(Art& a)
 {
-    a.poly({ { 3, 1 }, { 3, 13.5 }, { 6, 10.5 }, { 8.5, 15 }, { 10.5, 14 }, { 8.2, 9.8 }, { 12.5, 9.8 } }, White, Black);
+    a.poly({ { 3, 1 }, { 3, 13.5 }, { 6, 10.5 }, { 8.5, 15 }, { 10.5, 14 }, { 8.2, 9.8 }, { 12.5, 9.8 } },
+        White, Black);
 }
 
 void nodeSquare(Art& a, double x, double y, Ink ink = Black)
@@ -465,7 +487,8 @@ void nodeSquare(Art& a, double x, double y, Ink ink = Black)
 
 // Bars of different lengths against a line: the alignment of parts (rotated for the vertical
 // alignments).
-void alignParts(Art& a, double edge, bool vertical, double l1, double r1, double l2, double r2, Ink line = Red)
+void alignParts(
+    Art& a, double edge, bool vertical, double l1, double r1, double l2, double r2, Ink line = Red)
 {
     if (!vertical) {
         a.bar(edge, 0.5, edge + 16.0 / a.w() * a.t(), 15.5, line);
@@ -535,8 +558,8 @@ void navArrow(Art& a, Dir d, int kind)
     case 2: { // the smallest step: a narrow triangle against a bar
         triangle(a, 5, 4, 10, 12, d, Blue);
         const QPointF p0 = turn({ 11, 3 }, d), p1 = turn({ 12.5, 13 }, d);
-        a.bar(std::min(p0.x(), p1.x()), std::min(p0.y(), p1.y()), std::max(p0.x(), p1.x()), std::max(p0.y(), p1.y()),
-            fill);
+        a.bar(std::min(p0.x(), p1.x()), std::min(p0.y(), p1.y()), std::max(p0.x(), p1.x()),
+            std::max(p0.y(), p1.y()), fill);
         break;
     }
     }
@@ -560,7 +583,8 @@ std::map<QString, Draw> makeDrawings()
     // --- files ---
     both({ "New16.gif", "New24.gif" }, [](Art& a) {
         page(a, 2, 1, 13, 15);
-        a.poly({ { 12, 0.5 }, { 13, 3 }, { 15.5, 3.5 }, { 13, 4.5 }, { 12, 7 }, { 11, 4.5 }, { 8.5, 3.5 }, { 11, 3 } },
+        a.poly({ { 12, 0.5 }, { 13, 3 }, { 15.5, 3.5 }, { 13, 4.5 }, { 12, 7 }, { 11, 4.5 }, { 8.5, 3.5 },
+                   { 11, 3 } },
             Yellow, Orange);
     });
     both({ "Open16.gif", "Open24.gif" }, [](Art& a) { folder(a, true); });
@@ -594,8 +618,10 @@ std::map<QString, Draw> makeDrawings()
     });
 
     // --- undo and redo ---
-    both({ "Undo16.gif", "Undo24.gif", "MicroUndo17.gif" }, [](Art& a) { turnArrow(a, false, 3, 4, 14, 10, Navy); });
-    both({ "Redo16.gif", "Redo24.gif", "MicroRedo17.gif" }, [](Art& a) { turnArrow(a, true, 2, 4, 13, 10, Navy); });
+    both({ "Undo16.gif", "Undo24.gif", "MicroUndo17.gif" },
+        [](Art& a) { turnArrow(a, false, 3, 4, 14, 10, Navy); });
+    both({ "Redo16.gif", "Redo24.gif", "MicroRedo17.gif" },
+        [](Art& a) { turnArrow(a, true, 2, 4, 13, 10, Navy); });
     both({ "MacroUndo17.gif", "UndoMacro24.gif" }, [](Art& a) {
         turnArrow(a, false, 3, 1, 14, 5, Violet);
         turnArrow(a, false, 3, 8, 14, 11.5, Navy);
@@ -640,11 +666,12 @@ std::map<QString, Draw> makeDrawings()
         a.dashed(1, 1, 15, 15, Grey);
         letter(a, 'T', 4, 4, 12, 12.5, Black, a.t() + 1);
     });
-    both({ "Polygon.gif" },
-        [](Art& a) { a.poly({ { 8, 1.5 }, { 14.5, 6 }, { 12, 14 }, { 4, 14 }, { 1.5, 6 } }, Sky, Navy); });
+    both({ "Polygon.gif" }, [](Art& a) {
+        a.poly({ { 8, 1.5 }, { 14.5, 6 }, { 12, 14 }, { 4, 14 }, { 1.5, 6 } }, Sky, Navy);
+    });
     both({ "Polyline.gif" }, [](Art& a) {
         a.polyline({ { 1.5, 13 }, { 5, 3 }, { 9, 11 }, { 14.5, 2.5 } }, Navy);
-        for (QPointF p : Pts{ { 1.5, 13 }, { 5, 3 }, { 9, 11 }, { 14.5, 2.5 } })
+        for (QPointF p : Pts { { 1.5, 13 }, { 5, 3 }, { 9, 11 }, { 14.5, 2.5 } })
             nodeSquare(a, p.x(), p.y());
     });
     both({ "Rectangle.gif", "Rectangle25.gif" }, [](Art& a) { rectangle(a); });
@@ -705,7 +732,8 @@ std::map<QString, Draw> makeDrawings()
         a.line(0.5, 12, 15.5, 12, Violet, 1);
         a.line(12, 0.5, 12, 15.5, Violet, 1);
     });
-    both({ "SeparatorVert05.gif", "SeparatorVert06.gif", "SeparatorVert07.gif" }, [](Art& a) { separator(a); });
+    both({ "SeparatorVert05.gif", "SeparatorVert06.gif", "SeparatorVert07.gif" },
+        [](Art& a) { separator(a); });
 
     // --- navigation ---
     struct Nav {
@@ -714,15 +742,30 @@ std::map<QString, Draw> makeDrawings()
         int kind;
     };
     const Nav navs[] = {
-        { "BackDouble17.gif", Dir::left, 1 }, { "LeftDouble25.gif", Dir::left, 1 }, { "Back17.gif", Dir::left, 0 },
-        { "Left25.gif", Dir::left, 0 }, { "PageMinLeft17.gif", Dir::left, 2 }, { "LeftMin25.gif", Dir::left, 2 },
-        { "PageMinRight17.gif", Dir::right, 2 }, { "RightMin25.gif", Dir::right, 2 },
-        { "Forward17.gif", Dir::right, 0 }, { "Right25.gif", Dir::right, 0 },
-        { "ForwardDouble17.gif", Dir::right, 1 }, { "RightDouble25.gif", Dir::right, 1 },
-        { "UpDouble17.gif", Dir::up, 1 }, { "UpDouble25.gif", Dir::up, 1 }, { "Up17.gif", Dir::up, 0 },
-        { "Up25.gif", Dir::up, 0 }, { "PageMinUpFAT17.gif", Dir::up, 2 }, { "UpMin25.gif", Dir::up, 2 },
-        { "PageMinDownFAT17.gif", Dir::down, 2 }, { "DownMin25.gif", Dir::down, 2 }, { "Down17.gif", Dir::down, 0 },
-        { "Down25.gif", Dir::down, 0 }, { "DownDouble17.gif", Dir::down, 1 }, { "DownDouble25.gif", Dir::down, 1 },
+        { "BackDouble17.gif", Dir::left, 1 },
+        { "LeftDouble25.gif", Dir::left, 1 },
+        { "Back17.gif", Dir::left, 0 },
+        { "Left25.gif", Dir::left, 0 },
+        { "PageMinLeft17.gif", Dir::left, 2 },
+        { "LeftMin25.gif", Dir::left, 2 },
+        { "PageMinRight17.gif", Dir::right, 2 },
+        { "RightMin25.gif", Dir::right, 2 },
+        { "Forward17.gif", Dir::right, 0 },
+        { "Right25.gif", Dir::right, 0 },
+        { "ForwardDouble17.gif", Dir::right, 1 },
+        { "RightDouble25.gif", Dir::right, 1 },
+        { "UpDouble17.gif", Dir::up, 1 },
+        { "UpDouble25.gif", Dir::up, 1 },
+        { "Up17.gif", Dir::up, 0 },
+        { "Up25.gif", Dir::up, 0 },
+        { "PageMinUpFAT17.gif", Dir::up, 2 },
+        { "UpMin25.gif", Dir::up, 2 },
+        { "PageMinDownFAT17.gif", Dir::down, 2 },
+        { "DownMin25.gif", Dir::down, 2 },
+        { "Down17.gif", Dir::down, 0 },
+        { "Down25.gif", Dir::down, 0 },
+        { "DownDouble17.gif", Dir::down, 1 },
+        { "DownDouble25.gif", Dir::down, 1 },
     };
     for (const Nav& n : navs)
         d[QString::fromLatin1(n.name)] = [n](Art& a) { navArrow(a, n.d, n.kind); };
@@ -1000,7 +1043,8 @@ std::map<QString, Draw> makeDrawings()
     // --- the logo ---
     d[logoFileName()] = [](Art& a) {
         a.ellipse(0, 0, 16.25, 16.25, Red, None);
-        a.poly({ { 3, 3.5 }, { 6, 3.5 }, { 8, 10 }, { 10, 3.5 }, { 13, 3.5 }, { 9.5, 13 }, { 6.5, 13 } }, White);
+        a.poly(
+            { { 3, 3.5 }, { 6, 3.5 }, { 8, 10 }, { 10, 3.5 }, { 13, 3.5 }, { 9.5, 13 }, { 6.5, 13 } }, White);
     };
     return d;
 }
@@ -1015,47 +1059,12 @@ const std::map<QString, Draw>& drawings()
 
 const QStringList& iconFileNames()
 {
+    // The files the registry reads, each once.
     static const QStringList names = [] {
-        const char* const files[] = { "New16.gif", "New24.gif", "Open16.gif", "Open24.gif", "Save16.gif", "Save24.gif",
-            "SaveAs16.gif", "SaveAs24.gif", "Print16.gif", "Print24.gif", "PDFprint25.gif", "Kf8Export25.gif",
-            "EpubExportBolder25.gif", "CloseWindow16.gif", "MicroUndo17.gif", "MicroRedo17.gif", "Undo16.gif",
-            "Redo16.gif", "Undo24.gif", "Redo24.gif", "MacroUndo17.gif", "UndoMacro24.gif", "MacroRedo17.gif",
-            "RedoMacro24.gif", "Cut16.gif", "Cut24.gif", "Copy16.gif", "Copy24.gif", "Paste16.gif", "Paste24.gif",
-            "Delete16.gif", "Delete24.gif", "Exp.gif", "JoinText.gif", "BreakText.gif", "FiveSpaces.gif",
-            "Selection.gif", "Selection25.gif", "Selection72.gif", "Text.gif", "Text25.gif", "Polygon.gif",
-            "Polyline.gif", "Rectangle.gif", "Rectangle25.gif", "Line17.gif", "Line25.gif", "Ecllipse.gif",
-            "Ellipse25.gif", "PathOpen17.gif", "PathClose17.gif", "PathBezier17.gif", "PathCubicAliased17.gif",
-            "PathCubicAliased25.gif", "PathLine17.gif", "PathLine25.gif", "Chain17.gif", "Chain25.gif",
-            "Unchain17.gif", "Unchain25.gif", "ParagMarker17.gif", "ParagMarker25.gif", "Outline17_2.gif",
-            "ChainPaint2_17.gif", "ChainPaint25.gif", "PartGuide17.gif", "SeparatorVert05.gif",
-            "SeparatorVert06.gif", "SeparatorVert07.gif", "BackDouble17.gif", "LeftDouble25.gif", "Back17.gif",
-            "Left25.gif", "PageMinLeft17.gif", "LeftMin25.gif", "PageMinRight17.gif", "RightMin25.gif",
-            "Forward17.gif", "Right25.gif", "ForwardDouble17.gif", "RightDouble25.gif", "UpDouble17.gif",
-            "UpDouble25.gif", "Up17.gif", "Up25.gif", "PageMinUpFAT17.gif", "UpMin25.gif", "PageMinDownFAT17.gif",
-            "DownMin25.gif", "Down17.gif", "Down25.gif", "DownDouble17.gif", "DownDouble25.gif",
-            "PageScrollVert17.gif", "PageScrollHorz17.gif", "PageScrollVert25.gif", "PageScrollHorz25.gif",
-            "PageAdd16.gif", "Add24.gif", "PageDelete16.gif", "PageHorz16.gif", "PageVert16.gif", "PageGrid16.gif",
-            "ZoomIn16.gif", "ZoomIn24.gif", "ZoomOut16.gif", "ZoomOut24.gif", "fitSelection.gif",
-            "fitSelection25.gif", "fitPage.gif", "fitTwoPages.gif", "fitFourPages.gif", "fitBook.gif",
-            "fitBook25.gif", "Outline25.gif", "PartGuide25.gif", "PageOne.gif", "PageOne25.gif", "PageTwo.gif",
-            "PageTwo25.gif", "PageFour.gif", "PageFour25.gif", "PageEight.gif", "PageEight25.gif",
-            "PageEighteen25.gif", "Book.gif", "Book25.gif", "ToString18.gif", "DoubleBuffer18.gif", "Assert18.gif",
-            "Logger18.gif", "UpFolder_RightTab_17_2.gif", "UpFolder_LeftTab_17.gif", "Bold16.gif", "Italic16.gif",
-            "Underline16.gif", "FontName17.gif", "FontColor.gif", "FontColorSolid.gif", "FontSize17.gif",
-            "LineSpace.gif", "WordSpace.gif", "CharSpace17.gif", "ChainHorz17.gif", "ChainVert17.gif",
-            "AlignLeft16.gif", "AlignCenter16.gif", "AlignRight16.gif", "AlignJustify16.gif",
-            "AlignCellTextVertTop16.gif", "AlignCellTextVertCenter16.gif", "AlignCellTextVertBottom16.gif",
-            "Inherit.gif", "Undefined17.gif", "LineColor17.gif", "LineWidth17.gif", "BlankIcon17.gif",
-            "BlankIcon16.gif", "Opacity17.gif", "EyeHelper17 2.gif", "EyeHelper25.gif", "Preserve17.gif",
-            "AlignLeft17.gif", "AlignHorzCenter17.gif", "AlignLeftAndRight16.gif", "AlignRight17.gif",
-            "AlignTop17.gif", "AlignBottom17.gif", "AlignTopAndBottom16.gif", "AlignVertCenter17.gif",
-            "CinchX_17.gif", "CinchX2_17.gif", "CinchY_17.gif", "CinchY2_17.gif", "Stack17.gif", "StackLeft17.gif",
-            "StackRight17.gif", "StackTop17.gif", "StackBottom17.gif", "Tile17.gif", "EqualWidth17.gif",
-            "EqualHeight17.gif", "Group.gif", "Ungroup.gif", "BringToFront.gif", "SendToBack.gif", "Radio.gif",
-            "LineColor17_2.gif", "PartFillColor17.gif", "PageFillColor17.gif" };
         QStringList out;
-        for (const char* f : files)
-            out.append(QString::fromLatin1(f));
+        for (const QString& f : FX_Icons::entryFiles())
+            if (!out.contains(f))
+                out.append(f);
         out.append(logoFileName());
         return out;
     }();
@@ -1064,7 +1073,7 @@ const QStringList& iconFileNames()
 
 QString logoFileName()
 {
-    return QStringLiteral("varnelLogoRed850Font.gif");
+    return FX_Icons::logoFileName();
 }
 
 QSize iconSize(const QString& fileName)

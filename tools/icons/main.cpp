@@ -23,7 +23,8 @@ int main(int argc, char** argv)
         return 1;
     }
     for (const QString& name : varnel::icons::iconFileNames()) {
-        const auto bytes = varnel::icons::writeGif(varnel::icons::drawIcon(name), varnel::icons::iconPalette());
+        const auto bytes
+            = varnel::icons::writeGif(varnel::icons::drawIcon(name), varnel::icons::iconPalette());
         QFile file(out.filePath(name));
         if (!bytes || !file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size()) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
