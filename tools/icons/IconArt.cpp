@@ -101,15 +101,15 @@ public:
         const int r = std::max(X(x1), l + 1), b = std::max(Y(y1), tp + 1);
         painter_.fillRect(l, tp, r - l, b - tp, colour(ink));
     }
-    // A box: filled, with an outline of the stroke width inside its edges.
-    void box(double x0, double y0, double x1, double y1, Ink fill, Ink line)
+    // A box: filled, with an outline inside its edges (of the stroke width unless given).
+    void box(double x0, double y0, double x1, double y1, Ink fill, Ink line, int width = 0)
     {
         bar(x0, y0, x1, y1, fill);
         if (line == None)
             return;
         const int l = X(x0), tp = Y(y0);
         const int r = std::max(X(x1), l + 1), b = std::max(Y(y1), tp + 1);
-        const int s = t();
+        const int s = width > 0 ? width : t();
         const QColor c = colour(line);
         painter_.fillRect(l, tp, r - l, s, c);
         painter_.fillRect(l, b - s, r - l, s, c);
@@ -388,9 +388,11 @@ void pageGrid(Art& a, int columns, int rows, double x0 = 1, double y0 = 2, doubl
 {
     const double gap = 16.0 / a.w();
     const double cw = (x1 - x0 + gap) / columns, ch = (y1 - y0 + gap) / rows;
+    // Small pages keep their white: a thin outline.
+    const int width = cw * a.w() / 16 < 8 ? 1 : a.t();
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
-            a.box(x0 + c * cw, y0 + r * ch, x0 + (c + 1) * cw - gap, y0 + (r + 1) * ch - gap, White, Dark);
+            a.box(x0 + c * cw, y0 + r * ch, x0 + (c + 1) * cw - gap, y0 + (r + 1) * ch - gap, White, Dark, width);
 }
 
 // A closed book seen from the front, with its spine at the left.

@@ -5,6 +5,8 @@
 #include "geom/Boundary.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -93,6 +95,13 @@ TEST(ColorDialog, ASwatchClickHidesThenReportsOnceAndClosingReportsNothing)
 
     dialog.show();
     EXPECT_TRUE(dialog.stage()->isVisible());
+    // Each swatch shows its colour; the current one, white, is ringed in black.
+    const QImage shot = dialog.stage()->grab().toImage();
+    shot.save(QDir::temp().filePath(QStringLiteral("varnel-colour-dialog.png")));
+    const auto centre = [&](int i) { return dialog.swatches()[i]->geometry().center(); };
+    EXPECT_EQ(shot.pixelColor(centre(8)), QColor(255, 0, 0));
+    EXPECT_EQ(shot.pixelColor(centre(40)), FX_VnlColorDialog::swatchColors()[40]);
+    EXPECT_EQ(shot.pixelColor(dialog.swatches()[7]->geometry().topLeft() + QPoint(1, 1)), QColor(0, 0, 0));
     QTest::mouseClick(dialog.swatches()[8], Qt::LeftButton);
     EXPECT_EQ(target.picks, QStringList({ "#ff0000 hidden" }));
     EXPECT_FALSE(dialog.stage()->isVisible());

@@ -178,6 +178,16 @@ TEST(IconRegistry, ReadsEveryEntryOnItsOwnAndDuplicatesThroughTheUrl)
     CountingWindow window;
     FX_EighteenPageViewAction eighteen(&window);
     EXPECT_EQ(eighteen.button()->iconSize(), QSize(25, 25));
+    eighteen.setSquare(32);
+    const QImage shot = eighteen.button()->grab().toImage();
+    shot.save(QDir::temp().filePath(QStringLiteral("varnel-eighteen-button.png")));
+    const QImage picture = registry.entry(QStringLiteral("PageEighteen25.gif"))->imageView().toImage();
+    const QPoint corner((32 - 25) / 2, (32 - 25) / 2);
+    int same = 0;
+    for (int y = 0; y < 25; ++y)
+        for (int x = 0; x < 25; ++x)
+            same += qAlpha(picture.pixel(x, y)) == 255 && shot.pixel(corner + QPoint(x, y)) == picture.pixel(x, y);
+    EXPECT_GT(same, 200) << "the picture shows unscaled in the middle of the button";
     flushDeletes();
 }
 
