@@ -31,8 +31,18 @@ FX_ActivatePackageManuAction::FX_ActivatePackageManuAction(
 
 QString FX_ActivatePackageManuAction::menuText(const QString& path)
 {
-    QString text = path;
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    QString text;
+    text.reserve(path.size());
+    for (const QChar c : path) {
+        if (c == QLatin1Char('&'))
+            text += QStringLiteral("&&");
+        // A tab would start the shortcut column, a line end a second line.
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            text += QLatin1Char(' ');
+        else
+            text += c;
+    }
+    return text;
 }
 
 void FX_ActivatePackageManuAction::updateUI()

@@ -25,7 +25,8 @@ public:
     // Shows its package unless it is the active one already.
     void myActionPerformed(const FxActionEvent& event) override;
 
-    // A path as a menu text: Qt reads "&" as a mnemonic mark.
+    // A path as a menu text: Qt reads "&" as a mnemonic mark and a tab as the start of the
+    // shortcut column; "&" is doubled, control characters show as blanks. The name keeps the path.
     static QString menuText(const QString& path);
 
     QString shortName() const override { return QStringLiteral("FX_ActivatePackageManuAction"); }

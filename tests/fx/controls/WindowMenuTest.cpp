@@ -45,7 +45,7 @@ TEST(WindowMenu, ListsTheOpenPackagesWithTheActiveOneChecked)
     EXPECT_TRUE(m.menu->menu()->actions().isEmpty());
     EXPECT_EQ(m.menu->menu()->title(), QStringLiteral("Window"));
 
-    m.window.openPackages({ "/tmp/a.vnl", "/tmp/R&D.vnl", "/tmp/c.vnl" });
+    m.window.openPackages({ "/tmp/a.vnl", "/tmp/R&D.vnl", "/tmp/c\td\ne.vnl" });
     m.window.root->activatePackage(*m.window.root->packagePanelAt(1));
     const int buttons = pushButtons();
     m.window.updateUI();
@@ -63,7 +63,8 @@ TEST(WindowMenu, ListsTheOpenPackagesWithTheActiveOneChecked)
         EXPECT_EQ(entry->button(), nullptr);
     }
     // The activation swapped the second panel into the first place.
-    EXPECT_EQ(labels, QStringList({ "/tmp/R&&D.vnl", "/tmp/a.vnl", "/tmp/c.vnl" }));
+    EXPECT_EQ(labels, QStringList({ "/tmp/R&&D.vnl", "/tmp/a.vnl", "/tmp/c d e.vnl" }));
+    EXPECT_EQ(m.entries()[2]->name(), QStringLiteral("/tmp/c\td\ne.vnl"));
     EXPECT_EQ(checked, QList<bool>({ true, false, false }));
     EXPECT_EQ(levels, QList<int32_t>({ 10, 11, 12 }));
     EXPECT_EQ(items[0], m.entries()[0]->menuItem());
