@@ -1,7 +1,7 @@
 #pragma once
 
-// The front end's readers of outside bytes: pictures, the faces a document stores and whole
-// documents with both. They need a running QGuiApplication.
+// The front end's readers of outside bytes: pictures, icon files, the faces a document stores
+// and whole documents with both. They need a running QGuiApplication.
 
 #include "FuzzTargets.h"
 #include "ReaderFuzzTargets.h"
@@ -10,6 +10,7 @@
 #include "FontRegistry.h"
 #include "VnlFxFactory.h"
 #include "VnlFxImage.h"
+#include "controls/FX_Icons.h"
 
 #include "base/FileDesc.h"
 
@@ -31,6 +32,13 @@ inline int image(const uint8_t* data, size_t size)
         picture->preSerlialize();
         picture->postSerialize();
     }
+    return 0;
+}
+
+// An icon file of the resources folder, which may be damaged.
+inline int icon(const uint8_t* data, size_t size)
+{
+    (void)FX_Icons::readIconBytes(bytesOf(data, size));
     return 0;
 }
 

@@ -1,4 +1,5 @@
 #include "base/Loggers.h"
+#include "common/EventCapture.h"
 #include "ui/AbsAppMainWindow.h"
 #include "ui/CoreInputEvent.h"
 #include "ui/EventRecorder.h"
@@ -11,28 +12,6 @@
 
 namespace varnel {
 namespace {
-
-// Points the event logger at a buffer and switches the recorder on (or leaves it off) for the
-// test's lifetime.
-class Capture {
-public:
-    explicit Capture(bool on)
-        : was_(AbsLogger::eventLogOn)
-    {
-        AbsLogger::eventLogger().setStream(&out_);
-        AbsLogger::eventLogOn = on;
-    }
-    ~Capture()
-    {
-        AbsLogger::eventLogOn = was_;
-        AbsLogger::eventLogger().setStream(&std::cout);
-    }
-    std::string text() const { return out_.str(); }
-
-private:
-    std::ostringstream out_;
-    bool was_;
-};
 
 class GeometryWindow final : public AbsAppMainWindow {
 public:
@@ -61,7 +40,7 @@ CoreMouseEvent press(int32_t modifiers, double x, double y)
 
 TEST(EventRecorder, RecordsEachKindInItsFixedForm)
 {
-    Capture capture(true);
+    testing::EventCapture capture(true);
     MouseDataRecorder::current().printMouseData(press(CoreInputEvent::ctrlMask | CoreInputEvent::shiftMask, 10.0, 20.5));
     EventRecorder::printKeyData(401, 77, QStringLiteral("XXXX"), 0, 10, u'\n', 342);
     EventRecorder::printKeyData(401, 78, QStringLiteral("XXXX"), 1, 27, u'\x1b', 342);
@@ -87,7 +66,7 @@ TEST(EventRecorder, RecordsEachKindInItsFixedForm)
 
 TEST(EventRecorder, TheWindowRecordCutsItsNumbersAndEndsWithFX)
 {
-    Capture capture(true);
+    testing::EventCapture capture(true);
     GeometryWindow window;
     EventRecorder::printWinData(1, window, QStringLiteral("three books.vnl"));
     EXPECT_EQ(capture.text(),
@@ -97,7 +76,7 @@ TEST(EventRecorder, TheWindowRecordCutsItsNumbersAndEndsWithFX)
 
 TEST(EventRecorder, WritesNothingWhileOff)
 {
-    Capture capture(false);
+    testing::EventCapture capture(false);
     GeometryWindow window;
     MouseDataRecorder::current().printMouseData(press(0, 1, 2));
     EventRecorder::printKeyData(401, 1, QString(), 0, 10, u'\n', 342);

@@ -16,15 +16,28 @@ AbsAppComposite::~AbsAppComposite()
             c->parent(nullptr);
 }
 
+int AbsAppComposite::indexOf(const AbsAppElement* child) const
+{
+    for (int i = 0; i < children_.size(); ++i)
+        if (children_[i].get() == child)
+            return i;
+    return -1;
+}
+
 void AbsAppComposite::add(std::shared_ptr<AbsAppElement> child)
 {
-    add(-1, std::move(child));
+    if (!child || indexOf(child.get()) >= 0)
+        return;
+    child->parent(this);
+    children_.append(std::move(child));
 }
 
 void AbsAppComposite::add(int index, std::shared_ptr<AbsAppElement> child)
 {
-    if (!child || children_.contains(child))
+    if (!child)
         return;
+    if (const int at = indexOf(child.get()); at >= 0)
+        children_.removeAt(at);
     if (index < 0 || index > children_.size())
         index = static_cast<int>(children_.size());
     child->parent(this);
@@ -33,16 +46,20 @@ void AbsAppComposite::add(int index, std::shared_ptr<AbsAppElement> child)
 
 void AbsAppComposite::remove(AbsAppElement& child)
 {
-    for (int i = 0; i < children_.size(); ++i) {
-        if (children_[i].get() != &child)
-            continue;
-        // The list may hold the child's last owner.
-        const auto keep = children_[i];
-        children_.removeAt(i);
-        if (child.parent() == this)
-            child.parent(nullptr);
+    const int at = indexOf(&child);
+    if (at < 0)
         return;
-    }
+    // The list may hold the child's last owner.
+    const auto keep = children_[at];
+    children_.removeAt(at);
+    if (child.parent() == this)
+        child.parent(nullptr);
+}
+
+void AbsAppComposite::removeAll()
+{
+    while (!children_.isEmpty())
+        remove(*children_.front());
 }
 
 void AbsAppComposite::updateUI()

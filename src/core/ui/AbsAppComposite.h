@@ -24,10 +24,13 @@ public:
     const QList<std::shared_ptr<AbsAppElement>>& children() const { return children_; }
     // Appends the child and becomes its parent; a child held already stays where it is.
     void add(std::shared_ptr<AbsAppElement> child);
-    // The same at the index (past the end, or negative, appends).
+    // Inserts the child at the index (past the end, or negative, appends); a child already held
+    // moves there.
     void add(int index, std::shared_ptr<AbsAppElement> child);
     // Takes the child out; nothing when it is not one of them.
     void remove(AbsAppElement& child) override;
+    // Takes every child out, in order.
+    void removeAll();
 
     // Every child's refresh, in list order; a child that changes the list meanwhile does not
     // disturb the walk.
@@ -42,6 +45,8 @@ public:
     void printChildren(TabbedStream& stream) const override;
 
 private:
+    int indexOf(const AbsAppElement* child) const;
+
     QList<std::shared_ptr<AbsAppElement>> children_;
     bool debugBorders_ = false;
 };

@@ -1,6 +1,7 @@
 #include "ui/AbsAppMainWindow.h"
 
 #include "ui/AbsAppPackagePanel.h"
+#include "ui/EventRecorder.h"
 #include "view/AdapterTool.h"
 #include "view/BookAdapter.h"
 #include "view/Ticker.h"
@@ -24,6 +25,12 @@ CorePackage* AbsAppMainWindow::activePack() const
     const AbsAppRootPanel* root = rootPanel();
     const AbsAppPackagePanel* panel = root ? root->activePackagePanel() : nullptr;
     return panel ? panel->pack() : nullptr;
+}
+
+void AbsAppMainWindow::updateWin(int32_t eventId, int64_t time, int32_t commandId, const QString& text, int32_t level)
+{
+    updateUI();
+    EventRecorder::printActionData(eventId, time, commandId, text, level);
 }
 
 void AbsAppMainWindow::tick()

@@ -4,6 +4,7 @@
 #include <QPair>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -53,6 +54,10 @@ public:
     // Refreshes the whole window: title, every command's enabled state and shown value, the
     // console and the window menu.
     virtual void updateUI() = 0;
+    // The refresh after a key-driven action (a text field's Enter, a console value pick):
+    // updateUI, then one "Action" record with the key record's id and time, the command id, the
+    // text and the level.
+    virtual void updateWin(int32_t eventId, int64_t time, int32_t commandId, const QString& text, int32_t level);
     // The window's one user-action facade, through which the input surfaces hand on every
     // pointer and key event; none while the window has none (nothing is then handed on).
     virtual UserActionsI* userActions() { return nullptr; }

@@ -77,7 +77,7 @@ public:
     void newPackageAction() { navigation_.newPackageAction(); }
     // Closes the whole active package; the caller has asked about unsaved changes.
     void closeCurrentBook() { navigation_.closeCurrentBook(); }
-    void activatePackPanelAction(AbsAppPackagePanel* panel) { navigation_.activatePackPanelAction(panel); }
+    void activatePackPanelAction(AbsAppPackagePanel* panel) override { navigation_.activatePackPanelAction(panel); }
     // One recorded step of that package's undo list.
     void activateBookAction(AbsAppPackagePanel* packPanel, AbsAppBookPanel* bookPanel) override
     {
@@ -202,7 +202,7 @@ public:
     void scrollContinue(int32_t value, int32_t code) override { navigation_.scrollContinue(value, code); }
 
     // --- selection editors ---
-    void pointRelativeEditorApplyPressed(double dx, double dy, bool keep) { run(&Tooltip::moveByForm, dx, dy, keep); }
+    void pointRelativeEditorApplyPressed(double dx, double dy, bool keep) override { run(&Tooltip::moveByForm, dx, dy, keep); }
     void pointAbsoluteEditorApplyPressed(double x, double y, bool keep) { run(&Tooltip::moveToForm, x, y, keep); }
     double xPointValue() const { return ask(&Tooltip::xPointValue, Tooltip::noPointValue); }
     double yPointValue() const { return ask(&Tooltip::yPointValue, Tooltip::noPointValue); }
@@ -230,7 +230,7 @@ public:
     void fourPageModeAction() { run(&Tooltip::fourPageModeAction); }
     void eightPageModeAction() { run(&Tooltip::eightPageModeAction); }
     void bookModeAction() { run(&Tooltip::bookModeAction); }
-    void eighteenPageModeAction() { run(&Tooltip::eighteenPageModeAction); }
+    void eighteenPageModeAction() override { run(&Tooltip::eighteenPageModeAction); }
     void pageFirstAction() { run(&Tooltip::pageFirstAction); }
     void pageLastAction() { run(&Tooltip::pageLastAction); }
     void pageLeftAction() { run(&Tooltip::pageLeftAction); }

@@ -31,6 +31,14 @@ public:
     virtual void scrollContinue(int32_t value, int32_t code) = 0;
     // The book tab of bookPanel was chosen in packPanel.
     virtual void activateBookAction(AbsAppPackagePanel* packPanel, AbsAppBookPanel* bookPanel) = 0;
+
+    // --- what the controls call besides; nothing where a facade does not carry it out ---
+    // Shows another open package.
+    virtual void activatePackPanelAction(AbsAppPackagePanel*) {}
+    // The active view switches to the eighteen-page mode, one undoable step.
+    virtual void eighteenPageModeAction() {}
+    // The selection moves by (dx, dy), keeping its aspect when asked, one undoable step.
+    virtual void pointRelativeEditorApplyPressed(double, double, bool) {}
 };
 
 } // namespace varnel

@@ -1,0 +1,88 @@
+#include "controls/FX_AppScrollBar.h"
+
+#include "FxGuard.h"
+
+#include "ui/AbsAppMainWindow.h"
+#include "ui/EventRecorder.h"
+#include "ui/UserActionsI.h"
+
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <limits>
+
+namespace varnel {
+
+void FxScrollBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    QScrollBar::mouseReleaseEvent(event);
+    if (gestureEnds)
+        fxGuarded("scroll bar release", [&] { gestureEnds(); });
+}
+
+void FxScrollBar::wheelEvent(QWheelEvent* event)
+{
+    // A turn of the wheel is a gesture of its own, before and after.
+    if (gestureEnds)
+        fxGuarded("scroll bar wheel", [&] { gestureEnds(); });
+    QScrollBar::wheelEvent(event);
+    if (gestureEnds)
+        fxGuarded("scroll bar wheel", [&] { gestureEnds(); });
+}
+
+FX_AppScrollBar::FX_AppScrollBar(AbsAppMainWindow* owner, const QString& name, int32_t code,
+    std::optional<QString> tooltipText, Qt::Orientation orientation)
+    : FX_AbsAction(owner, name, nullptr, code, std::move(tooltipText))
+    , scrollBar_(new FxScrollBar(orientation))
+    , axisCode_(orientation == Qt::Horizontal ? horizontalAxis : verticalAxis)
+{
+    FxScrollBar* bar = scrollBar_.get();
+    bar->setFocusPolicy(Qt::NoFocus);
+    bar->gestureEnds = [this] { newScroll_ = true; };
+    QObject::connect(bar, &QScrollBar::valueChanged, events(), [this](int value) {
+        if (listening_)
+            fxGuarded("scroll bar", [&] { changed(value); });
+    });
+}
+
+FX_AppScrollBar::~FX_AppScrollBar() = default;
+
+void FX_AppScrollBar::changed(int value)
+{
+    const int32_t v = value;
+    UserActionsI* actions = owner() ? owner()->userActions() : nullptr;
+    const bool x = axisCode_ == horizontalAxis;
+    if (newScroll_) {
+        newScroll_ = false;
+        if (actions)
+            actions->scroll(v, axisCode_);
+        EventRecorder::printScrollData(code(), x ? 1 : 3, 0, x ? 1 : 3);
+        EventRecorder::printScrollData(code(), x ? 1 : 3, v, x ? 2 : 4);
+        return;
+    }
+    EventRecorder::printScrollData(code(), x ? 2 : 4, v, x ? 2 : 4);
+    if (actions)
+        actions->scrollContinue(v, axisCode_);
+}
+
+void FX_AppScrollBar::setScrollX(int32_t value, int32_t visible, int32_t minimum, int32_t total)
+{
+    removeXListeners();
+    QScrollBar* bar = scrollBar_.get();
+    // The blocker also keeps the value changes below from reaching anything else.
+    const QSignalBlocker quiet(bar);
+    bar->setEnabled(false);
+    if (total > visible) {
+        const int64_t span = static_cast<int64_t>(total) - visible;
+        const auto clamp = [](int64_t n) {
+            return static_cast<int>(std::clamp<int64_t>(n, 0, std::numeric_limits<int>::max()));
+        };
+        bar->setRange(minimum, clamp(span));
+        bar->setPageStep(clamp(visible));
+        bar->setValue(value);
+        bar->setEnabled(true);
+    }
+    addXListeners();
+}
+
+} // namespace varnel

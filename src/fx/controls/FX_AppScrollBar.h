@@ -1,0 +1,67 @@
+#pragma once
+
+#include "controls/FX_AbsAction.h"
+
+#include "ui/AbsAppBookPanel.h"
+
+#include <QScrollBar>
+
+#include <functional>
+
+namespace varnel {
+
+// A scroll bar that reports the end of each pointer gesture and each wheel turn. Qt's
+// sliderReleased misses releases over the track and the arrows, so the release is taken here.
+class FxScrollBar final : public QScrollBar {
+public:
+    explicit FxScrollBar(Qt::Orientation orientation)
+        : QScrollBar(orientation)
+    {
+    }
+    std::function<void()> gestureEnds;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+};
+
+// A book panel's scroll bar. Each gesture of the user (a thumb drag, a press held on the track or
+// an arrow, one wheel turn) is one recorded pan: its first value change starts the pan through
+// the facade (scroll), later ones move it on (scrollContinue). Values the view sets through
+// setScrollX start nothing. It runs outside the entry point: no guard, no refresh.
+class FX_AppScrollBar final : public FX_AbsAction, public AbsAppScrollBar {
+public:
+    // The icon is not used; 77 is the horizontal axis code, 88 the vertical one.
+    FX_AppScrollBar(AbsAppMainWindow* owner, const QString& name, int32_t code,
+        std::optional<QString> tooltipText, Qt::Orientation orientation);
+    ~FX_AppScrollBar() override;
+
+    QScrollBar* scrollBar() const { return scrollBar_.get(); }
+    int32_t axisCode() const { return axisCode_; }
+    bool newScroll() const { return newScroll_; }
+
+    // With everything visible (total ≤ visible) the bar is disabled and keeps its range; else its
+    // range runs from minimum to total − visible, its page is the visible length (so the thumb
+    // covers visible / total of the track), and it shows value.
+    void setScrollX(int32_t value, int32_t visible, int32_t minimum, int32_t total) override;
+    void addXListeners() { listening_ = true; }
+    void removeXListeners() { listening_ = false; }
+
+    // A change of the value by the user.
+    void changed(int value);
+
+    QWidget* fxNode() const override { return scrollBar_.get(); }
+    QString shortName() const override { return QStringLiteral("FX_AppScrollBar"); }
+    QString tinyName() const override { return QStringLiteral("ScrollBar"); }
+
+    static constexpr int32_t horizontalAxis = 77;
+    static constexpr int32_t verticalAxis = 88;
+
+private:
+    FxOwned<FxScrollBar> scrollBar_;
+    int32_t axisCode_;
+    bool newScroll_ = true;
+    bool listening_ = true;
+};
+
+} // namespace varnel

@@ -1,0 +1,115 @@
+#include "controls/FX_TextControls.h"
+
+#include "FX_CoreEvent_From_FXEvent.h"
+#include "FxGuard.h"
+
+#include "ui/AbsAppMainWindow.h"
+#include "ui/EventRecorder.h"
+
+#include <QBoxLayout>
+#include <QKeyEvent>
+
+namespace varnel {
+
+// --- label ---
+
+FX_AppLabel::FX_AppLabel(
+    AbsAppMainWindow* owner, const QString& name, std::shared_ptr<FX_ImageView>, const QString& text)
+    : FX_AbsAction(owner, name, nullptr, 0, std::nullopt)
+{
+    control(new QLabel(text));
+    setDimensionAllWidth(120);
+}
+
+FX_AppLabel::~FX_AppLabel() = default;
+
+void FX_AppLabel::addLabel(QBoxLayout& box)
+{
+    box.addWidget(label(), 0);
+    setDimensionAllWidth(120);
+}
+
+void FX_AppLabel::setDimensionAllWidth(int)
+{
+    label()->setFixedSize(std::max(0, prefWidth_), std::max(0, prefHeight_));
+}
+
+void FX_AppLabel::setFontSize(int n)
+{
+    QFont font(label()->font().family());
+    font.setBold(true);
+    font.setItalic(false);
+    font.setPointSize(std::max(1, n));
+    label()->setFont(font);
+    label()->setAlignment(Qt::AlignBottom | Qt::AlignHCenter);
+}
+
+// --- text fields ---
+
+void FxLineEdit::keyPressEvent(QKeyEvent* event)
+{
+    QLineEdit::keyPressEvent(event);
+    const int key = event->key();
+    const bool stops = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+    // QLineEdit passes Enter and Escape on (to a default button, a dialog's close): they stop here.
+    if (stops)
+        event->accept();
+    if (afterKey && (stops || key == Qt::Key_Backspace || key == Qt::Key_Delete || !event->text().isEmpty()))
+        fxGuarded("text field", [&] { afterKey(*event); });
+}
+
+FX_AppTextField::FX_AppTextField(AbsAppMainWindow* owner, const QString& name, int32_t code,
+    std::optional<QString> tooltipText, bool readOnly)
+    : FX_AbsAction(owner, name, nullptr, code, std::move(tooltipText))
+    , readOnly_(readOnly)
+    , textField_(new FxLineEdit)
+{
+    textField_->setReadOnly(readOnly);
+    textField_->setFocusPolicy(readOnly ? Qt::NoFocus : Qt::ClickFocus);
+}
+
+FX_AppTextField::~FX_AppTextField() = default;
+
+void FX_AppTextField::addWriteableTextToToolbar(QBoxLayout& box)
+{
+    textField_->setReadOnly(readOnly_);
+    box.addWidget(textField_.get(), 0);
+    textField_->setFixedSize(40, 28);
+}
+
+FX_WritableTextField::FX_WritableTextField(
+    AbsAppMainWindow* owner, const QString& name, int32_t code, std::optional<QString> tooltipText)
+    : FX_AppTextField(owner, name, code, std::move(tooltipText), false)
+{
+    lineEdit()->afterKey = [this](const QKeyEvent& event) { keyHandled(event); };
+}
+
+void FX_WritableTextField::keyHandled(const QKeyEvent& event)
+{
+    const CoreKeyEvent record = FX_CoreEvent_From_FXEvent::fxKeyEventToCoreInputEvent(event);
+    keyTyped(record);
+    const int key = event.key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        enterPressed();
+        if (AbsAppMainWindow* window = owner())
+            window->updateWin(record.id, record.when, code(), text(), level());
+    } else if (key == Qt::Key_Escape) {
+        escPressed();
+    }
+    EventRecorder::printKeyData(record.id, record.when, QStringLiteral("XXXX"), record.modifiers,
+        record.keyCode, record.keyChar, code());
+}
+
+// --- text area ---
+
+FX_AppTextArea::FX_AppTextArea(AbsAppMainWindow* owner, int32_t code)
+    : FX_AbsAction(owner, QStringLiteral("System Logs"), nullptr, code, QStringLiteral(" System Logs"))
+    , textArea_(new QPlainTextEdit)
+{
+    textArea_->setReadOnly(true);
+    textArea_->setFocusPolicy(Qt::NoFocus);
+}
+
+FX_AppTextArea::~FX_AppTextArea() = default;
+
+} // namespace varnel

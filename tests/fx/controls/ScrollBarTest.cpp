@@ -1,0 +1,158 @@
+#include "ControlFixtures.h"
+
+#include "controls/FX_AppScrollBar.h"
+
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace varnel::testing {
+namespace {
+
+struct Bar {
+    CountingWindow window;
+    std::shared_ptr<FX_AppScrollBar> x = std::make_shared<FX_AppScrollBar>(
+        &window, QStringLiteral("X Scroll"), 320, std::nullopt, Qt::Horizontal);
+    QWidget holder;
+
+    Bar()
+    {
+        x->scrollBar()->setParent(&holder);
+        x->scrollBar()->setGeometry(0, 0, 400, 16);
+        holder.show();
+    }
+    ~Bar()
+    {
+        x.reset();
+        flushDeletes();
+    }
+    QScrollBar* bar() const { return x->scrollBar(); }
+    // The middle of the thumb.
+    QPoint thumb() const
+    {
+        QStyleOptionSlider option;
+        option.initFrom(bar());
+        option.orientation = bar()->orientation();
+        option.minimum = bar()->minimum();
+        option.maximum = bar()->maximum();
+        option.sliderPosition = bar()->sliderPosition();
+        option.sliderValue = bar()->value();
+        option.pageStep = bar()->pageStep();
+        option.singleStep = bar()->singleStep();
+        option.upsideDown = false;
+        return bar()
+            ->style()
+            ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar())
+            .center();
+    }
+    // Press on the thumb, five moves of step pixels, release.
+    void drag(int step)
+    {
+        QPoint at = thumb();
+        mouse(bar(), QEvent::MouseButtonPress, at);
+        for (int i = 0; i < 5; ++i) {
+            at.rx() += step;
+            mouse(bar(), QEvent::MouseMove, at);
+        }
+        mouse(bar(), QEvent::MouseButtonRelease, at);
+    }
+};
+
+TEST(ScrollBar, SetsTheRangeAsTheVisibleShareOfTheContent)
+{
+    struct Case {
+        int32_t value, visible, total;
+        bool enabled;
+        int minimum, maximum, page, shown;
+    };
+    const Case cases[] = {
+        { 300, 500, 2000, true, 0, 1500, 500, 300 },
+        { 0, 500, 500, false, 0, 1500, 500, 300 }, // all visible: the range stays
+        { 0, 500, 0, false, 0, 1500, 500, 300 },
+        { 40, 100, 1000, true, 0, 900, 100, 40 },
+        { 5, -2000000000, 2000000000, true, 0, 2147483647, 0, 5 },
+    };
+    Bar b;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total);
+        b.x->setScrollX(c.value, c.visible, 0, c.total);
+        EXPECT_EQ(b.bar()->isEnabled(), c.enabled);
+        EXPECT_EQ(b.bar()->minimum(), c.minimum);
+        EXPECT_EQ(b.bar()->maximum(), c.maximum);
+        EXPECT_EQ(b.bar()->pageStep(), c.page);
+        EXPECT_EQ(b.bar()->value(), c.shown);
+    }
+    // The view's own settings start nothing.
+    EXPECT_TRUE(b.window.facade.calls.isEmpty());
+    EXPECT_TRUE(b.x->newScroll());
+}
+
+TEST(ScrollBar, MakesOnePanPerGestureWithItsRecords)
+{
+    Bar b;
+    b.x->setScrollX(0, 500, 0, 2000);
+    EventCapture capture;
+    b.drag(10);
+    ASSERT_GE(b.window.facade.calls.size(), 2);
+    EXPECT_TRUE(b.window.facade.calls.front().startsWith(QStringLiteral("scroll ")));
+    EXPECT_TRUE(b.window.facade.calls.front().endsWith(QStringLiteral(" 77")));
+    for (qsizetype i = 1; i < b.window.facade.calls.size(); ++i)
+        EXPECT_TRUE(b.window.facade.calls[i].startsWith(QStringLiteral("continue "))) << i;
+    const QStringList scrolls = capture.records(QStringLiteral("Scroll"));
+    ASSERT_GE(scrolls.size(), 3);
+    EXPECT_TRUE(scrolls[0].startsWith(QStringLiteral("Scroll,320,1,0,1,"))) << scrolls[0].toStdString();
+    EXPECT_TRUE(scrolls[1].startsWith(QStringLiteral("Scroll,320,1,"))) << scrolls[1].toStdString();
+    EXPECT_TRUE(scrolls[2].startsWith(QStringLiteral("Scroll,320,2,"))) << scrolls[2].toStdString();
+    EXPECT_EQ(b.window.refreshes, 0);
+
+    // A second drag is a pan of its own, and so is a click on the track.
+    b.window.facade.calls.clear();
+    b.drag(-10);
+    EXPECT_TRUE(b.window.facade.calls.value(0).startsWith(QStringLiteral("scroll ")));
+    b.window.facade.calls.clear();
+    QTest::mouseClick(b.bar(), Qt::LeftButton, Qt::NoModifier, QPoint(390, 8));
+    EXPECT_EQ(b.window.facade.calls.size(), 1);
+    EXPECT_TRUE(b.window.facade.calls.value(0).startsWith(QStringLiteral("scroll ")));
+
+    // After the view disabled and enabled the bar, the first change after the last release
+    // starts a new pan; so does each turn of the wheel.
+    b.window.facade.calls.clear();
+    b.x->setScrollX(0, 2000, 0, 2000);
+    b.x->setScrollX(100, 500, 0, 2000);
+    b.bar()->setValue(600);
+    for (int turn = 0; turn < 2; ++turn) {
+        const QPointF at(200, 8);
+        QWheelEvent wheel(at, b.bar()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(b.bar(), &wheel);
+    }
+    ASSERT_EQ(b.window.facade.calls.size(), 3);
+    for (const QString& call : b.window.facade.calls)
+        EXPECT_TRUE(call.startsWith(QStringLiteral("scroll "))) << call.toStdString();
+    EXPECT_EQ(b.window.facade.calls[0], QStringLiteral("scroll 600 77"));
+}
+
+TEST(ScrollBar, TheVerticalBarPansAlongY)
+{
+    CountingWindow window;
+    FX_AppScrollBar y(&window, QStringLiteral("Y Scroll"), 321, std::nullopt, Qt::Vertical);
+    EXPECT_EQ(y.axisCode(), 88);
+    EXPECT_EQ(y.tinyName(), QStringLiteral("ScrollBar"));
+    y.setScrollX(0, 100, 0, 1000);
+    EventCapture capture;
+    y.scrollBar()->setValue(50);
+    y.scrollBar()->setValue(60);
+    EXPECT_EQ(window.facade.calls, QStringList({ "scroll 50 88", "continue 60 88" }));
+    const QStringList scrolls = capture.records(QStringLiteral("Scroll"));
+    ASSERT_EQ(scrolls.size(), 3);
+    EXPECT_TRUE(scrolls[0].startsWith(QStringLiteral("Scroll,321,3,0,3,")));
+    EXPECT_TRUE(scrolls[1].startsWith(QStringLiteral("Scroll,321,3,50,4,")));
+    EXPECT_TRUE(scrolls[2].startsWith(QStringLiteral("Scroll,321,4,60,4,")));
+    flushDeletes();
+}
+
+} // namespace
+} // namespace varnel::testing
