@@ -124,6 +124,46 @@ INSTANTIATE_TEST_SUITE_P(Depths, NestedUnion, ::testing::Values(
     UnionCase { 8, -1e9, nan, 300, nan, 1000000300, nan, -499999850, nan,
         R"(varnel:x="-1.0E9" varnel:x2="300.0" svg:width="1.0000003E9" varnel:y="NaN" varnel:y2="NaN" svg:height="NaN")" }));
 
+// A package saved and opened again.
+struct Reopened {
+    QTemporaryDir dir;
+    PackageBuilder builder { nullptr, FileDesc::newDesc(path()), false };
+    bool ok = false;
+
+    explicit Reopened(const std::shared_ptr<CorePackage>& pack)
+        : ok(save(pack, path()) && builder.buildPackageFromVNL(std::make_shared<FakePlatformFactory>()))
+    {
+    }
+    ~Reopened()
+    {
+        if (builder.package())
+            builder.package()->removeYourExp(*builder.package());
+    }
+    QString path() const { return dir.path() + QStringLiteral("/saved.vnl"); }
+    // The first part on the first page.
+    const Part& first() const
+    {
+        return static_cast<const Part&>(*builder.package()->books().first()->pages().first()->children()->get(0));
+    }
+};
+
+TEST(GroupFile, AGroupReopensAtItsStoredRectangleWithItsMembersInPlace)
+{
+    // As the grouping command leaves it: the rectangle around the members where they were on the
+    // page, the members moved into its coordinates.
+    auto group = Group::brandNew();
+    group->boundary(RectBoundary::make(group.get(), 10, 5, 80, 60));
+    group->add(RectPart::brandNew(0, 15, 40, 55));
+    group->add(RectPart::brandNew(20, 0, 70, 35));
+    const Reopened file(packageHolding(group));
+    ASSERT_TRUE(file.ok);
+    const Part& back = file.first();
+    EXPECT_EQ(back.rect()->rectString(), RectDouble(10, 5, 80, 60).rectString());
+    ASSERT_EQ(back.children()->count(), 2);
+    EXPECT_EQ(static_cast<const Part&>(*back.children()->get(1)).rect()->rectString(),
+        RectDouble(20, 0, 70, 35).rectString());
+}
+
 // How many groups nest one in the next from part down, each holding one member; the member of
 // the last goes to innermost. -1 when a group holds more or fewer.
 int nestingOf(const Part& part, const Part** innermost)
@@ -149,29 +189,18 @@ TEST_P(DeepNest, SavesOpensAndSavesTheSameWithTheRectangleOfItsContents)
     const auto top = nestedGroups(depth);
     EXPECT_EQ(top->rect()->rectString(), nest.rectString());
 
-    QTemporaryDir dir;
-    const QString saved = dir.path() + QStringLiteral("/nest.vnl");
-    ASSERT_TRUE(save(packageHolding(top), saved));
-
     RecordCodes log;
-    PackageBuilder opened(nullptr, FileDesc::newDesc(saved), false);
-    ASSERT_TRUE(opened.buildPackageFromVNL(std::make_shared<FakePlatformFactory>()))
-        << log.codes().join(QLatin1Char(' ')).toStdString();
-    const auto pack = opened.package();
-    const auto& onPage = *pack->books().first()->pages().first()->children();
-    ASSERT_EQ(onPage.count(), 1);
-    const auto* reopened = dynamic_cast<const Part*>(onPage.get(0).get());
-    ASSERT_TRUE(reopened);
+    Reopened file(packageHolding(top));
+    ASSERT_TRUE(file.ok) << log.codes().join(QLatin1Char(' ')).toStdString();
     const Part* innermost = nullptr;
-    EXPECT_EQ(nestingOf(*reopened, &innermost), depth);
+    EXPECT_EQ(nestingOf(file.first(), &innermost), depth);
     ASSERT_TRUE(innermost);
     EXPECT_EQ(innermost->rect()->rectString(), nest.rectString());
-    EXPECT_EQ(reopened->rect()->rectString(), nest.rectString());
+    EXPECT_EQ(file.first().rect()->rectString(), nest.rectString());
 
-    const QString again = dir.path() + QStringLiteral("/again.vnl");
-    EXPECT_TRUE(opened.saveToFileZip(FileDesc::newDesc(again)));
-    pack->removeYourExp(*pack);
-    EXPECT_EQ(entryBytes(again, QStringLiteral("content.xml")), entryBytes(saved, QStringLiteral("content.xml")));
+    const QString again = file.dir.path() + QStringLiteral("/again.vnl");
+    EXPECT_TRUE(file.builder.saveToFileZip(FileDesc::newDesc(again)));
+    EXPECT_EQ(entryBytes(again, QStringLiteral("content.xml")), entryBytes(file.path(), QStringLiteral("content.xml")));
 }
 
 // Up to the deepest nesting the grouping command makes.
