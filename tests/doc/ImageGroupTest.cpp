@@ -1,5 +1,6 @@
 #include "doc/PartFixtures.h"
 
+#include "common/NestedGroups.h"
 #include "common/RecordingGraphicContext.h"
 #include "common/RecordingWriter.h"
 
@@ -193,6 +194,33 @@ TEST(GroupGeometry, DoublingTheDisplayRectangleScalesTheMembersWithIt)
     EXPECT_EQ(member->rectMidderDisp()->rectString(),
               RectDouble(px + 110, py + 60, px + 210, py + 110).rectString());
     EXPECT_EQ(group->boundary()->rect()->rectString(), RectDouble(10, 10, 110, 60).rectString());
+}
+
+TEST(GroupGeometry, ADeepNestPlacesPaintsAndFindsItsPartThroughEveryGroupsOrigin)
+{
+    constexpr int depth = 20; // the rectangle still lies on the page
+    ShownPage shown;
+    const auto top = testing::nestedGroups(depth);
+    shown.page->add(top);
+    Part* innermost = top.get();
+    for (int level = 0; level < depth; ++level)
+        innermost = static_cast<Part*>(innermost->children()->get(0).get());
+    // Every group's rectangle is the rectangle's, and each moves its members to its own corner.
+    const auto pageOrigin = shown.page->rectMidderDisp();
+    const double x = pageOrigin->x() + depth * testing::nestX;
+    const double y = pageOrigin->y() + depth * testing::nestY;
+    const RectDouble placed(x + testing::nestX, y + testing::nestY, x + testing::nestX2, y + testing::nestY2);
+    EXPECT_EQ(innermost->rectMidderDisp()->rectString(), placed.rectString());
+
+    EXPECT_TRUE(innermost->containsDisp(placed.x() + 1, placed.y() + 1));
+    EXPECT_FALSE(innermost->containsDisp(placed.x() - 1, placed.y() + 1));
+
+    RecordingGraphicContext gc;
+    shown.adapter->paint(gc, RectDouble(0, 0, 4000, 4000));
+    const auto fills = gc.callsOf(QStringLiteral("fillRect"));
+    ASSERT_FALSE(fills.empty());
+    EXPECT_EQ(fills.back().stack.e, x);
+    EXPECT_EQ(fills.back().stack.f, y);
 }
 
 TEST(GroupClone, HoldsClonesOfTheMembersInOrder)

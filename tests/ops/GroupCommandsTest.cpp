@@ -1,5 +1,7 @@
 #include "ops/PartOpsFixtures.h"
 
+#include "common/NestedGroups.h"
+
 #include "doc/Group.h"
 #include "doc/Path.h"
 #include "ops/GroupOperations.h"
@@ -152,6 +154,20 @@ TEST(Group, APathAndANestedGroupKeepTheirPagePositions)
     k.list.redo();
     EXPECT_EQ(edges(*path), RectDouble(10, 20, 110, 25).rectString());
     EXPECT_EQ(path->parent(), k.page.get());
+}
+
+TEST(Group, BoxesADeepNestOfGroupsByTheRectangleItHolds)
+{
+    GroupKit k;
+    const auto nest = testing::nestedGroups(100); // each group's rectangle follows its members
+    nest->identifier(QStringLiteral("N"));
+    k.page->add(nest);
+    const auto a = k.rect("A", 150, 0, 200, 30);
+    k.selectAll({nest, a});
+    auto op = GroupCompOperation::make(k.marquee);
+    ASSERT_NE(op, nullptr);
+    k.list.exec(op);
+    EXPECT_EQ(edges(*op->group()), RectDouble(testing::nestX, 0, 200, testing::nestY2).rectString());
 }
 
 TEST(Group, RefusesToNestAPartInMoreThanFiveHundredGroups)

@@ -283,12 +283,12 @@ bool Block::touchesDisp(double x, double y, double insideTolerance, double outsi
 
 double Block::xMid() const
 {
-    return (boundary_->x() + boundary_->x2()) / 2;
+    return boundary_->xMid();
 }
 
 double Block::yMid() const
 {
-    return (boundary_->y() + boundary_->y2()) / 2;
+    return boundary_->yMid();
 }
 
 void BlockForm::printBoundary(TabbedStream& stream) const

@@ -4,6 +4,7 @@
 #include "doc/CorePage.h"
 #include "doc/XMLWriterI.h"
 #include "expr/Value.h"
+#include "geom/MatrixStack.h"
 #include "style/GraphStyle.h"
 
 #include <vector>
@@ -88,6 +89,12 @@ double AbsGroup::lineThicknessPartInherited() const
 void AbsGroup::paint(AbsGraphicContext& gc, const RectDouble& damaged)
 {
     paintChildren(gc, damaged);
+}
+
+void AbsGroup::setTransformChild(MatrixStack& stack)
+{
+    const auto r = boundary()->rect();
+    stack.translate(shortName(), r->x(), r->y());
 }
 
 void AbsGroup::setBoundaryDispNoRotation(const RectDouble& rect, bool)

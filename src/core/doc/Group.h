@@ -41,6 +41,9 @@ public:
     // Only the members, in z-order in the group's child coordinates: no fill, frame, rotation or
     // test of the group's own rectangle.
     void paint(AbsGraphicContext& gc, const RectDouble& damaged) override;
+    // The members' coordinates start at the group's top-left corner, read from one rectangle:
+    // a group's boundary computes it from the members for every edge asked.
+    void setTransformChild(MatrixStack& stack) override;
     // Every member keeps its place and size relative to the group, scaled in x and y on their own.
     // A group without display width (height) collapses its members to new.x (new.y). The group's
     // own boundary is not written.

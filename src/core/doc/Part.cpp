@@ -154,13 +154,27 @@ void Part::setCloneValues(const CoreComponent& source)
 
 // --- rotation ---
 
+namespace {
+
+struct Middle {
+    double x, y;
+};
+
+// The rectangle's middle from one rectangle: a group's boundary computes it anew for every edge.
+Middle middleOf(const Boundary& b)
+{
+    const auto r = b.rect();
+    return { (r->x() + r->x2()) / 2, (r->y() + r->y2()) / 2 };
+}
+
+} // namespace
+
 void Part::setTransformSelf(MatrixStack& stack)
 {
     if (!hasRotation())
         return;
     const QString label = shortName() + QStringLiteral(" Pre");
-    const double xm = xMid();
-    const double ym = yMid();
+    const auto [xm, ym] = middleOf(*boundary());
     stack.translate(label, xm, ym);
     stack.rotatePre(label, rotation_);
     stack.translate(label, -xm, -ym);
@@ -176,8 +190,7 @@ std::shared_ptr<const Matrix> Part::rotationMatrix(AbsGraphicContext& gc) const
 {
     if (!hasRotation())
         return Matrix::identity();
-    const double xm = xMid();
-    const double ym = yMid();
+    const auto [xm, ym] = middleOf(*boundary());
     const Matrix& m = gc.stack().cumulative();
     const double k = gc.tran().deviceScale;
     const double X = (m.a() * xm + m.c() * ym + m.e()) * k;

@@ -912,8 +912,9 @@ void VnlReaderV000::fillGroup(CoreBook& book, DocComposite& container, const Xml
     buildContents(book, *group, element);
     group->graphStyle(buildGraphStyle(styleName));
     if (isPart) {
-        // A group's rectangle follows from its members; the stored one must still be sound.
-        rectBoundary(*group, element, xName, yName);
+        // The stored rectangle, as the grouping command made it: the members lie in its
+        // coordinates, so one computed from them would move the whole group.
+        group->boundary(rectBoundary(*group, element, xName, yName));
         rotationOf(*group, element);
     }
 }

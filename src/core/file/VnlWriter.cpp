@@ -267,13 +267,15 @@ void VnlWriter::writeGroup(AbsGroup& group, const QString& kind)
     if (containerElement_)
         containerElement_->appendChild(element);
     writeGraphStyleOf(*element, group);
+    // One rectangle for all six values: a group computes it from its members on every request.
     const Boundary* b = group.boundary().get();
-    setAttribute(*element, v("x"), number(b ? b->x() : 0.0));
-    setAttribute(*element, v("x2"), number(b ? b->x2() : 0.0));
-    setAttribute(*element, svg("width"), number(b ? b->w() : 0.0));
-    setAttribute(*element, v("y"), number(b ? b->y() : 0.0));
-    setAttribute(*element, v("y2"), number(b ? b->y2() : 0.0));
-    setAttribute(*element, svg("height"), number(b ? b->h() : 0.0));
+    const auto r = b ? b->rect() : RectDouble::make(0.0, 0.0, 0.0, 0.0);
+    setAttribute(*element, v("x"), number(r->x()));
+    setAttribute(*element, v("x2"), number(r->x2()));
+    setAttribute(*element, svg("width"), number(r->w()));
+    setAttribute(*element, v("y"), number(r->y()));
+    setAttribute(*element, v("y2"), number(r->y2()));
+    setAttribute(*element, svg("height"), number(r->h()));
     groupParents_.push_back(containerElement_);
     containerElement_ = element;
 }

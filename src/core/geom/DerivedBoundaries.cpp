@@ -11,10 +11,15 @@
 
 namespace varnel {
 
+void GroupBoundary::parent(Node* p)
+{
+    DerivedRectBoundary::parent(p);
+    group_ = dynamic_cast<const GroupBoundaryOwner*>(p);
+}
+
 std::shared_ptr<CoreComposite> GroupBoundary::groupElements() const
 {
-    const auto* group = dynamic_cast<const GroupBoundaryOwner*>(owner());
-    return group ? group->groupElements() : nullptr;
+    return group_ ? group_->groupElements() : nullptr;
 }
 
 std::shared_ptr<RectDouble> GroupBoundary::rect() const
@@ -27,11 +32,13 @@ std::shared_ptr<RectDouble> GroupBoundary::rect() const
             const auto* block = dynamic_cast<const Block*>(m.get());
             if (!block)
                 continue;
-            const Boundary& b = *block->boundary();
-            const double x = b.x();
-            const double y = b.y();
-            const double x2 = b.x2();
-            const double y2 = b.y2();
+            // One rectangle per member: asking a nested group edge by edge would walk its
+            // members four times over at every level.
+            const auto edges = block->boundary()->rect();
+            const double x = edges->x();
+            const double y = edges->y();
+            const double x2 = edges->x2();
+            const double y2 = edges->y2();
             const double l = nanMin(x, x2);
             const double r = nanMax(x, x2);
             const double t = nanMin(y, y2);
@@ -51,6 +58,18 @@ std::shared_ptr<RectDouble> GroupBoundary::rect() const
         }
     }
     return RectDouble::make(left, top, right, bottom);
+}
+
+double GroupBoundary::xMid() const
+{
+    const auto r = rect();
+    return (r->x() + r->x2()) / 2.0;
+}
+
+double GroupBoundary::yMid() const
+{
+    const auto r = rect();
+    return (r->y() + r->y2()) / 2.0;
 }
 
 const PageBoundaryOwner* PageBoundary::page() const

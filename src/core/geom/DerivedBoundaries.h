@@ -50,7 +50,9 @@ public:
 };
 
 // The rectangle around a new group's members: the union of their boundaries (each normalised),
-// as the boundaries state them, with no transform; (0, 0, 0, 0) without members.
+// as the boundaries state them, with no transform; (0, 0, 0, 0) without members. Every query
+// reads each member's rectangle once, so a group costs one walk of what it holds at any depth;
+// a caller that wants several edges asks for rect() once.
 class GroupBoundary final : public DerivedRectBoundary {
 public:
     explicit GroupBoundary(Node* owner = nullptr) { parent(owner); }
@@ -58,19 +60,34 @@ public:
     // None when the owner is not a group.
     std::shared_ptr<CoreComposite> groupElements() const;
 
+    // The owner as a group is looked up when the link is set, not on every query.
+    using DerivedRectBoundary::parent;
+    void parent(Node* p) override;
+
+    using Boundary::h;
+    using Boundary::w;
     using Boundary::x;
     using Boundary::x2;
+    using Boundary::xMid;
     using Boundary::y;
     using Boundary::y2;
+    using Boundary::yMid;
     using DerivedRectBoundary::rect;
+    double h() const override { return rect()->h(); }
     std::shared_ptr<RectDouble> rect() const override;
+    double w() const override { return rect()->w(); }
     double x() const override { return rect()->x(); }
     double x2() const override { return rect()->x2(); }
+    double xMid() const override;
     double y() const override { return rect()->y(); }
     double y2() const override { return rect()->y2(); }
+    double yMid() const override;
 
     QString shortName() const override { return QStringLiteral("GroupBoundary"); }
     std::shared_ptr<CoreComponent> newClone() const override { return std::make_shared<GroupBoundary>(); }
+
+private:
+    const GroupBoundaryOwner* group_ = nullptr; // the owner, while it is a group
 };
 
 // A page's paper, shifted right and down by half the page gap. Gap and size come from the page's

@@ -127,10 +127,14 @@ void shiftBy(Part& member, double dx, double dy)
         b->moveBy(dx, dy);
         return;
     }
-    b->x(b->x() + dx);
-    b->y(b->y() + dy);
-    b->x2(b->x2() + dx);
-    b->y2(b->y2() + dy);
+    // The edges are read first, from one rectangle: each setter leaves the other edges as they
+    // are, and a group computes its rectangle anew for every edge asked.
+    const auto r = b->rect();
+    const double x = r->x(), y = r->y(), x2 = r->x2(), y2 = r->y2();
+    b->x(x + dx);
+    b->y(y + dy);
+    b->x2(x2 + dx);
+    b->y2(y2 + dy);
 }
 
 } // namespace
@@ -151,7 +155,7 @@ GroupCompOperation::GroupCompOperation(std::shared_ptr<MultiPartSelectionI> marq
     bool any = false;
     double x = 0, y = 0, x2 = 0, y2 = 0;
     for (const auto& m : members_) {
-        const auto& b = m->boundary();
+        const auto b = m->boundary()->rect(); // once: a group computes it anew for every edge
         const double l = std::min(b->x(), b->x2()), t = std::min(b->y(), b->y2());
         const double r = std::max(b->x(), b->x2()), u = std::max(b->y(), b->y2());
         x = any ? std::min(x, l) : l;

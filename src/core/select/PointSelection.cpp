@@ -403,8 +403,8 @@ void SelFramePoint::moveByFormMID(double dx, double dy, bool keepAspect)
     if (!p)
         return;
     if (isCentre()) {
-        const Boundary& b = *p->boundary();
-        moveToFormMID((b.x() + b.x2()) / 2.0 + dx, (b.y() + b.y2()) / 2.0 + dy, keepAspect);
+        const auto b = p->boundary()->rect();
+        moveToFormMID((b->x() + b->x2()) / 2.0 + dx, (b->y() + b->y2()) / 2.0 + dy, keepAspect);
         return;
     }
     moveToFormMID(xForm() + dx, yForm() + dy, keepAspect);

@@ -90,12 +90,13 @@ std::shared_ptr<RectDouble> TransientGroupBoundary::rect() const
         MatrixStack stack;
         frame->setTransformChild(stack);
         page->setTransformChild(stack);
-        const Boundary& b = *part->boundary();
+        // One rectangle per member: a group computes it anew for every edge asked.
+        const auto b = part->boundary()->rect();
         const Matrix& m = stack.cumulative();
-        const double x1 = m.mapX(b.x() + offset->dx, b.y() + offset->dy);
-        const double y1 = m.mapY(b.x() + offset->dx, b.y() + offset->dy);
-        const double x2 = m.mapX(b.x2() + offset->dx, b.y2() + offset->dy);
-        const double y2 = m.mapY(b.x2() + offset->dx, b.y2() + offset->dy);
+        const double x1 = m.mapX(b->x() + offset->dx, b->y() + offset->dy);
+        const double y1 = m.mapY(b->x() + offset->dx, b->y() + offset->dy);
+        const double x2 = m.mapX(b->x2() + offset->dx, b->y2() + offset->dy);
+        const double y2 = m.mapY(b->x2() + offset->dx, b->y2() + offset->dy);
         left = any ? std::min({ left, x1, x2 }) : std::min(x1, x2);
         right = any ? std::max({ right, x1, x2 }) : std::max(x1, x2);
         top = any ? std::min({ top, y1, y2 }) : std::min(y1, y2);
