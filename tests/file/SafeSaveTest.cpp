@@ -296,19 +296,19 @@ TEST(SafeSave, AFailedRenameIsE043AndLeavesNoTemporary)
 // --- saves running side by side ---
 
 // Run in a child process: saves builder to target and opens the file again until the time is
-// up; ends 0 when every save and every open succeeded and there were several, else non-zero.
+// up, and at least twice however slow the machine is; ends 0 when every save and every open
+// succeeded, else non-zero.
 [[noreturn]] void saveAndOpenUntil(PackageBuilder builder, const std::shared_ptr<FileDesc>& target,
     std::chrono::steady_clock::time_point end)
 {
-    int rounds = 0;
-    for (; std::chrono::steady_clock::now() < end; ++rounds) {
+    for (int rounds = 0; rounds < 2 || std::chrono::steady_clock::now() < end; ++rounds) {
         if (!builder.saveToFileZip(target))
             std::_Exit(1);
         PackageBuilder opened(nullptr, target, false);
         if (!opened.buildPackageFromVNL(std::make_shared<FakePlatformFactory>()))
             std::_Exit(2);
     }
-    std::_Exit(rounds >= 2 ? 0 : 3);
+    std::_Exit(0);
 }
 
 // Saves builder to target in a child process until it is killed.
