@@ -1,7 +1,6 @@
 #include "app/AppRig.h"
 
 #include "common/ZipFixture.h"
-#include "controls/FxPlainScrollBar.h"
 
 #include "select/Tooltip.h"
 #include "tools/Tool.h"
@@ -188,28 +187,6 @@ TEST(BookTabs, TextTurnsControlsIntoBlanksAndDoublesAmpersands)
 }
 
 // --- the bars ---
-
-struct ShareCase {
-    int visible, total;
-    bool enabled;
-    int maximum;
-};
-
-TEST(ScrollBars, ShowTheVisibleShareOfTheContent)
-{
-    QWidget parent;
-    FxPlainScrollBar bar(Qt::Horizontal, &parent);
-    for (const ShareCase& c : { ShareCase{ 800, 500, false, 0 }, ShareCase{ 400, 1000, true, 600 },
-             ShareCase{ 400, 400, false, 0 }, ShareCase{ 0, 1000, false, 0 }, ShareCase{ 1, 2147483647, true, 2147483646 } }) {
-        bar.setScrollX(0, c.visible, 0, c.total);
-        EXPECT_EQ(bar.bar()->isEnabled(), c.enabled) << c.visible << " of " << c.total;
-        EXPECT_EQ(bar.bar()->maximum(), c.maximum) << c.visible << " of " << c.total;
-        if (c.enabled) {
-            const double share = double(bar.bar()->pageStep()) / (bar.bar()->maximum() + bar.bar()->pageStep());
-            EXPECT_DOUBLE_EQ(share, double(c.visible) / c.total);
-        }
-    }
-}
 
 TEST(ScrollBars, AreEnabledPastTheCanvasAndFollowARefit)
 {

@@ -5,6 +5,7 @@
 #include "base/VarnelSettings.h"
 
 #include <QMainWindow>
+#include <QMenuBar>
 
 namespace varnel {
 
@@ -29,6 +30,12 @@ FX_VarnelFX::FX_VarnelFX(double x, double y, double width, double height)
 void FX_VarnelFX::buildUI()
 {
     buildBookArea();
+    if (!windowMenu_) {
+        // A child element, so every refresh lists the open packages anew.
+        windowMenu_ = std::make_shared<FX_WindowMenu>();
+        add(windowMenu_);
+        stage()->menuBar()->addMenu(windowMenu_->menu());
+    }
 }
 
 } // namespace varnel

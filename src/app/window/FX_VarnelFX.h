@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/FX_AppMainWindow.h"
+#include "controls/FX_WindowMenu.h"
 
 #include <memory>
 
@@ -21,8 +22,10 @@ public:
     // The stored position and outer size, as the settings file has them.
     FX_VarnelFX(double x, double y, double width, double height);
 
-    // The contents: for now the book area and the root panel.
+    // The contents: for now the book area and the root panel, and the menu bar's Window menu.
     void buildUI();
+    // None before buildUI.
+    FX_WindowMenu* windowMenu() const { return windowMenu_.get(); }
 
     // Set: the tools still being built stay out of the window.
     bool hideTools() const { return hideTools_; }
@@ -34,6 +37,7 @@ public:
     QString shortName() const override { return QStringLiteral("FX_VarnelFX"); }
 
 private:
+    std::shared_ptr<FX_WindowMenu> windowMenu_;
     bool hideTools_ = false;
     bool suppressSettingsSave_ = false;
 };

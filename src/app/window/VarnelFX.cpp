@@ -4,11 +4,13 @@
 #include "window/FirstFrame.h"
 
 #include "FX_FontManager.h"
+#include "controls/FX_Icons.h"
 
 #include "base/Loggers.h"
 #include "base/VnlFileSystem.h"
 
 #include <QFontDatabase>
+#include <QIcon>
 #include <QMainWindow>
 
 namespace varnel {
@@ -19,6 +21,7 @@ VarnelFX::~VarnelFX()
 {
     firstFrame_.reset();
     window_.reset();
+    icons_.reset();
 }
 
 void VarnelFX::start()
@@ -26,9 +29,14 @@ void VarnelFX::start()
     // 1. The launch and resources folders, written to the log with the system's parameters.
     VnlFileSystem::setLaunchDir(false);
     VnlFileSystem::logFileOsParameters();
-    // 2. (The icon registry joins here: the window and the commands take their pictures from it.)
-    // 3. The main window at its stored geometry.
+    // 2. The icons, read once: the window and the commands take their pictures from them. A
+    // missing or damaged icons folder leaves the pictures empty.
+    icons_ = std::make_unique<FX_Icons>();
+    icons_->init();
+    // 3. The main window at its stored geometry, the logo its icon.
     window_ = FX_VarnelFX::NewVarnelFX();
+    if (!icons_->logo().isNull())
+        window_->stage()->setWindowIcon(QIcon(icons_->logo()));
     // 4. Its switches, before anything reads them.
     window_->hideTools(true);
     window_->suppressSettingsSave(false);

@@ -22,6 +22,8 @@ FX_AbsAction::FX_AbsAction(AbsAppMainWindow* owner, const QString& name, std::sh
     , icon_(icon ? std::move(icon) : FX_ImageView::empty())
 {
     this->name(name);
+    // Right after the action: the boundary takes the next object id.
+    boundary(std::make_shared<FxBoundary>());
     this->code(code);
 }
 

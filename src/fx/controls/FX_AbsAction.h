@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/FX_Icons.h"
+#include "controls/FxBoundaries.h"
 #include "controls/FxOwned.h"
 
 #include "ui/AbsAppElement.h"
@@ -30,7 +31,7 @@ struct FxActionEvent {
 // Ownership: the action owns its controls (FxOwned); a tool bar or pane that shows one is its Qt
 // parent. The owner window is the window whose guard the entry point takes and which is
 // refreshed after every action; it outlives its actions, which link it plainly.
-class FX_AbsAction : public AbsAppElement {
+class FX_AbsAction : public AbsAppElement, public FxNodeOwner {
 public:
     ~FX_AbsAction() override;
 
@@ -46,8 +47,8 @@ public:
 
     // The wrapped control of the wrappers that keep it here (list, label); none for the others.
     virtual QWidget* fxControl() const { return control_.get(); }
-    // The widget a layout places; none where the action shows none.
-    virtual QWidget* fxNode() const { return control_.get(); }
+    // The widget a layout places; none where the action shows none. The boundary reads it.
+    QWidget* fxNode() const override { return control_.get(); }
     virtual void setEnabled(bool) {}
     // Whether a package is open in the owner window.
     bool bookOpen() const;

@@ -17,13 +17,15 @@
 
 namespace varnel {
 
-FX_AppBookPanel::FX_AppBookPanel(std::shared_ptr<AdapterToolFactory> tools)
+FX_AppBookPanel::FX_AppBookPanel(std::shared_ptr<AdapterToolFactory> tools, AbsAppMainWindow* window)
     : grid_(new QWidget)
     , canvas_(new FX_VnlCanvas(this, grid_.get()))
-    , xBar_(Qt::Horizontal, grid_.get())
-    , yBar_(Qt::Vertical, grid_.get())
+    , xBar_(std::make_shared<FX_AppScrollBar>(window, QStringLiteral("X Scroll"), 320, std::nullopt, Qt::Horizontal))
+    , yBar_(std::make_shared<FX_AppScrollBar>(window, QStringLiteral("Y Scroll"), 321, std::nullopt, Qt::Vertical))
     , tab_(std::nullopt, this)
 {
+    xBar_->parent(this);
+    yBar_->parent(this);
     name(QStringLiteral("AppBookPanel"));
     boundary(std::make_shared<FX_BookPanelBoundary>());
     toolFactory(std::move(tools));
@@ -36,8 +38,8 @@ FX_AppBookPanel::FX_AppBookPanel(std::shared_ptr<AdapterToolFactory> tools)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(canvas_, 0, 0);
-    layout->addWidget(xBar_.bar(), 1, 0);
-    layout->addWidget(yBar_.bar(), 0, 1);
+    layout->addWidget(xBar_->scrollBar(), 1, 0);
+    layout->addWidget(yBar_->scrollBar(), 0, 1);
     layout->setColumnStretch(0, 1);
     layout->setRowStretch(0, 1);
 }
@@ -47,12 +49,14 @@ FX_AppBookPanel::~FX_AppBookPanel()
     // The grid goes on the next pass of the event loop; until then its canvas reaches nobody.
     if (canvas_)
         canvas_->detachPanel();
+    xBar_->parent(nullptr);
+    yBar_->parent(nullptr);
 }
 
 std::shared_ptr<FX_AppBookPanel> FX_AppBookPanel::newBookPanelFor(
     const FX_AppMainWindow& window, std::shared_ptr<CoreBook> book)
 {
-    auto panel = std::make_shared<FX_AppBookPanel>(window.toolFactory());
+    auto panel = std::make_shared<FX_AppBookPanel>(window.toolFactory(), const_cast<FX_AppMainWindow*>(&window));
     AbsAppBookPanel::newBookPanelFor(*panel, std::move(book));
     if (const CoreBook* b = panel->book())
         panel->tab_.text(b->name());

@@ -4,7 +4,7 @@
 #include "FX_VnlCanvas.h"
 #include "controls/FxBoundaries.h"
 #include "controls/FxOwnedWidget.h"
-#include "controls/FxPlainScrollBar.h"
+#include "controls/FX_AppScrollBar.h"
 
 #include "ui/AbsAppBookPanel.h"
 
@@ -23,12 +23,14 @@ class FX_AppMainWindow;
 // the X bar below it and the Y bar beside it; the empty corner cell shows the grid. The grid is
 // the panel's tab page in its package panel's tab pane and never moves elsewhere.
 //
-// Ownership: the panel owns its grid (FxOwnedWidget); canvas and bars are the grid's children.
+// Ownership: the panel owns its grid (FxOwnedWidget) and its two bar elements; canvas and bar
+// widgets are the grid's children.
 // The canvas's link back to the panel is cut when the panel dies.
 class FX_AppBookPanel final : public AbsAppBookPanel, public FxNodeOwner {
 public:
-    // An empty panel whose tools come from the factory; the book follows (newBookPanelFor).
-    explicit FX_AppBookPanel(std::shared_ptr<AdapterToolFactory> tools);
+    // An empty panel whose tools come from the factory; the book follows (newBookPanelFor). Its
+    // scroll bars run their pans through the window's facade.
+    FX_AppBookPanel(std::shared_ptr<AdapterToolFactory> tools, AbsAppMainWindow* window);
     ~FX_AppBookPanel() override;
 
     // A panel for an existing book, its tools from the window's factory.
@@ -36,8 +38,8 @@ public:
 
     QWidget* fxNode() const override { return grid_.get(); }
     FX_VnlCanvas* canvas() const { return canvas_.data(); }
-    QScrollBar* xBar() const { return xBar_.bar(); }
-    QScrollBar* yBar() const { return yBar_.bar(); }
+    QScrollBar* xBar() const { return xBar_->scrollBar(); }
+    QScrollBar* yBar() const { return yBar_->scrollBar(); }
     // The tab: its text the book's name (as last refreshed), its panel this one.
     FX_Tab& tab() { return tab_; }
     const FX_Tab& tab() const { return tab_; }
@@ -47,8 +49,10 @@ public:
     double bookCanvas_h() const override;
     double w() const override;
     double h() const override;
-    AbsAppScrollBar* xScrollBar() const override { return &xBar_; }
-    AbsAppScrollBar* yScrollBar() const override { return &yBar_; }
+    AbsAppScrollBar* xScrollBar() const override { return xBar_.get(); }
+    AbsAppScrollBar* yScrollBar() const override { return yBar_.get(); }
+    FX_AppScrollBar& xAppScrollBar() const { return *xBar_; }
+    FX_AppScrollBar& yAppScrollBar() const { return *yBar_; }
 
     // The pending area painted into the backing image, then that area of the canvas updated.
     void paintCanvas_FX() override;
@@ -61,8 +65,9 @@ protected:
 private:
     FxOwnedWidget<QWidget> grid_;
     QPointer<FX_VnlCanvas> canvas_;
-    mutable FxPlainScrollBar xBar_;
-    mutable FxPlainScrollBar yBar_;
+    // "X Scroll" and "Y Scroll", with the panel as their parent element.
+    std::shared_ptr<FX_AppScrollBar> xBar_;
+    std::shared_ptr<FX_AppScrollBar> yBar_;
     FX_Tab tab_;
 };
 

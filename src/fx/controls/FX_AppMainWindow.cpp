@@ -244,6 +244,11 @@ void FX_AppMainWindow::exitApp()
 
 // --- widgets ---
 
+QWidget* FX_AppMainWindow::mainWindowWidget() const
+{
+    return stage_.get();
+}
+
 QSize FX_AppMainWindow::centreSize() const
 {
     return bookArea_ && bookArea_->isVisible() ? bookArea_->size() : QSize(0, 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/FX_AbsAppDialog.h"
 #include "controls/FxBoundaries.h"
 
 #include "ui/AbsAppComposite.h"
@@ -35,7 +36,7 @@ class VarnelSettings;
 // children, the root panel first. Teardown runs in this order: the ticker is stopped and joined,
 // the package panels are closed (each drops its undo list first), the element children go, then
 // the widgets.
-class FX_AppMainWindow : public AbsAppMainWindow, public AbsAppComposite, public FxNodeOwner {
+class FX_AppMainWindow : public AbsAppMainWindow, public AbsAppComposite, public FxNodeOwner, public FX_WindowHostI {
 public:
     static constexpr int frameAllowanceW = 16;
     static constexpr int frameAllowanceH = 39;
@@ -66,6 +67,8 @@ public:
 
     // --- widgets ---
     QMainWindow* stage() const { return stage_.get(); }
+    // The stage: the window dialogs and tool bars belong to.
+    QWidget* mainWindowWidget() const override;
     QWidget* rootGrid() const { return rootGrid_; }
     QGridLayout* rootGridLayout() const { return rootGridLayout_; }
     QWidget* bookArea() const { return bookArea_; }

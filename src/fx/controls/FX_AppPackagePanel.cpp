@@ -185,7 +185,7 @@ void FX_AppPackagePanel::forcePaintTab()
 
 std::shared_ptr<AbsAppBookPanel> FX_AppPackagePanel::makeBookPanel()
 {
-    return std::make_shared<FX_AppBookPanel>(tools_);
+    return std::make_shared<FX_AppBookPanel>(tools_, win());
 }
 
 int FX_AppPackagePanel::getTabIndex(const FX_Tab& tab) const

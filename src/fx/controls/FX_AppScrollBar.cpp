@@ -72,13 +72,14 @@ void FX_AppScrollBar::setScrollX(int32_t value, int32_t visible, int32_t minimum
     // The blocker also keeps the value changes below from reaching anything else.
     const QSignalBlocker quiet(bar);
     bar->setEnabled(false);
-    if (total > visible) {
-        const int64_t span = static_cast<int64_t>(total) - visible;
-        const auto clamp = [](int64_t n) {
-            return static_cast<int>(std::clamp<int64_t>(n, 0, std::numeric_limits<int>::max()));
-        };
-        bar->setRange(minimum, clamp(span));
-        bar->setPageStep(clamp(visible));
+    // In 64 bits: the numbers come from views of any size.
+    const int64_t span = static_cast<int64_t>(total) - visible;
+    if (span <= 0 || visible <= 0) {
+        // No range: the thumb fills the track, as nothing is out of view.
+        bar->setRange(0, 0);
+    } else {
+        bar->setRange(minimum, static_cast<int>(std::min<int64_t>(span, std::numeric_limits<int>::max())));
+        bar->setPageStep(visible);
         bar->setValue(value);
         bar->setEnabled(true);
     }

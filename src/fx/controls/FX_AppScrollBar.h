@@ -40,9 +40,10 @@ public:
     int32_t axisCode() const { return axisCode_; }
     bool newScroll() const { return newScroll_; }
 
-    // With everything visible (total ≤ visible) the bar is disabled and keeps its range; else its
-    // range runs from minimum to total − visible, its page is the visible length (so the thumb
-    // covers visible / total of the track), and it shows value.
+    // With everything visible (total ≤ visible, or nothing visible) the bar is disabled with an
+    // empty range, so the thumb fills the track; else its range runs from minimum to
+    // total − visible, its page is the visible length (so the thumb covers visible / total of the
+    // track), and it shows value.
     void setScrollX(int32_t value, int32_t visible, int32_t minimum, int32_t total) override;
     void addXListeners() { listening_ = true; }
     void removeXListeners() { listening_ = false; }

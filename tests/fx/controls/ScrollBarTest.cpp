@@ -1,9 +1,8 @@
 #include "ControlFixtures.h"
+#include "common/ScrollBarProbe.h"
 
 #include "controls/FX_AppScrollBar.h"
 
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -31,23 +30,7 @@ struct Bar {
     }
     QScrollBar* bar() const { return x->scrollBar(); }
     // The middle of the thumb.
-    QPoint thumb() const
-    {
-        QStyleOptionSlider option;
-        option.initFrom(bar());
-        option.orientation = bar()->orientation();
-        option.minimum = bar()->minimum();
-        option.maximum = bar()->maximum();
-        option.sliderPosition = bar()->sliderPosition();
-        option.sliderValue = bar()->value();
-        option.pageStep = bar()->pageStep();
-        option.singleStep = bar()->singleStep();
-        option.upsideDown = false;
-        return bar()
-            ->style()
-            ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar())
-            .center();
-    }
+    QPoint thumb() const { return scrollBarPart(*bar(), QStyle::SC_ScrollBarSlider).center(); }
     // Press on the thumb, five moves of step pixels, release.
     void drag(int step)
     {
@@ -70,20 +53,28 @@ TEST(ScrollBar, SetsTheRangeAsTheVisibleShareOfTheContent)
     };
     const Case cases[] = {
         { 300, 500, 2000, true, 0, 1500, 500, 300 },
-        { 0, 500, 500, false, 0, 1500, 500, 300 }, // all visible: the range stays
-        { 0, 500, 0, false, 0, 1500, 500, 300 },
+        { 0, 500, 500, false, 0, 0, 500, 0 }, // all visible: the thumb fills the track
+        { 0, 500, 0, false, 0, 0, 500, 0 },
         { 40, 100, 1000, true, 0, 900, 100, 40 },
-        { 5, -2000000000, 2000000000, true, 0, 2147483647, 0, 5 },
+        { 0, 800, 500, false, 0, 0, 100, 0 },
+        { 0, 400, 1000, true, 0, 600, 400, 0 },
+        { 0, 0, 1000, false, 0, 0, 400, 0 }, // nothing visible yet
+        { 5, -2000000000, 2000000000, false, 0, 0, 400, 0 },
+        { 7, 1, 2147483647, true, 0, 2147483646, 1, 7 },
     };
     Bar b;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.total);
+        SCOPED_TRACE(QStringLiteral("%1 of %2").arg(c.visible).arg(c.total).toStdString());
         b.x->setScrollX(c.value, c.visible, 0, c.total);
         EXPECT_EQ(b.bar()->isEnabled(), c.enabled);
         EXPECT_EQ(b.bar()->minimum(), c.minimum);
         EXPECT_EQ(b.bar()->maximum(), c.maximum);
         EXPECT_EQ(b.bar()->pageStep(), c.page);
         EXPECT_EQ(b.bar()->value(), c.shown);
+        // The thumb's share of the track is the visible share of the content.
+        if (c.enabled) {
+            EXPECT_DOUBLE_EQ(double(c.page) / (double(c.maximum) + c.page), double(c.visible) / c.total);
+        }
     }
     // The view's own settings start nothing.
     EXPECT_TRUE(b.window.facade.calls.isEmpty());
