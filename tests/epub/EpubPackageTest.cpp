@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace varnel {
 namespace {
 
@@ -164,7 +166,8 @@ TEST(EpubPackage, ACoverWhosePictureIsNotStoredNamesNoItem)
     GoldenRig rig;
     ASSERT_TRUE(rig.saved);
     const QString id = fixedId("image", 1);
-    rig.book->pageFrameAt(0)->add(framed(CoreImage::vnlNew(std::make_shared<FakePlatformImage>(), id), id, 0, 0, 10, 10));
+    // A part whose boundary is not finite is not written, so its picture is never stored.
+    rig.book->pageFrameAt(0)->add(framed(CoreImage::vnlNew(std::make_shared<FakePlatformImage>(), id), id, NAN, 0, 10, 10));
     ASSERT_TRUE(rig.exportAs(epub3));
     const QString opf = rig.entry(epub3, QStringLiteral("package.opf"));
     EXPECT_TRUE(opf.contains(QLatin1String("<meta name=\"cover\" content=\"\"/>"))) << opf.toStdString();
