@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace {
@@ -154,6 +156,44 @@ TEST(PageImages, AreClippedAndStoredOnce)
     EXPECT_TRUE(page.contains(QLatin1String("clip-path=\"url(#imageI)\" xlink:href")));
     const QString opf = rig.entry(ExportFlavour::Epub3, QStringLiteral("package.opf"));
     EXPECT_EQ(opf.count(QLatin1String("images/imageI.png")), 1) << opf.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST(PageText, WritesEachWordAtItsLaidOutPositionAndClipsOverflowingText)
+{
+    struct Case {
+        double x2;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { 207.2,
+            "<g varnel:type=\"cell\" stroke-opacity=\"0\"><rect x=\"72.000\" width=\"2000.000\" y=\"72.000\" "
+            "height=\"200.000\" stroke-width=\"0.0\" stroke=\"#000000\" fill=\"#FFFFFF\" fill-opacity=\"1.0\"/>"
+            "<g varnel:type=\"text-canvas\"><g varnel:type=\"line\"><text x=\"72.000\" y=\"162.000\">Hello</text>"
+            "<text x=\"402.000\" y=\"162.000\">world</text></g></g></g>" },
+        { 57.2,
+            "<g varnel:type=\"cell\" stroke-opacity=\"0\"><rect x=\"72.000\" width=\"500.000\" y=\"72.000\" "
+            "height=\"200.000\" stroke-width=\"0.0\" stroke=\"#000000\" fill=\"#FFFFFF\" fill-opacity=\"1.0\"/>"
+            "<defs><clipPath id=\"cellA\"><rect x=\"72.000\" width=\"500.000\" y=\"72.000\" height=\"200.000\"/>"
+            "</clipPath></defs><g varnel:type=\"text-canvas\" clip-path=\"url(#cellA)\"><g varnel:type=\"line\">"
+            "<text x=\"72.000\" y=\"162.000\">Hello</text></g><g varnel:type=\"line\"><text x=\"72.000\" "
+            "y=\"312.000\">world</text></g></g></g>" },
+    };
+    for (const Case& c : cases) {
+        PageRig rig;
+        auto cell = Cell::brandNew(7.2, 7.2, c.x2, 27.2);
+        cell->identifier(QStringLiteral("cellA"));
+        cell->graphStyle(GraphStyle::newGraphStyle(rgb(255, 255, 255), rgb(0, 0, 0), 0.0, 1.0));
+        rig.page().add(cell);
+        fillCell(*cell, QStringLiteral("Hello world"));
+        cell->shift33();
+        QString page = rig.page1();
+        page.replace(QRegularExpression(QStringLiteral(">\\s+<")), QStringLiteral("><"));
+        EXPECT_TRUE(page.contains(QLatin1String(c.expected))) << c.x2 << "\n" << page.toStdString();
+    }
 }
 
 } // namespace
