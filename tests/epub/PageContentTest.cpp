@@ -197,3 +197,22 @@ TEST(PageText, WritesEachWordAtItsLaidOutPositionAndClipsOverflowingText)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PageClips, HaveIdsUniqueInThePageDocument)
+{
+    PageRig rig;
+    for (const char* id : { "same", "same", "page0001" }) {
+        auto image = picture(QString::fromLatin1(id), 10, 20, 30, 35);
+        image->clip(placed(RectPart::brandNew(0, 0, 1, 1), 12, 22, 28, 33));
+        rig.page().add(image);
+    }
+    const QString page = rig.page1();
+    for (const char* id : { "same", "same-2", "page0001-2" }) {
+        EXPECT_TRUE(page.contains(QStringLiteral("<clipPath id=\"%1\">").arg(QLatin1String(id)))) << id;
+        EXPECT_TRUE(page.contains(QStringLiteral("clip-path=\"url(#%1)\"").arg(QLatin1String(id)))) << id;
+    }
+}
+
+} // namespace
