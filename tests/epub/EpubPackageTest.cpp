@@ -1,5 +1,6 @@
 #include "epub/ExportFixtures.h"
 #include "file/SampleDocument.h"
+#include "common/RealCells.h"
 
 #include "draw/AbsExtFont.h"
 #include "epub/AbsEPUB3Writer.h"
@@ -9,6 +10,8 @@
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace varnel {
 namespace {
@@ -164,7 +167,8 @@ TEST(EpubPackage, ACoverWhosePictureIsNotStoredNamesNoItem)
     GoldenRig rig;
     ASSERT_TRUE(rig.saved);
     const QString id = fixedId("image", 1);
-    rig.book->pageFrameAt(0)->add(framed(CoreImage::vnlNew(std::make_shared<FakePlatformImage>(), id), id, 0, 0, 10, 10));
+    // A part whose boundary is not finite is not written, so its picture is never stored.
+    rig.book->pageFrameAt(0)->add(framed(CoreImage::vnlNew(std::make_shared<FakePlatformImage>(), id), id, NAN, 0, 10, 10));
     ASSERT_TRUE(rig.exportAs(epub3));
     const QString opf = rig.entry(epub3, QStringLiteral("package.opf"));
     EXPECT_TRUE(opf.contains(QLatin1String("<meta name=\"cover\" content=\"\"/>"))) << opf.toStdString();
@@ -458,6 +462,69 @@ TEST(EpubRoad, BuildsSafeFileNamesFromBookNames)
     EXPECT_EQ(buildExportFileName(QStringLiteral("q"), 0.1f, QStringLiteral("KF8")), QStringLiteral("q-0.1-KF8"));
     // A lone surrogate is no character of a file name.
     EXPECT_EQ(buildExportFileName(QString(QChar(0xd800)), 0.0f, QStringLiteral("KF8")), QStringLiteral("_-0.0-KF8"));
+}
+
+TEST(EpubFaces, TheBookFontIsDeclaredOnTheFirstPageAndNamedByOneToken)
+{
+    FaceRig rig;
+    ASSERT_TRUE(rig.saved);
+    const QByteArray bytes("the face's bytes");
+    rig.userFace(QStringLiteral("Tinos Regular"), QStringLiteral("Tinos Regular.ttf"), &bytes);
+    rig.start();
+    ASSERT_TRUE(rig.finish());
+    const QString page = QString::fromUtf8(entryBytes(rig.output, QStringLiteral("pages/page0001.xhtml")).value_or(""));
+    EXPECT_TRUE(page.contains(QLatin1String(
+        "<style>@font-face {font-family:Tinos_Regular;src: url(../fonts/Tinos_Regular.ttf);}  </style>")))
+        << page.toStdString();
+    EXPECT_TRUE(page.contains(QLatin1String("font-family=\"Tinos_Regular\"")));
+
+    auto& writer = static_cast<AbsEPUB3Writer&>(*rig.writer);
+    const std::pair<const char*, const char*> tokens[] = {
+        { "Tinos Regular", "Tinos_Regular" },
+        { "Tinos_Regular", "Tinos_Regular_2" }, // clashes with the first
+        { "My;}body{display:none}x{", "My__body_display_none_x_" },
+        { "3D_Font", "_3D_Font" },
+        { "-x", "_-x" },
+        { "", "_" },
+        { "Tinos Regular", "Tinos_Regular" }, // the same token again
+    };
+    for (const auto& [name, token] : tokens)
+        EXPECT_EQ(writer.fontToken(QString::fromUtf8(name)), QString::fromLatin1(token)) << name;
+}
+
+TEST(EpubCheck, AcceptsPagesWithShapesTextAndPicturesInBothFlavours)
+{
+    if (!haveEpubcheck())
+        GTEST_SKIP() << "epubcheck is not installed";
+    for (const auto flavour : { epub3, kf8 }) {
+        GoldenRig rig;
+        ASSERT_TRUE(rig.saved);
+        CorePage& page = *rig.book->pageFrameAt(0);
+        auto rect = framed(RectPart::brandNew(0, 0, 1, 1), QStringLiteral("same"), 10, 20, 110, 70);
+        rect->rotation(30);
+        page.add(rect);
+        page.add(framed(EllipsePart::brandNew(0, 0, 1, 1), QStringLiteral("e"), 5, 5, 15.5, 25));
+        page.add(framed(std::make_shared<LinePart>(), QStringLiteral("l"), 0, 0, 100, 100));
+        page.add(twoSubpaths(QStringLiteral("p")));
+        for (const double x2 : { 400.0, 40.0 }) {
+            auto cell = Cell::brandNew(20, 100, x2, 120);
+            cell->identifier(QStringLiteral("same"));
+            page.add(cell);
+            fillCell(*cell, QStringLiteral("Hello <world> & more words to wrap"));
+            cell->shift33();
+        }
+        for (int n = 0; n < 2; ++n) {
+            auto image = framed(CoreImage::vnlNew(std::make_shared<FakePlatformImage>(), QStringLiteral("imageA")),
+                QStringLiteral("imageA"), 200, 200, 300, 260);
+            image->clip(framed(RectPart::brandNew(0, 0, 1, 1), QStringLiteral("c"), 210, 210, 290, 250));
+            rig.book->pageFrameAt(2)->add(image);
+        }
+        ASSERT_TRUE(rig.exportAs(flavour));
+        EXPECT_VALID(rig.exportPath(flavour));
+        const auto names = entryNames(rig.exportPath(flavour));
+        ASSERT_TRUE(names);
+        EXPECT_EQ(names->filter(QStringLiteral("images/")), QStringList { QStringLiteral("images/imageA.png") });
+    }
 }
 
 #undef EXPECT_VALID

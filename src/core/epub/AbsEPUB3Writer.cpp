@@ -7,6 +7,7 @@
 #include "doc/CoreBook.h"
 #include "doc/CoreImage.h"
 #include "doc/CorePage.h"
+#include "style/TextStyle.h"
 #include "draw/AbsExtFont.h"
 #include "epub/ExportSpecsReader.h"
 #include "epub/FlavourWriters.h"
@@ -427,14 +428,23 @@ void AbsEPUB3Writer::saveNav()
 
 // --- the pages ---
 
-void AbsEPUB3Writer::writePage(CorePage&)
+void AbsEPUB3Writer::writePage(CorePage& page)
 {
     pageSvg_ = element(VnlNamespaces::svg(), "svg");
     pageSvg_->addNameSpaceDeclaration(VnlNamespaces::varnel());
     setAttribute(*pageSvg_, in(VnlNamespaces::varnel(), "type"), QStringLiteral("page"));
     if (bookElement_)
         bookElement_->appendChild(pageSvg_);
+    VnlXmlElement& background = child(*pageSvg_, VnlNamespaces::svg(), "rect");
+    attr(background, "x", QStringLiteral("0"));
+    attr(background, "y", QStringLiteral("0"));
+    attr(background, "width", Util::doubleToString(pageWidthMargined(), exportSpec_.precision));
+    attr(background, "height", Util::doubleToString(pageHeightMargined(), exportSpec_.precision));
+    addGraphStyleAttributesToSVG(
+        background, 0.0, VnlColor(0, 0, 0, 255), page.fillColorPage(), page.opacityPage());
     currentParent_ = pageSvg_;
+    // The page-break span's id is the page document's first id.
+    pageIds_ = { QString::asprintf("page%04lld", static_cast<long long>(page.pageNumber() + 1)) };
 }
 
 void AbsEPUB3Writer::writePageEnd(CorePage& page)
@@ -452,11 +462,17 @@ void AbsEPUB3Writer::writePageEnd(CorePage& page)
     VnlXmlElement& head = child(*html, xhtml, "head");
     child(head, xhtml, "title").setText(name);
     VnlXmlElement& meta = child(head, xhtml, "meta");
+    // The book's font is declared on the page that first names it, the first one included.
+    const TextStyle* bookStyle = book_ ? book_->cellStyle().get() : nullptr;
+    if (bookStyle && bookStyle->fontName() != Inherit::fontName)
+        useFont(bookStyle->fontName());
+    addFontFaceSVGDeclaration(head);
     VnlXmlElement& body = child(*html, xhtml, "body");
     if (pageSvg_->parent())
         pageSvg_->parent()->removeChild(pageSvg_.get());
     pageDocument_ = std::make_unique<VnlXmlDocument>();
     pageDocument_->setRoot(html);
+    addTextStyleAttributesToSVG(bookStyle, *pageSvg_);
     auto outer = defaultRoot(svg, "svg");
     outer->addNameSpaceDeclaration(VnlNamespaces::xml());
     addMetaBookPageAttributes(meta, *outer, *pageSvg_);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -14,7 +15,13 @@
 
 namespace varnel {
 
+class Block;
 class CorePage;
+class Part;
+class RectDouble;
+class TextStyle;
+class VisibleLine;
+class VnlColor;
 class VnlXmlDocument;
 class VnlXmlElement;
 
@@ -53,22 +60,26 @@ public:
     void writeBook(CoreBook& book) override;
     void writeBookEnd(CoreBook& book) override;
     void writeBookStart(CoreBook&) override { }
-    void writeCell(Cell&) override { }
+    void writeCell(Cell& cell) override;
+    // Check boxes and radio groups do not appear in exported pages.
     void writeCheckBox(CheckBox&) override { }
-    void writeCloseSegment(const CloseSegment&) override { }
-    void writeCubicSegment(const CubicSegment&) override { }
-    void writeEllipse(EllipsePart&) override { }
+    void writeCloseSegment(const CloseSegment& segment) override;
+    void writeCubicSegment(const CubicSegment& segment) override;
+    void writeEllipse(EllipsePart& ellipse) override;
+    // Groups write no element: their members go straight into the page at their page positions.
     void writeGroup(AbsGroup&, const QString&) override { }
-    void writeImage(CoreImage&) override { }
-    void writeLine(LinePart&) override { }
-    void writeLineSegment(const LineSegment&) override { }
-    void writeMoveSegment(const MoveSegment&) override { }
+    void writeImage(CoreImage& image) override;
+    void writeLine(LinePart& line) override;
+    using XMLWriterI::writeLine;
+    void writeLine(VisibleLine& line);
+    void writeLineSegment(const LineSegment& segment) override;
+    void writeMoveSegment(const MoveSegment& segment) override;
     void writePage(CorePage& page) override;
     void writePageEnd(CorePage& page) override;
-    void writePath(Path&) override { }
-    void writeQuadSegment(const QuadSegment&) override { }
-    void writeRectPart(RectPart&) override { }
-    void writeTextCanvas(TextCanvas&) override { }
+    void writePath(Path& path) override;
+    void writeQuadSegment(const QuadSegment& segment) override;
+    void writeRectPart(RectPart& rect) override;
+    void writeTextCanvas(TextCanvas& canvas) override;
 
     // --- the zip side ---
     // The faces are listed in the package document at the book's end, so this adds nothing.
@@ -91,6 +102,15 @@ public:
     static QString IntegerToRomanNumeral(int64_t n);
 
     const ExportSpec& exportSpec() const { return exportSpec_; }
+
+    // --- number texts: value × globalScale with that many decimals ---
+    QString doubleToString(double value, int decimals) const;
+    QString doubleToStringFontSize(double value, int decimals) const { return doubleToString(value, decimals); }
+    QString doubleToStringStrokeWidth(double value, int decimals) const { return doubleToString(value, decimals); }
+    double pageWidthMargined() const { return exportSpec_.pageWidth * exportSpec_.globalScale; }
+    double pageHeightMargined() const { return exportSpec_.pageHeight * exportSpec_.globalScale; }
+    // The CSS and SVG name of a font: one identifier token per font name, the same on every page.
+    QString fontToken(const QString& fontName);
     bool embedFonts() const { return embedFonts_; }
     void embedFonts(bool on) { embedFonts_ = on; }
 
@@ -135,6 +155,28 @@ private:
     void saveNav();
     void savePackageOPF();
     void savePageToZip(const QString& fileName);
+
+    // --- the page content ---
+    // Takes the part's page offset; false for a part off any page, which is not written.
+    bool enterPart(Block& part);
+    QString posX(double x) const;
+    QString posY(double y) const;
+    QString length(double l) const { return doubleToString(l, exportSpec_.precision); }
+    QString angle(double degrees) const;
+    std::shared_ptr<VnlXmlElement> appendSvg(VnlXmlElement& parent, const char* local);
+    void writeBoundary(VnlXmlElement& element, const RectDouble& rect);
+    void writeRotationTransform(VnlXmlElement& element, const Part& part);
+    void addGraphStyleAttributesToSVG(VnlXmlElement& element, double lineThickness, const std::optional<VnlColor>& line,
+        const std::optional<VnlColor>& fill, double opacity);
+    void addPartGraphStyle(VnlXmlElement& element, const Part& part);
+    void addTextStyleAttributesToSVG(const TextStyle* style, VnlXmlElement& element);
+    void addFontFaceSVGDeclaration(VnlXmlElement& head);
+    // id, or the first of "id-2", "id-3", ... not yet used in this page document.
+    QString unusedPageId(const QString& id);
+    void addClipRect(VnlXmlElement& parent, const QString& id, const RectDouble& rect);
+    void addPoint(double x, double y);
+    // The picture's item, when the last store wrote its entry.
+    void addToManifestImage(CoreImage& image);
     // Prints a document into an entry; false (after E029 when the printing failed) otherwise.
     bool saveDocument(const VnlXmlDocument& document, const QString& entryName);
     // id, or the first of "id-2", "id-3", ... not yet used in the package document.
@@ -157,6 +199,15 @@ private:
     std::shared_ptr<VnlXmlElement> bookElement_;
     std::shared_ptr<VnlXmlElement> pageSvg_;
     std::shared_ptr<VnlXmlElement> currentParent_;
+    std::shared_ptr<VnlXmlElement> lastElement_;       // the cell group just written
+    std::shared_ptr<VnlXmlElement> currentTextCanvas_; // the cell's text-canvas group
+    std::shared_ptr<VnlXmlElement> overflowClipTarget_; // where the next canvas refers to its clip
+    QString overflowClipId_;
+    double offsetX_ = 0.0; // the page offset of the part being written
+    double offsetY_ = 0.0;
+    std::set<QString> pageIds_;              // ids used in the page document being written
+    std::map<QString, QString> fontTokens_;  // by font name
+    std::set<QString> takenFontTokens_;
     ExportSpec exportSpec_;
     CorePage* currentPage_ = nullptr;
     bool embedFonts_ = false;
