@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace varnel::testing {
 namespace {
 
@@ -154,6 +156,38 @@ TEST_F(RealPage, PaintsOnlyWithinTheDamage)
     EXPECT_EQ(at(image, 60, 60), white); // the rectangle outside the damage: not painted
     EXPECT_EQ(at(image, 329, 109), white);
     keepIfFailed(image, QStringLiteral("page-damage"));
+}
+
+// A small repaint, as a drag step makes, must give the pixels a whole repaint gives there: areas
+// just clear of a part's stroke, across its edge, over the turned rectangle's corner, the text and
+// the hairline.
+TEST_F(RealPage, ASmallRepaintMatchesTheWholeRepaintWithinItsArea)
+{
+    const QImage whole = paint(RectDouble(0, 0, 660, 840));
+    const struct {
+        const char* name;
+        RectDouble area;
+    } cases[] = {
+        { "right of the rectangle's stroke", RectDouble(211, 60, 261, 110) },
+        { "across the rectangle's edge", RectDouble(205, 130, 255, 180) },
+        { "touching the stroke", RectDouble(210, 20, 240, 50) },
+        { "the turned corner", RectDouble(420, 190, 470, 240) },
+        { "the quadratic curve", RectDouble(190, 200, 240, 250) },
+        { "the hairline", RectDouble(300, 240, 350, 290) },
+        { "the text", RectDouble(60, 345, 110, 395) },
+        { "between parts, half units", RectDouble(230.5, 165.5, 280.5, 215.5) },
+        { "outside the page", RectDouble(560, 700, 660, 840) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage part = paint(c.area);
+        int differing = 0;
+        for (int y = int(std::ceil(c.area.y())); y < int(c.area.y2()); ++y)
+            for (int x = int(std::ceil(c.area.x())); x < int(c.area.x2()); ++x)
+                differing += !(at(part, x, y) == at(whole, x, y));
+        EXPECT_EQ(differing, 0);
+        keepIfFailed(part, QStringLiteral("page-small-repaint"));
+    }
 }
 
 } // namespace

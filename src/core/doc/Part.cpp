@@ -274,8 +274,32 @@ void Part::adjustToPage(const Block& other)
 
 // --- single parts ---
 
+namespace {
+
+// Display units around a part's outer rectangle within which the full paint may still find
+// something to draw (it grows the rectangle by one while outlines are shown).
+constexpr double cullMargin = 2.0;
+
+} // namespace
+
+bool SinglePart::outsideDamaged(AbsGraphicContext& gc, const RectDouble& damaged) const
+{
+    // Aids are drawn even for a part outside the area (guides run across the page), and a
+    // rotated part's box is found only through its rotation: both take the full path.
+    if (hasRotation() || (gc.isDisplayMode() && (gc.partGuidline() || gc.outline())))
+        return false;
+    const auto outer = boundary()->rectOuterNormDispStacked(gc.tran(), gc.stack());
+    // Comparisons with NaN are false, so a part whose box is not a number is not passed over here.
+    return outer->x2() + cullMargin <= damaged.x() || outer->x() - cullMargin >= damaged.x2()
+        || outer->y2() + cullMargin <= damaged.y() || outer->y() - cullMargin >= damaged.y2();
+}
+
 void SinglePart::paint(AbsGraphicContext& gc, const RectDouble& damaged)
 {
+    // Most parts of a busy page lie outside a small repaint: they are passed over before the
+    // walks up to the page and the view. Everything they would draw falls outside the clip.
+    if (outsideDamaged(gc, damaged))
+        return;
     // A part off any page, or on a placeholder page, paints nothing: no aids around it either.
     const CorePage* on = page();
     if (!on || on->placeholder())

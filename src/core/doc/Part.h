@@ -131,6 +131,11 @@ public:
     // The outer display rectangle, grown by 1 while outlines are shown; the whole panel while
     // part guides or chain links are shown.
     void repaint() override;
+
+private:
+    // True when the part lies clear of damaged and would draw nothing there: no rotation, no
+    // aids shown, and its outer display rectangle (with a margin) away from the area.
+    bool outsideDamaged(AbsGraphicContext& gc, const RectDouble& damaged) const;
 };
 
 } // namespace varnel

@@ -27,12 +27,9 @@ void FrameBoundary::parent(Node* p)
 
 FrameBoundary::Edges FrameBoundary::edges() const
 {
-    Edges e {};
-    e.x = inner_->x();
-    e.y = inner_->y();
-    e.x2 = inner_->x2();
-    e.y2 = inner_->y2();
-    return e;
+    // One rectangle for all four edges: a path's geometry finds its box anew for each edge.
+    const auto r = inner_->rect();
+    return Edges { r->x(), r->y(), r->x2(), r->y2() };
 }
 
 double FrameBoundary::lineThickness() const

@@ -103,7 +103,7 @@ private:
     struct Edges {
         double x, y, x2, y2;
     };
-    Edges edges() const; // asked of the geometry in the order x, y, x2, y2
+    Edges edges() const; // from one rectangle of the geometry
 
     std::shared_ptr<Boundary> inner_;
     double factor_ = 0.5;

@@ -79,7 +79,8 @@ SubPath::~SubPath()
 
 std::shared_ptr<PathSegment> SubPath::segment(int i) const
 {
-    return std::dynamic_pointer_cast<PathSegment>(segments_->get(i));
+    // appendSegment is the only way in, so every member is a segment.
+    return std::static_pointer_cast<PathSegment>(segments_->get(i));
 }
 
 void SubPath::appendSegment(std::shared_ptr<PathSegment> s)
