@@ -1,4 +1,5 @@
 #include "app/AppRig.h"
+#include "ui/FacadeFixtures.h"
 
 #include "common/ZipFixture.h"
 #include "controls/FxPlainScrollBar.h"
@@ -133,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Files, UnreadableRecentFile, ::testing::Values(
 TEST(BookPanels, AnAddedBookGetsARealPanelInASecondTabAndUndoGoesBackToTheBareBook)
 {
     Program program;
-    program.window().navigation().newPackageAction();
+    program.window().ua().newPackageAction();
     FX_AppPackagePanel* pack = program.pack();
     ASSERT_NE(pack, nullptr);
     Tooltip* tip = currentTip(program);
@@ -214,7 +215,7 @@ TEST(ScrollBars, ShowTheVisibleShareOfTheContent)
 TEST(ScrollBars, AreEnabledPastTheCanvasAndFollowARefit)
 {
     Program program;
-    program.window().navigation().newPackageAction();
+    program.window().ua().newPackageAction();
     FX_AppBookPanel* panel = program.bookPanel();
     ASSERT_NE(panel, nullptr);
     Tooltip* tip = currentTip(program);
@@ -238,46 +239,33 @@ TEST(ScrollBars, AreEnabledPastTheCanvasAndFollowARefit)
 
 // --- keys ---
 
-class KeyRecorder final : public UserActionsI {
-public:
-    explicit KeyRecorder(QList<int32_t>& keys)
-        : keys_(keys)
-    {
-    }
-    void mousePressedUA(double, double, const CoreMouseEvent&) override {}
-    void mouseDraggedUA(double, double, const CoreMouseEvent&) override {}
-    void mouseReleasedUA(double, double, const CoreMouseEvent&) override {}
-    void mouseClickedSingleUA(double, double, const CoreMouseEvent&) override {}
-    void mouseClickedDoubleUA(double, double, const CoreMouseEvent&) override {}
-    void mouseClickedTripleUA(double, double, const CoreMouseEvent&) override {}
-    void keyPressedUA(const CoreKeyEvent& event) override { keys_.append(event.keyCode); }
-    void scroll(int32_t, int32_t) override {}
-    void scrollContinue(int32_t, int32_t) override {}
-    void activateBookAction(AbsAppPackagePanel*, AbsAppBookPanel*) override {}
-
-private:
-    QList<int32_t>& keys_;
-};
-
-TEST(Keys, EveryKeyOfTheWindowGoesToTheFacadeAndTabMovesNoFocus)
+TEST(Keys, EveryKeyOfTheWindowReachesTheTipOnceAndTabMovesNoFocus)
 {
     Program program;
-    program.window().navigation().newPackageAction();
-    QList<int32_t> keys;
-    program.window().userActions(std::make_unique<KeyRecorder>(keys));
+    program.window().ua().newPackageAction();
+    Journal journal;
+    auto* tool = dynamic_cast<Tool*>(program.window().activeAdapter()->tool());
+    ASSERT_NE(tool, nullptr);
+    tool->push(std::make_shared<RecordingTip>(journal));
     FX_VnlCanvas* canvas = program.bookPanel()->canvas();
     program.stage().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&program.stage()));
     canvas->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), canvas);
+    journal.clear();
     QTest::keyClick(canvas, Qt::Key_Tab);
-    QTest::keyClick(canvas, Qt::Key_A);
+    QTest::sendKeyEvent(QTest::Click, canvas, Qt::Key_A, QStringLiteral("a"), Qt::NoModifier);
     QTest::keyClick(program.bookPanel()->xBar(), Qt::Key_Right);
-    EXPECT_EQ(keys.size(), 3);
+    // A press held down: its repeats are presses of the same code.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(canvas, &repeat);
+    QStringList acts;
+    for (const QString& e : journal.entries)
+        if (e.startsWith(QLatin1String("keyPressed")) || e.startsWith(QLatin1String("rightKey")))
+            acts.append(e);
+    EXPECT_EQ(acts, (QStringList{ "keyPressed 0 -1", "keyPressed 97 65", "rightKey 39", "rightKey 39" }));
     EXPECT_EQ(QApplication::focusWidget(), canvas);
-    program.window().userActions(nullptr);
-    QTest::keyClick(canvas, Qt::Key_Tab); // no facade: taken all the same
-    EXPECT_EQ(QApplication::focusWidget(), canvas);
+    tool->pop();
 }
 
 // --- teardown ---
@@ -285,7 +273,7 @@ TEST(Keys, EveryKeyOfTheWindowGoesToTheFacadeAndTabMovesNoFocus)
 TEST(Teardown, RunsNothingThatWasStillQueued)
 {
     auto program = std::make_unique<Program>();
-    program->window().navigation().newPackageAction();
+    program->window().ua().newPackageAction();
     program->settle();
     program->pack()->forcePaintTab();
     Ticker* ticker = program->window().ticker();
