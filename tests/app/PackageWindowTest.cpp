@@ -1,5 +1,5 @@
 #include "app/AppRig.h"
-#include "ui/FacadeFixtures.h"
+#include "app/RecordedWindow.h"
 
 #include "common/ZipFixture.h"
 #include "controls/FxPlainScrollBar.h"
@@ -241,31 +241,22 @@ TEST(ScrollBars, AreEnabledPastTheCanvasAndFollowARefit)
 
 TEST(Keys, EveryKeyOfTheWindowReachesTheTipOnceAndTabMovesNoFocus)
 {
-    Program program;
-    program.window().ua().newPackageAction();
-    Journal journal;
-    auto* tool = dynamic_cast<Tool*>(program.window().activeAdapter()->tool());
-    ASSERT_NE(tool, nullptr);
-    tool->push(std::make_shared<RecordingTip>(journal));
-    FX_VnlCanvas* canvas = program.bookPanel()->canvas();
+    RecordedWindow recorded;
+    Program& program = recorded.program;
+    FX_VnlCanvas* canvas = recorded.canvas();
     program.stage().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&program.stage()));
     canvas->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), canvas);
-    journal.clear();
     QTest::keyClick(canvas, Qt::Key_Tab);
     QTest::sendKeyEvent(QTest::Click, canvas, Qt::Key_A, QStringLiteral("a"), Qt::NoModifier);
     QTest::keyClick(program.bookPanel()->xBar(), Qt::Key_Right);
     // A press held down: its repeats are presses of the same code.
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
     QApplication::sendEvent(canvas, &repeat);
-    QStringList acts;
-    for (const QString& e : journal.entries)
-        if (e.startsWith(QLatin1String("keyPressed")) || e.startsWith(QLatin1String("rightKey")))
-            acts.append(e);
-    EXPECT_EQ(acts, (QStringList{ "keyPressed 0 -1", "keyPressed 97 65", "rightKey 39", "rightKey 39" }));
+    EXPECT_EQ(recorded.notes(QStringLiteral("keyPressed")) + recorded.notes(QStringLiteral("rightKey")),
+        (QStringList{ "keyPressed 0 -1", "keyPressed 97 65", "rightKey 39", "rightKey 39" }));
     EXPECT_EQ(QApplication::focusWidget(), canvas);
-    tool->pop();
 }
 
 // --- teardown ---
