@@ -1,4 +1,5 @@
 #include "app/AppRig.h"
+#include "app/RecordedWindow.h"
 
 #include "common/ZipFixture.h"
 
@@ -132,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Files, UnreadableRecentFile, ::testing::Values(
 TEST(BookPanels, AnAddedBookGetsARealPanelInASecondTabAndUndoGoesBackToTheBareBook)
 {
     Program program;
-    program.window().navigation().newPackageAction();
+    program.window().ua().newPackageAction();
     FX_AppPackagePanel* pack = program.pack();
     ASSERT_NE(pack, nullptr);
     Tooltip* tip = currentTip(program);
@@ -191,7 +192,7 @@ TEST(BookTabs, TextTurnsControlsIntoBlanksAndDoublesAmpersands)
 TEST(ScrollBars, AreEnabledPastTheCanvasAndFollowARefit)
 {
     Program program;
-    program.window().navigation().newPackageAction();
+    program.window().ua().newPackageAction();
     FX_AppBookPanel* panel = program.bookPanel();
     ASSERT_NE(panel, nullptr);
     Tooltip* tip = currentTip(program);
@@ -215,45 +216,23 @@ TEST(ScrollBars, AreEnabledPastTheCanvasAndFollowARefit)
 
 // --- keys ---
 
-class KeyRecorder final : public UserActionsI {
-public:
-    explicit KeyRecorder(QList<int32_t>& keys)
-        : keys_(keys)
-    {
-    }
-    void mousePressedUA(double, double, const CoreMouseEvent&) override {}
-    void mouseDraggedUA(double, double, const CoreMouseEvent&) override {}
-    void mouseReleasedUA(double, double, const CoreMouseEvent&) override {}
-    void mouseClickedSingleUA(double, double, const CoreMouseEvent&) override {}
-    void mouseClickedDoubleUA(double, double, const CoreMouseEvent&) override {}
-    void mouseClickedTripleUA(double, double, const CoreMouseEvent&) override {}
-    void keyPressedUA(const CoreKeyEvent& event) override { keys_.append(event.keyCode); }
-    void scroll(int32_t, int32_t) override {}
-    void scrollContinue(int32_t, int32_t) override {}
-    void activateBookAction(AbsAppPackagePanel*, AbsAppBookPanel*) override {}
-
-private:
-    QList<int32_t>& keys_;
-};
-
-TEST(Keys, EveryKeyOfTheWindowGoesToTheFacadeAndTabMovesNoFocus)
+TEST(Keys, EveryKeyOfTheWindowReachesTheTipOnceAndTabMovesNoFocus)
 {
-    Program program;
-    program.window().navigation().newPackageAction();
-    QList<int32_t> keys;
-    program.window().userActions(std::make_unique<KeyRecorder>(keys));
-    FX_VnlCanvas* canvas = program.bookPanel()->canvas();
+    RecordedWindow recorded;
+    Program& program = recorded.program;
+    FX_VnlCanvas* canvas = recorded.canvas();
     program.stage().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&program.stage()));
     canvas->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), canvas);
     QTest::keyClick(canvas, Qt::Key_Tab);
-    QTest::keyClick(canvas, Qt::Key_A);
+    QTest::sendKeyEvent(QTest::Click, canvas, Qt::Key_A, QStringLiteral("a"), Qt::NoModifier);
     QTest::keyClick(program.bookPanel()->xBar(), Qt::Key_Right);
-    EXPECT_EQ(keys.size(), 3);
-    EXPECT_EQ(QApplication::focusWidget(), canvas);
-    program.window().userActions(nullptr);
-    QTest::keyClick(canvas, Qt::Key_Tab); // no facade: taken all the same
+    // A press held down: its repeats are presses of the same code.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(canvas, &repeat);
+    EXPECT_EQ(recorded.notes(QStringLiteral("keyPressed")) + recorded.notes(QStringLiteral("rightKey")),
+        (QStringList{ "keyPressed 0 -1", "keyPressed 97 65", "rightKey 39", "rightKey 39" }));
     EXPECT_EQ(QApplication::focusWidget(), canvas);
 }
 
@@ -262,7 +241,7 @@ TEST(Keys, EveryKeyOfTheWindowGoesToTheFacadeAndTabMovesNoFocus)
 TEST(Teardown, RunsNothingThatWasStillQueued)
 {
     auto program = std::make_unique<Program>();
-    program->window().navigation().newPackageAction();
+    program->window().ua().newPackageAction();
     program->settle();
     program->pack()->forcePaintTab();
     Ticker* ticker = program->window().ticker();

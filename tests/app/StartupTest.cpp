@@ -129,7 +129,7 @@ TEST(Startup, BuildsTheFoldersLogsTheResourcesAndRunsTheTickerUntilTeardown)
 TEST(Startup, ShowsANewPackageAsABareBookOfOnePageAndSavesIt)
 {
     Program program;
-    program.window().navigation().newPackageAction();
+    program.window().ua().newPackageAction();
     program.settle();
     FX_AppBookPanel* panel = program.bookPanel();
     ASSERT_NE(panel, nullptr);
@@ -162,7 +162,7 @@ TEST(Startup, ShowsANewPackageAsABareBookOfOnePageAndSavesIt)
 
     const QString file = QDir(program.home.path()).filePath(QStringLiteral("saved.vnl"));
     ASSERT_TRUE(program.pack()->builder()->saveToFileZip(FileDesc::newDesc(file)));
-    program.window().navigation().openFileAction(file);
+    program.window().ua().openFileAction(file);
     ASSERT_EQ(program.root().count(), 2);
     FX_AppPackagePanel* reopened = program.pack();
     ASSERT_EQ(reopened->pack()->books().size(), 1);

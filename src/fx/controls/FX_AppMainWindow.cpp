@@ -1,6 +1,7 @@
 #include "controls/FX_AppMainWindow.h"
 
 #include "FX_CoreEvent_From_FXEvent.h"
+#include "FX_WindowTitle.h"
 #include "FxGuard.h"
 #include "VnlFxFactory.h"
 #include "controls/FX_AppBookPanel.h"
@@ -12,7 +13,6 @@
 #include "base/Loggers.h"
 #include "base/VarnelSettings.h"
 #include "tools/BookToolStates.h"
-#include "ui/UserActionsI.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -74,10 +74,17 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        const bool press = event->type() == QEvent::KeyPress;
+        if ((!press && event->type() != QEvent::ShortcutOverride) || !watched->isWidgetType())
             return false;
         if (static_cast<QWidget*>(watched)->window() != window_.stage())
             return false;
+        // Accepting the override asks for the key as a press: no shortcut or mnemonic takes it,
+        // and the press that follows is the one dispatch.
+        if (!press) {
+            event->accept();
+            return true;
+        }
         fxGuarded("FX_AppMainWindow::keyPressed", [&] {
             if (UserActionsI* actions = window_.userActions())
                 actions->keyPressedUA(FX_CoreEvent_From_FXEvent::fxKeyEventToCoreInputEvent(static_cast<QKeyEvent&>(*event)));
@@ -91,6 +98,7 @@ private:
 
 FX_AppMainWindow::FX_AppMainWindow()
     : toolFactory_(std::make_shared<ToolFactory>(std::make_shared<BookToolStates>()))
+    , ua_(std::make_unique<UserActions>(*this))
 {
     name(QStringLiteral("VarneldFX Main Window"));
     boundary(std::make_shared<FxBoundary>());
@@ -99,9 +107,9 @@ FX_AppMainWindow::FX_AppMainWindow()
     stage->closeRequested = [this] { closeRequested(); };
     stage->resized = [this](bool w, bool h) {
         if (w)
-            navigation_.windowResizedWidth();
+            ua_->windowResizedWidth();
         if (h)
-            navigation_.windowResizedHeight();
+            ua_->windowResizedHeight();
     };
     stage_ = std::move(stage);
 
@@ -123,7 +131,7 @@ FX_AppMainWindow::~FX_AppMainWindow()
     stopTicker();
     keyFilter_.reset();
     closeEverything();
-    facade_.reset();
+    ua_.reset();
     if (auto* stage = dynamic_cast<FxStage*>(stage_.get())) {
         stage->closeRequested = nullptr;
         stage->resized = nullptr;
@@ -167,7 +175,7 @@ bool FX_AppMainWindow::bookOpen() const
 void FX_AppMainWindow::updateUI()
 {
     const std::lock_guard guard(uiGuard());
-    stage_->setWindowTitle(windowTitle());
+    stage_->setWindowTitle(fxWindowTitleText(ua_->windowTitle()));
     AbsAppComposite::updateUI();
 }
 
@@ -290,7 +298,7 @@ void FX_AppMainWindow::loadRecentFileIfAuto()
         VarnelSettings settings;
         settings.read();
         if (settings.autoOpen && !settings.recentFiles.isEmpty())
-            navigation_.openFileAction(FileDesc::newDesc(QFileInfo(settings.recentFiles.first()).absoluteFilePath()));
+            ua_->openFileAction(FileDesc::newDesc(QFileInfo(settings.recentFiles.first()).absoluteFilePath()));
     } catch (...) {
         AbsLogger::logUserAndFile(codes::E089);
     }

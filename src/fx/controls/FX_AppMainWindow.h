@@ -5,8 +5,7 @@
 
 #include "ui/AbsAppComposite.h"
 #include "ui/AbsAppMainWindow.h"
-#include "ui/NavigationActions.h"
-#include "ui/UserActionsI.h"
+#include "ui/UserActions.h"
 
 #include <QPointer>
 #include <QSize>
@@ -45,9 +44,10 @@ public:
 
     // --- the window as the core asks it ---
     bool bookOpen() const override;
-    // For now the title and the refresh of the element tree (the tabs), under the window's lock.
+    // For now the title (the active package's, from the facade) and the refresh of the element
+    // tree (the tabs), under the window's lock.
     void updateUI() override;
-    UserActionsI* userActions() override { return facade_.get(); }
+    UserActionsI* userActions() override { return ua_.get(); }
     bool showing() const override;
     BookAdapter* activeAdapter() const override;
     AbsAppRootPanel* rootPanel() const override;
@@ -79,13 +79,10 @@ public:
     void setCenterPane(QWidget* pane);
     QWidget* centerPane() const { return centre_; }
 
-    // The facade's view and package half, which the tab listener and the start-up use until the
-    // whole facade is built.
-    NavigationActions& navigation() { return navigation_; }
+    // The window's one facade: every key, pointer event, tab change and command goes through it.
+    UserActions& ua() const { return *ua_; }
     // The tools of every book panel: the book selection as the default state.
     const std::shared_ptr<ToolFactory>& toolFactory() const { return toolFactory_; }
-    // The facade the key handler and the canvases hand their events to; none by default.
-    void userActions(std::unique_ptr<UserActionsI> facade) { facade_ = std::move(facade); }
 
     // --- start-up and exit steps ---
     // Every key pressed anywhere in the stage goes to the facade (Tab too: no focus moves), as a
@@ -109,8 +106,6 @@ protected:
     FX_AppMainWindow();
     // The book area in the grid's growing cell and the root panel, the first child.
     void buildBookArea();
-    // The window's title while no facade gives one.
-    virtual QString windowTitle() const { return QStringLiteral("Varneldoc Rezidevuv"); }
     // Runs when the user asks the stage to close (the close box); the stage stays open.
     virtual void closeRequested() { exitApp(); }
 
@@ -126,8 +121,7 @@ private:
     QPointer<QWidget> centre_;
     std::shared_ptr<FX_AppRootPanel> rootPanel_;
     std::shared_ptr<ToolFactory> toolFactory_;
-    NavigationActions navigation_{*this};
-    std::unique_ptr<UserActionsI> facade_;
+    std::unique_ptr<UserActions> ua_;
     std::unique_ptr<FxKeyFilter> keyFilter_;
 };
 

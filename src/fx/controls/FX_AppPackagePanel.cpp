@@ -218,7 +218,7 @@ void FX_AppPackagePanel::stateChanged(int index)
     auto* window = dynamic_cast<FX_AppMainWindow*>(win());
     if (!window)
         return;
-    window->navigation().activateBookAction(this, chosen);
+    window->ua().activateBookAction(this, chosen);
     window->updateUI();
     EventRecorder::printTabData(getTabIndex(chosen->tab()));
 }
