@@ -1,6 +1,10 @@
 #include "window/FX_VarnelFX.h"
 
 #include "controls/StoredGeometry.h"
+#include "files/FX_FileChooserDialog.h"
+
+#include "file/FileManager.h"
+#include "ui/UserActions.h"
 
 #include "base/VarnelSettings.h"
 
@@ -26,9 +30,45 @@ FX_VarnelFX::FX_VarnelFX(double x, double y, double width, double height)
     stage()->move(place.position);
 }
 
+FX_VarnelFX::~FX_VarnelFX() = default;
+
 void FX_VarnelFX::buildUI()
 {
     buildBookArea();
+    auto* actions = dynamic_cast<UserActions*>(userActions());
+    if (!actions) {
+        filesFacade_ = std::make_unique<UserActions>(*this);
+        actions = filesFacade_.get();
+    }
+    facade_ = actions;
+    fileManager_ = std::make_unique<FileManager>(*this, *actions, [this](FileManager& files, const WindowGeometry& at) {
+        return std::make_unique<FX_FileChooserDialog>(this, files, int(at.x), int(at.y), int(at.w), int(at.h));
+    });
+    fileManager_->suppressSettingsSave(suppressSettingsSave_);
+}
+
+void FX_VarnelFX::suppressSettingsSave(bool on)
+{
+    suppressSettingsSave_ = on;
+    if (fileManager_)
+        fileManager_->suppressSettingsSave(on);
+}
+
+QString FX_VarnelFX::windowTitle() const
+{
+    return facade_ ? facade_->windowTitle() : FX_AppMainWindow::windowTitle();
+}
+
+FileManagerI* FX_VarnelFX::fileManager() const
+{
+    return fileManager_.get();
+}
+
+void FX_VarnelFX::updateVarnelSettings(VarnelSettings& settings) const
+{
+    FX_AppMainWindow::updateVarnelSettings(settings);
+    if (fileManager_)
+        fileManager_->updateVarnelSettings(settings);
 }
 
 } // namespace varnel

@@ -6,10 +6,14 @@
 
 namespace varnel {
 
+class FileManager;
+class UserActions;
+
 // The program's main window: the interface's main window with the contents the program builds
 // into it and the switches the start-up sets before it builds them.
 class FX_VarnelFX final : public FX_AppMainWindow {
 public:
+    ~FX_VarnelFX() override;
     static constexpr int defaultX = 150;
     static constexpr int defaultY = 150;
     static constexpr int defaultWidth = 1200;
@@ -29,13 +33,28 @@ public:
     void hideTools(bool on) { hideTools_ = on; }
     // Clear: an Open through the chooser writes the settings file.
     bool suppressSettingsSave() const { return suppressSettingsSave_; }
-    void suppressSettingsSave(bool on) { suppressSettingsSave_ = on; }
+    void suppressSettingsSave(bool on);
+    // The file commands and the program's own file chooser; none before buildUI.
+    FileManagerI* fileManager() const override;
+    FileManager* files() const { return fileManager_.get(); }
+    // The window's parts, then the chooser's position and size.
+    void updateVarnelSettings(VarnelSettings& settings) const override;
+    using FX_AppMainWindow::updateVarnelSettings;
 
     QString shortName() const override { return QStringLiteral("FX_VarnelFX"); }
+
+protected:
+    // The facade's title: the active package's path.
+    QString windowTitle() const override;
 
 private:
     bool hideTools_ = false;
     bool suppressSettingsSave_ = false;
+    // The file manager's own facade while the window holds none of that kind (lookups only: it
+    // keeps no state of its own); it outlives the file manager.
+    std::unique_ptr<UserActions> filesFacade_;
+    UserActions* facade_ = nullptr;
+    std::unique_ptr<FileManager> fileManager_;
 };
 
 } // namespace varnel
