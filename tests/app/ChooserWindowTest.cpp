@@ -192,6 +192,21 @@ TEST(ChooserWindow, SaveAsWritesACopyAndAsksBeforeOverwritingThePackagesOwnFile)
     EXPECT_TRUE(program.codes.codes().isEmpty()) << program.codes.codes().join(' ').toStdString();
 }
 
+TEST(ChooserWindow, TheExitPathStoresWhereTheChooserWas)
+{
+    ChooserFolder folder;
+    Program program(browsing(folder.dir.path()));
+    program.window().files()->openVnlFile();
+    QWidget* window = chooserOf(program).windowWidget();
+    window->move(321, 123);
+    program.window().updateVarnelSettings();
+    const auto settings = program.home.readSettings();
+    EXPECT_EQ(settings->chooserX, 321.0);
+    EXPECT_EQ(settings->chooserY, 123.0);
+    EXPECT_EQ(settings->chooserWidth, double(window->width()));
+    EXPECT_EQ(settings->chooserHeight, double(window->height()));
+}
+
 TEST(ChooserWindow, AFifoAmongTheRecentFilesIsRefusedAtOnce)
 {
     ChooserFolder folder;

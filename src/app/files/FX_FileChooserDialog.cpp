@@ -24,25 +24,34 @@ std::shared_ptr<FX_ImageView> iconOf(const QString& fileName)
     return icons ? icons->entry(fileName) : nullptr;
 }
 
-// Calls back after the line edit has taken a key release.
-class FxAfterRelease final : public QObject {
+// Reads the field once per key press, after the line edit has taken it, and once per release.
+// The edit a press makes is part of that press's reading.
+class FxAfterKey final : public QObject {
 public:
-    explicit FxAfterRelease(std::function<void()> released)
-        : released_(std::move(released))
+    explicit FxAfterKey(std::function<void()> typed)
+        : typed_(std::move(typed))
     {
     }
+    bool inKey() const { return inKey_; }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // A release comes after its press was taken: the text is the one shown.
+        if (event->type() == QEvent::KeyPress) {
+            inKey_ = true;
+            watched->event(event);
+            inKey_ = false;
+            typed_();
+            return true;
+        }
         if (event->type() == QEvent::KeyRelease)
-            released_();
+            typed_();
         return false;
     }
 
 private:
-    std::function<void()> released_;
+    std::function<void()> typed_;
+    bool inKey_ = false;
 };
 
 } // namespace
@@ -206,11 +215,14 @@ FX_SelectedFileTextField::FX_SelectedFileTextField(FX_FileChooserDialog& dialog)
     QLineEdit* edit = textField();
     // Clicked into, never tabbed to; keys count also while it cannot be edited.
     edit->setFocusPolicy(Qt::ClickFocus);
-    lineEdit()->afterKey = [this](const QKeyEvent&) { typed(); };
-    auto* released = new FxAfterRelease([this] { typed(); });
-    released->setParent(events());
-    edit->installEventFilter(released);
-    QObject::connect(edit, &QLineEdit::textEdited, events(), [this] { typed(); });
+    auto* keys = new FxAfterKey([this] { typed(); });
+    keys->setParent(events());
+    edit->installEventFilter(keys);
+    // A paste or a drop, which no key reading covers.
+    QObject::connect(edit, &QLineEdit::textEdited, events(), [this, keys] {
+        if (!keys->inKey())
+            typed();
+    });
 }
 
 void FX_SelectedFileTextField::show(bool editable, const std::optional<QString>& text)
@@ -253,7 +265,6 @@ FX_FileChooserDialog::FX_FileChooserDialog(
     , fileManager_(fileManager)
     , question_(window())
 {
-    window()->escape = [this] { fileManager_.cancelAction(); };
     auto* grid = new QGridLayout(window());
     grid->setSpacing(4);
     grid->setContentsMargins(0, 0, 0, 0);
