@@ -4,7 +4,8 @@
 // key typed in the name field while the chooser shows that folder: a press and a release, each
 // a refresh of the chooser, whose window refills its list only when the names changed.
 
-#include "base/VnlFileSystem.h"
+#include "BigFolder.h"
+
 #include "file/FileManager.h"
 #include "file/AbsVnlFile.h"
 #include "ui/AbsAppMainWindow.h"
@@ -24,36 +25,6 @@
 
 namespace varnel {
 namespace {
-
-struct BigFolder {
-    QTemporaryDir home;
-    QTemporaryDir dir;
-
-    BigFolder()
-    {
-        qputenv("HOME", QFile::encodeName(home.path()));
-        VnlFileSystem::resetForTesting();
-        const QString base = dir.path() + QLatin1Char('/');
-        for (int i = 0; i < 9000; ++i)
-            QFile(base + QStringLiteral("doc%1.vnl").arg(i)).open(QIODevice::WriteOnly);
-        for (int i = 0; i < 500; ++i)
-            QFile(base + QStringLiteral("note%1.txt").arg(i)).open(QIODevice::WriteOnly);
-        for (int i = 0; i < 450; ++i)
-            QDir(dir.path()).mkdir(QStringLiteral("folder%1").arg(i));
-        for (int i = 0; i < 50; ++i) {
-            const QString target = i < 25 ? QStringLiteral("doc%1.vnl").arg(i)
-                : i < 40                  ? QStringLiteral("folder%1").arg(i)
-                                          : QStringLiteral("missing%1.vnl").arg(i);
-            QFile::link(base + target, base + QStringLiteral("link%1.vnl").arg(i));
-        }
-    }
-};
-
-const BigFolder& folder()
-{
-    static const BigFolder f;
-    return f;
-}
 
 class BenchWindow final : public AbsAppMainWindow {
 public:

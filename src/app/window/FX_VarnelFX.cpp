@@ -1,6 +1,10 @@
 #include "window/FX_VarnelFX.h"
 
 #include "controls/StoredGeometry.h"
+#include "files/FX_FileChooserDialog.h"
+
+#include "file/FileManager.h"
+#include "ui/UserActions.h"
 
 #include "base/VarnelSettings.h"
 
@@ -27,6 +31,8 @@ FX_VarnelFX::FX_VarnelFX(double x, double y, double width, double height)
     stage()->move(place.position);
 }
 
+FX_VarnelFX::~FX_VarnelFX() = default;
+
 void FX_VarnelFX::buildUI()
 {
     buildBookArea();
@@ -36,6 +42,29 @@ void FX_VarnelFX::buildUI()
         add(windowMenu_);
         stage()->menuBar()->addMenu(windowMenu_->menu());
     }
+    fileManager_ = std::make_unique<FileManager>(*this, ua(), [this](FileManager& files, const WindowGeometry& at) {
+        return std::make_unique<FX_FileChooserDialog>(this, files, int(at.x), int(at.y), int(at.w), int(at.h));
+    });
+    fileManager_->suppressSettingsSave(suppressSettingsSave_);
+}
+
+void FX_VarnelFX::suppressSettingsSave(bool on)
+{
+    suppressSettingsSave_ = on;
+    if (fileManager_)
+        fileManager_->suppressSettingsSave(on);
+}
+
+FileManagerI* FX_VarnelFX::fileManager() const
+{
+    return fileManager_.get();
+}
+
+void FX_VarnelFX::updateVarnelSettings(VarnelSettings& settings) const
+{
+    FX_AppMainWindow::updateVarnelSettings(settings);
+    if (fileManager_)
+        fileManager_->updateVarnelSettings(settings);
 }
 
 } // namespace varnel

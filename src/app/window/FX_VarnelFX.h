@@ -7,10 +7,14 @@
 
 namespace varnel {
 
+class FileManager;
+class UserActions;
+
 // The program's main window: the interface's main window with the contents the program builds
 // into it and the switches the start-up sets before it builds them.
 class FX_VarnelFX final : public FX_AppMainWindow {
 public:
+    ~FX_VarnelFX() override;
     static constexpr int defaultX = 150;
     static constexpr int defaultY = 150;
     static constexpr int defaultWidth = 1200;
@@ -32,7 +36,13 @@ public:
     void hideTools(bool on) { hideTools_ = on; }
     // Clear: an Open through the chooser writes the settings file.
     bool suppressSettingsSave() const { return suppressSettingsSave_; }
-    void suppressSettingsSave(bool on) { suppressSettingsSave_ = on; }
+    void suppressSettingsSave(bool on);
+    // The file commands and the program's own file chooser; none before buildUI.
+    FileManagerI* fileManager() const override;
+    FileManager* files() const { return fileManager_.get(); }
+    // The window's parts, then the chooser's position and size.
+    void updateVarnelSettings(VarnelSettings& settings) const override;
+    using FX_AppMainWindow::updateVarnelSettings;
 
     QString shortName() const override { return QStringLiteral("FX_VarnelFX"); }
 
@@ -40,6 +50,7 @@ private:
     std::shared_ptr<FX_WindowMenu> windowMenu_;
     bool hideTools_ = false;
     bool suppressSettingsSave_ = false;
+    std::unique_ptr<FileManager> fileManager_;
 };
 
 } // namespace varnel

@@ -1,0 +1,226 @@
+#include "app/AppRig.h"
+
+#include "file/ArchiveReading.h"
+#include "file/FileBytes.h"
+#include "ops/PackageFixtures.h"
+
+#include "files/FX_FileChooserDialog.h"
+
+#include "doc/CorePage.h"
+#include "doc/TwoPoint.h"
+#include "file/FileManager.h"
+#include "geom/Boundary.h"
+#include "ops/OperationsManager.h"
+#include "ops/PartOperations.h"
+#include "ui/UserActions.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace varnel::testing {
+namespace {
+
+// A folder with a.vnl and B.vnl, each a page holding the rectangle "box" at (100, 100).
+struct ChooserFolder {
+    ChooserFolder()
+    {
+        for (const char* name : { "a.vnl", "B.vnl" }) {
+            auto package = CorePackage::newPackage(std::make_shared<VnlFxFactory>());
+            auto box = RectPart::brandNew(100, 100, 300, 200);
+            box->identifier(QStringLiteral("box"));
+            package->books().first()->pages().first()->add(box);
+            const QString path = dir.filePath(QString::fromLatin1(name));
+            PackageBuilder builder(package, FileDesc::newDesc(path), true);
+            saved = builder.saveToFileZip(FileDesc::newDesc(path)) && saved;
+        }
+    }
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir dir;
+    bool saved = true;
+};
+
+std::function<void(VarnelSettings&)> browsing(const QString& folder, const QStringList& recentFiles = {})
+{
+    return [=](VarnelSettings& s) {
+        s.recentDirectories = QStringList{ folder };
+        s.recentFiles = recentFiles;
+    };
+}
+
+FX_FileChooserDialog& chooserOf(const Program& program)
+{
+    return dynamic_cast<FX_FileChooserDialog&>(program.window().files()->dialog());
+}
+
+QStringList rows(const QListWidget& list)
+{
+    QStringList out;
+    for (int i = 0; i < list.count(); ++i)
+        out.append(list.item(i)->text());
+    return out;
+}
+
+// A double click as the window system delivers it: press, release, double-click event, release,
+// 100 ms apart (QTest's stamps its events too far apart to count as one).
+void doubleClickRow(QListWidget& list, int row)
+{
+    static quint64 stamp = 1000000;
+    const QPointF at = list.visualItemRect(list.item(row)).center();
+    for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+             QEvent::MouseButtonRelease }) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, list.viewport()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        event.setTimestamp(stamp += 100);
+        QCoreApplication::sendEvent(list.viewport(), &event);
+    }
+    stamp += 10000;
+}
+
+std::shared_ptr<Part> boxOf(const AbsAppPackagePanel& pack)
+{
+    const auto page = pack.builder()->package()->books().first()->pages().first();
+    return std::dynamic_pointer_cast<Part>(page->children()->get(0));
+}
+
+// Answers the next message box with the button, once it shows.
+void answerNextQuestion(QMessageBox::StandardButton button, QString* text)
+{
+    QTimer::singleShot(0, [=] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        *text = box->text();
+        box->button(button)->click();
+    });
+}
+
+TEST(ChooserWindow, OpenListsTheFolderAndADoubleClickOpensTheFile)
+{
+    ChooserFolder folder;
+    ASSERT_TRUE(folder.saved);
+    Program program(browsing(folder.dir.path()));
+    program.window().files()->openVnlFile();
+    FX_FileChooserDialog& chooser = chooserOf(program);
+    ASSERT_TRUE(chooser.isVisible());
+    EXPECT_EQ(chooser.windowWidget()->windowTitle(), QStringLiteral("Open VNL File"));
+    EXPECT_EQ(chooser.folderField().text(), folder.dir.path());
+    EXPECT_EQ(chooser.okay().button()->text(), QStringLiteral("Open"));
+    EXPECT_FALSE(chooser.okay().button()->isEnabled());
+    EXPECT_TRUE(chooser.selectedFileField().textField()->isReadOnly());
+    EXPECT_TRUE(chooser.autoOpen().button()->isVisibleTo(chooser.windowWidget()));
+    EXPECT_EQ(chooser.upFolder().button()->toolTip(), QStringLiteral("Up Folder"));
+    QListWidget& files = *chooser.fileList().listView();
+    ASSERT_EQ(rows(files), QStringList({ "B.vnl", "a.vnl" }));
+    EXPECT_EQ(rows(*chooser.recentDirectories().listView()), QStringList{ folder.dir.path() });
+    chooser.windowWidget()->grab().save(QDir::temp().filePath(QStringLiteral("varnel-open-chooser.png")));
+
+    doubleClickRow(files, 1);
+    program.settle();
+    EXPECT_FALSE(chooser.isVisible());
+    FX_AppPackagePanel* pack = program.pack();
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(program.stage().windowTitle(), QStringLiteral("Varneldoc Rezidevuv - ") + folder.path("a.vnl"));
+    const QImage shot = keepGrab(program.stage(), QStringLiteral("varnel-chooser-opened.png"));
+    QWidget* canvas = program.bookPanel()->canvas();
+    EXPECT_EQ(shot.pixel(canvas->mapTo(&program.stage(), canvas->rect().center())), qRgb(255, 255, 255));
+    EXPECT_EQ(program.home.readSettings()->recentFiles.value(0), folder.path("a.vnl"));
+    EXPECT_TRUE(program.codes.codes().isEmpty()) << program.codes.codes().join(' ').toStdString();
+}
+
+TEST(ChooserWindow, SaveAsWritesACopyAndAsksBeforeOverwritingThePackagesOwnFile)
+{
+    ChooserFolder folder;
+    ASSERT_TRUE(folder.saved);
+    const QByteArray original = fileBytes(folder.path("a.vnl"));
+    Program program(browsing(folder.dir.path()));
+    UserActions& ua = program.window().files()->userActions();
+    ua.openFileAction(folder.path("a.vnl"));
+    FX_AppPackagePanel* pack = program.pack();
+    ASSERT_NE(pack, nullptr);
+
+    const auto box = boxOf(*pack);
+    auto move = std::make_shared<MovePartOperation>(tipOf(*pack), box);
+    box->boundary()->moveBy(40, 30);
+    pack->opMan()->exec(move);
+    ASSERT_FALSE(pack->opMan()->operations().isEmpty());
+
+    ua.saveAsFileActionVNL();
+    FX_FileChooserDialog& chooser = chooserOf(program);
+    ASSERT_TRUE(chooser.isVisible());
+    EXPECT_EQ(chooser.windowWidget()->windowTitle(), QStringLiteral("Save As"));
+    QLineEdit* name = chooser.selectedFileField().textField();
+    EXPECT_FALSE(name->isReadOnly());
+    QTest::keyClicks(name, QStringLiteral("copy"));
+    EXPECT_EQ(name->text(), QStringLiteral("copy"));
+    ASSERT_TRUE(chooser.okay().button()->isEnabled());
+    QTest::mouseClick(chooser.okay().button(), Qt::LeftButton);
+    EXPECT_FALSE(chooser.isVisible());
+
+    const QString copy = folder.path("copy.vnl");
+    EXPECT_EQ(run(QStringLiteral("unzip -tq ") + quoted(copy)).status, 0);
+    EXPECT_TRUE(pack->opMan()->operations().isEmpty());
+    EXPECT_EQ(fileBytes(folder.path("a.vnl")), original);
+    EXPECT_EQ(program.stage().windowTitle(), QStringLiteral("Varneldoc Rezidevuv - ") + copy);
+
+    // Onto the package's own file: asked first; Yes writes it in place, with no temporary left.
+    ua.saveAsFileActionVNL();
+    QListWidget& files = *chooser.fileList().listView();
+    const int row = int(rows(files).indexOf(QStringLiteral("copy.vnl")));
+    ASSERT_GE(row, 0);
+    QString asked;
+    answerNextQuestion(QMessageBox::Yes, &asked);
+    doubleClickRow(files, row);
+    EXPECT_EQ(asked, QStringLiteral("File: ") + copy + QStringLiteral("exists, Overwrite?"));
+    EXPECT_FALSE(chooser.isVisible());
+    EXPECT_EQ(QDir(folder.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+        QStringList({ "B.vnl", "a.vnl", "copy.vnl" }));
+    EXPECT_EQ(run(QStringLiteral("unzip -tq ") + quoted(copy)).status, 0);
+
+    ua.openFileAction(copy);
+    FX_AppPackagePanel* reopened = program.pack();
+    ASSERT_NE(reopened, pack);
+    EXPECT_EQ(boxOf(*reopened)->boundary()->x(), 140.0);
+    EXPECT_EQ(boxOf(*reopened)->boundary()->y(), 130.0);
+    EXPECT_TRUE(program.codes.codes().isEmpty()) << program.codes.codes().join(' ').toStdString();
+}
+
+TEST(ChooserWindow, TheExitPathStoresWhereTheChooserWas)
+{
+    ChooserFolder folder;
+    Program program(browsing(folder.dir.path()));
+    program.window().files()->openVnlFile();
+    QWidget* window = chooserOf(program).windowWidget();
+    window->move(321, 123);
+    program.window().updateVarnelSettings();
+    const auto settings = program.home.readSettings();
+    EXPECT_EQ(settings->chooserX, 321.0);
+    EXPECT_EQ(settings->chooserY, 123.0);
+    EXPECT_EQ(settings->chooserWidth, double(window->width()));
+    EXPECT_EQ(settings->chooserHeight, double(window->height()));
+}
+
+TEST(ChooserWindow, AFifoAmongTheRecentFilesIsRefusedAtOnce)
+{
+    ChooserFolder folder;
+    const QString fifo = folder.path("p.vnl");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    Program program(browsing(folder.dir.path(), { fifo }));
+    program.window().files()->openVnlFile();
+    FX_FileChooserDialog& chooser = chooserOf(program);
+    QListWidget& recent = *chooser.recentFiles().listView();
+    ASSERT_EQ(rows(recent), QStringList{ fifo });
+    doubleClickRow(recent, 0);
+    EXPECT_EQ(program.codes.codes(), QStringList{ "E004" });
+    EXPECT_EQ(program.pack(), nullptr);
+}
+
+} // namespace
+} // namespace varnel::testing
