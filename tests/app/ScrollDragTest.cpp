@@ -40,8 +40,6 @@ struct ZoomedBook {
     ZoomedBook()
     {
         program = std::make_unique<Program>(autoOpening(file.path));
-        if (!program->window().userActions())
-            program->window().userActions(std::make_unique<UserActions>(program->window()));
         panel = program->bookPanel();
         pack = program->pack();
         if (!panel)
@@ -129,8 +127,6 @@ TEST(RelativeMove, ApplyMovesTheCurrentCentreHandleInOneStepThatIsSaved)
         ASSERT_TRUE(builder.saveToFileZip(FileDesc::newDesc(file.path)));
     }
     Program program(autoOpening(file.path));
-    if (!program.window().userActions())
-        program.window().userActions(std::make_unique<UserActions>(program.window()));
     FX_AppBookPanel* panel = program.bookPanel();
     ASSERT_NE(panel, nullptr);
     program.settle();
@@ -164,7 +160,7 @@ TEST(RelativeMove, ApplyMovesTheCurrentCentreHandleInOneStepThatIsSaved)
 
     const QString saved = QDir(program.home.path()).filePath(QStringLiteral("moved.vnl"));
     ASSERT_TRUE(program.pack()->builder()->saveToFileZip(FileDesc::newDesc(saved)));
-    program.window().navigation().openFileAction(saved);
+    program.window().ua().openFileAction(saved);
     ASSERT_EQ(program.root().count(), 2);
     const auto& parts = program.pack()->pack()->books().first()->pages().first()->children();
     ASSERT_EQ(parts->count(), 1);
