@@ -58,22 +58,6 @@ public:
     ToolFacade facade;
 };
 
-// A book panel whose surface is a real canvas: every paint goes into the canvas's backing image.
-class CanvasBookPanel final : public AbsAppBookPanel {
-public:
-    FX_VnlCanvas* canvas = nullptr;
-
-    double bookCanvas_w() const override { return canvas ? canvas->width() : 0.0; }
-    double bookCanvas_h() const override { return canvas ? canvas->height() : 0.0; }
-    QString shortName() const override { return QStringLiteral("CanvasBookPanel"); }
-
-protected:
-    std::shared_ptr<AbsGraphicContext> newGraphicContext(const Transform* tran) override
-    {
-        return std::make_shared<FX_GraphicContext>(tran ? *tran : Transform::viewTran(), 1, canvas->backingImage());
-    }
-};
-
 constexpr Rgb fill { 200, 30, 30 };
 
 // One page in the one-page view of a 1000 x 800 canvas, with the book selection as the default

@@ -146,4 +146,20 @@ private:
     DesignAids aids_;
 };
 
+// A book panel whose surface is a real canvas: every paint goes into the canvas's backing image.
+class CanvasBookPanel final : public AbsAppBookPanel {
+public:
+    FX_VnlCanvas* canvas = nullptr;
+
+    double bookCanvas_w() const override { return canvas ? canvas->width() : 0.0; }
+    double bookCanvas_h() const override { return canvas ? canvas->height() : 0.0; }
+    QString shortName() const override { return QStringLiteral("CanvasBookPanel"); }
+
+protected:
+    std::shared_ptr<AbsGraphicContext> newGraphicContext(const Transform* tran) override
+    {
+        return std::make_shared<FX_GraphicContext>(tran ? *tran : Transform::viewTran(), 1, canvas->backingImage());
+    }
+};
+
 } // namespace varnel::testing

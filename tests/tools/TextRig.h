@@ -3,6 +3,7 @@
 #include "select/PartSelFixtures.h"
 
 #include "common/RealCells.h"
+#include "common/ZipFixture.h"
 #include "file/ArchiveReading.h"
 
 #include "base/FileDesc.h"
@@ -12,6 +13,7 @@
 #include "file/PackageBuilder.h"
 #include "ops/OperationsManager.h"
 #include "style/PageSizeStyle.h"
+#include "select/Search.h"
 #include "text/AsciiToken.h"
 #include "text/TokenPacket.h"
 #include "tools/TextHandler.h"
@@ -20,10 +22,14 @@
 #include "ui/UserActions.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace varnel::testing {
@@ -115,9 +121,10 @@ inline QCoreApplication& textApplication()
 
 // A package of two 400 x 300 pages made in code: on the first an upper cell of two lines chained
 // to a cell on the second, and below it an empty cell; the text starts in the upper cell.
-inline std::shared_ptr<CorePackage> twoCellChainPackage(const QString& text)
+inline std::shared_ptr<CorePackage> twoCellChainPackage(
+    const QString& text, std::shared_ptr<AbsPlatformFactory> factory = std::make_shared<FakePlatformFactory>())
 {
-    RealCells made;
+    RealCells made(std::move(factory));
     const auto book = made.pack->books().first();
     book->pageSizeStyle(AbsPageSizeStyle::newPageSizeStyle(QStringLiteral("Custom"), std::nullopt,
         AbsPageSizeStyle::notApplicable, 400, 300));
@@ -141,16 +148,27 @@ inline std::shared_ptr<CorePackage> twoCellChainPackage(const QString& text)
 }
 
 // A package saved by the writer and opened again through the reader; none when either fails.
+// A rewrite changes the content.xml of the file before it is opened (the other entries stay).
 struct SavedPackage {
-    explicit SavedPackage(const std::shared_ptr<CorePackage>& made)
+    using Rewrite = std::function<QByteArray(const QByteArray&)>;
+
+    // The file is opened with the platform factory of made.
+    explicit SavedPackage(const std::shared_ptr<CorePackage>& made, const Rewrite& rewrite = {})
+        : factory(made->factory())
     {
         path = dir.path() + QStringLiteral("/text.vnl");
         if (!PackageBuilder(made, nullptr, true).saveToFileZip(FileDesc::newDesc(path)))
             return;
-        from = FileDesc::newDesc(path);
-        PackageBuilder opener(nullptr, from, false);
-        if (opener.buildPackageFromVNL(std::make_shared<FakePlatformFactory>()))
-            package = opener.package();
+        if (rewrite && !rewriteContent(rewrite))
+            return;
+        open();
+    }
+    // Opens a copy of the document file at file.
+    explicit SavedPackage(const QString& file)
+    {
+        path = dir.path() + QStringLiteral("/text.vnl");
+        if (QFile::copy(file, path))
+            open();
     }
     ~SavedPackage()
     {
@@ -166,22 +184,50 @@ struct SavedPackage {
         return entryBytes(to, QStringLiteral("content.xml")).value_or(QByteArray());
     }
 
+    std::shared_ptr<AbsPlatformFactory> factory = std::make_shared<FakePlatformFactory>();
     QTemporaryDir dir;
     QString path;
     int saves = 0;
     std::shared_ptr<FileDesc> from;
     std::shared_ptr<CorePackage> package;
+
+private:
+    void open()
+    {
+        from = FileDesc::newDesc(path);
+        PackageBuilder opener(nullptr, from, false);
+        if (opener.buildPackageFromVNL(factory))
+            package = opener.package();
+    }
+    bool rewriteContent(const Rewrite& rewrite)
+    {
+        const auto names = entryNames(path);
+        if (!names)
+            return false;
+        std::vector<std::pair<QString, QByteArray>> entries;
+        for (const QString& name : *names) {
+            const auto bytes = entryBytes(path, name);
+            if (!bytes)
+                return false;
+            entries.emplace_back(name, name == QLatin1String("content.xml") ? rewrite(*bytes) : *bytes);
+        }
+        const ZipFixture rewritten(entries);
+        QFile::remove(path);
+        return QFile::copy(rewritten.path(), path);
+    }
 };
 
 // The package's first book in a book panel of a package panel, active in a window with the
-// facade, the real tool states and a text clipboard; shown in the two-page view at zoom 1.
+// facade, the real tool states and a text clipboard; shown in the two-page view at zoom 1. The
+// book panel notes what is marked and painted, unless the test brings one of its own.
 struct TextRig {
     explicit TextRig(std::shared_ptr<CorePackage> package,
-                     TextSelection::EditRange range = TextSelection::EditRange::nearTheEdit)
+                     TextSelection::EditRange range = TextSelection::EditRange::nearTheEdit,
+                     std::shared_ptr<AbsAppBookPanel> bookPanel = nullptr)
         : window(journal)
         , root(std::make_shared<ClipRoot>(&window, &board))
         , pack(std::make_shared<JournalPackPanel>())
-        , panel(std::make_shared<JournalBookPanel>(journal, 1000, 800))
+        , panel(bookPanel ? std::move(bookPanel) : std::make_shared<JournalBookPanel>(journal, 1000, 800))
         , package(std::move(package))
     {
         textApplication();
@@ -204,6 +250,8 @@ struct TextRig {
         for (int type = 1; type <= 6; ++type)
             if (auto* t = dynamic_cast<Tool*>(panel->adapter(type)->tool()))
                 t->textHandlerFactory([range] { return std::make_shared<TextHandler>(range); });
+        for (auto [page, index, id] : {std::tuple{0, 0, &upperId}, std::tuple{0, 1, &emptyId}, std::tuple{1, 0, &lowerId}})
+            *id = static_cast<Cell&>(*book().pages()[page]->children()->get(index)).identifier();
         flush();
         journal.clear();
     }
@@ -219,23 +267,23 @@ struct TextRig {
     TextSelection* sel() const { return dynamic_cast<TextSelection*>(current()); }
     OperationsManager& opMan() const { return *pack->opMan(); }
     CoreBook& book() const { return *package->books().first(); }
-    // The cells of the pages in order: the upper cell, the empty one, the lower cell.
-    Cell& cell(int page, int index) const
-    {
-        return static_cast<Cell&>(*book().pages()[page]->children()->get(index));
-    }
-    Cell& upper() const { return cell(0, 0); }
-    Cell& empty() const { return cell(0, 1); }
-    Cell& lower() const { return cell(1, 0); }
+    // The cells of the package: the upper cell, the empty one, the lower cell; none once an
+    // edit has deleted it.
+    Cell* find(const QString& id) const { return Search::findCell(book(), id).get(); }
+    Cell& upper() const { return *find(upperId); }
+    Cell& empty() const { return *find(emptyId); }
+    Cell& lower() const { return *find(lowerId); }
     FirstToken& first() const { return *upper().textCanvas()->firstToken(); }
     QString text() const { return markedText(CellChain(upper())); }
 
     // The display point of the caret position n characters into the chain's text (the middle
     // of its line), or of the page point (x, y) of page i.
-    std::pair<double, double> atChar(int n) const
+    std::pair<double, double> atChar(int n) const { return atChar(first(), n); }
+    // The same in the text that starts at first.
+    static std::pair<double, double> atChar(VisibleToken& first, int n)
     {
         TokenRef ref;
-        refAt(ref, first(), n);
+        refAt(ref, first, n);
         VisibleToken* t = ref.token();
         double x = t->cachedX();
         if (const auto* run = dynamic_cast<const AsciiToken*>(t))
@@ -244,7 +292,11 @@ struct TextRig {
             x += t->cachedW();
         const auto stack = t->stackDispYesRotation();
         const auto p = stack->point(x, t->cachedH() / 2);
-        return {p->x(), p->y()};
+        // A stored line may run past its cell: the point stays inside the cell, on its edge.
+        const auto box = t->cell() ? t->cell()->rectMidderDisp() : nullptr;
+        if (!box)
+            return {p->x(), p->y()};
+        return {std::clamp(p->x(), box->x() + 1, box->x2() - 1), std::clamp(p->y(), box->y() + 1, box->y2() - 1)};
     }
     std::pair<double, double> atPage(int i, double x, double y) const
     {
@@ -325,11 +377,14 @@ struct TextRig {
     static void flush() { QCoreApplication::sendPostedEvents(); }
 
     Journal journal;
+    QString upperId;
+    QString emptyId;
+    QString lowerId;
     TextClipboard board;
     TextWindow window;
     std::shared_ptr<ClipRoot> root;
     std::shared_ptr<JournalPackPanel> pack;
-    std::shared_ptr<JournalBookPanel> panel;
+    std::shared_ptr<AbsAppBookPanel> panel;
     std::shared_ptr<CorePackage> package;
 };
 

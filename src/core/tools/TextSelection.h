@@ -113,6 +113,7 @@ public:
     const TokenRef& anchor() const { return anchor_; }
     const TokenRef& focus() const { return focus_; }
     Cursor& cursor() { return cursor_; }
+    const Cursor& cursor() const { return cursor_; }
     ParagTip& paragTip() const { return *paragTip_; }
     SpanTip& spanTip() const { return *spanTip_; }
     // The tip that answers now: the paragraph tip while collapsed, else the span tip.
