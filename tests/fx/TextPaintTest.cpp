@@ -13,9 +13,6 @@ namespace {
 constexpr Rgb caret { 255, 170, 170 };
 constexpr Rgb selected { 192, 240, 240 };
 
-const QString sample = QStringLiteral("The quick brown fox jumps over the lazy dog and runs far away from the farm\n"
-                                      "then it rests under a tree until the sun goes down behind the hills");
-
 // The display rectangle of a cell on the canvas.
 QRect areaOf(Cell& cell)
 {
@@ -27,7 +24,7 @@ using TextPaint = PackagedFaces;
 
 TEST_F(TextPaint, TheCaretAndARunOverTheChainShowInTheirColours)
 {
-    SavedPackage saved(twoCellChainPackage(sample, std::make_shared<VnlFxFactory>()));
+    SavedPackage saved(twoCellChainPackage(sampleText(), std::make_shared<VnlFxFactory>()));
     ASSERT_TRUE(saved.package);
     auto panel = std::make_shared<CanvasBookPanel>();
     FX_VnlCanvas canvas(panel.get());

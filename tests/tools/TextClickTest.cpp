@@ -5,25 +5,9 @@
 namespace varnel::testing {
 namespace {
 
-// Three paragraphs over the upper cell (three lines) and the lower cell of the chain.
-const QString sample = QStringLiteral("The quick brown fox jumps over the lazy dog and runs far away from the farm\n"
-                                      "then it rests under a tree until the sun goes down behind the hills\n"
-                                      "and wakes");
-
-struct Texts {
-    SavedPackage saved{twoCellChainPackage(sample)};
-    TextRig rig{saved.package};
-};
-
-// A point inside the empty cell's first line.
-std::pair<double, double> inEmpty(const TextRig& rig)
-{
-    return rig.atPage(0, 60, 157);
-}
-
 TEST(TextClick, PlacesTheCaretAndTheReleaseRecordsOneSwitch)
 {
-    Texts t;
+    SampleTexts t;
     TextRig& rig = t.rig;
     ASSERT_GT(visibleLineCount(*rig.lower().textCanvas()), 0) << "the sample runs on into the lower cell";
     rig.click(rig.atChar(6));
@@ -54,7 +38,7 @@ TEST(TextClick, PlacesTheCaretAndTheReleaseRecordsOneSwitch)
 
 TEST(TextDrag, SelectsARunWithinItsTextFlowOnly)
 {
-    Texts t;
+    SampleTexts t;
     TextRig& rig = t.rig;
     const int intoLower = 120; // a character of the lower cell
     TokenRef lowerRef;
@@ -72,7 +56,7 @@ TEST(TextDrag, SelectsARunWithinItsTextFlowOnly)
     EXPECT_EQ(charIndex(rig.first(), rig.sel()->anchor()), 40);
 
     // Onto the empty cell, another text: the focus keeps to the upper cell, where the drag was.
-    rig.drag(rig.atChar(10), inEmpty(rig));
+    rig.drag(rig.atChar(10), t.inEmpty());
     const auto [from, to] = rig.ends();
     EXPECT_EQ(from, 10);
     EXPECT_GT(to, 10);
@@ -91,12 +75,10 @@ class ClickPermissions : public ::testing::TestWithParam<PermissionCase> {};
 TEST_P(ClickPermissions, DecideWhatAClickLeaves)
 {
     const auto& c = GetParam();
-    Texts t;
+    SampleTexts t;
     TextRig& rig = t.rig;
     rig.upper().security(CellSecurity::securityForCode(QLatin1String(c.cellCode)));
-    rig.window.level = QLatin1String(c.level) == QLatin1String("Full")     ? AppSecurity::full()
-        : QLatin1String(c.level) == QLatin1String("Filler") ? AppSecurity::filler()
-                                                            : AppSecurity::reader();
+    rig.window.level = levelNamed(c.level);
     if (c.drag)
         rig.drag(rig.atChar(4), rig.atChar(20));
     else
@@ -119,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, ClickPermissions, ::testing::Values(
 
 TEST(TextClick, DoubleAndTripleClicksSelectTheTokenAndTheLineAndRecordNoMore)
 {
-    Texts t;
+    SampleTexts t;
     TextRig& rig = t.rig;
     rig.doubleClick(rig.atChar(6)); // inside "quick"
     EXPECT_EQ(rig.ends(), std::make_pair(4, 9));
@@ -133,7 +115,7 @@ TEST(TextClick, DoubleAndTripleClicksSelectTheTokenAndTheLineAndRecordNoMore)
     EXPECT_EQ(rig.ends().first, charIndex(rig.first(), TokenRef(ownerOf(static_cast<VisibleLine*>(line)->leftPad()->nextVisToken()), 0)));
     EXPECT_EQ(rig.sel()->focus().token(), static_cast<VisibleLine*>(line)->rightPad()->prevVisToken());
     // A line opened by a mark leaves the mark out.
-    const int second = static_cast<int>(sample.indexOf(QLatin1Char('\n'))) + 1;
+    const int second = static_cast<int>(sampleText().indexOf(QLatin1Char('\n'))) + 1;
     rig.tripleClick(rig.atChar(second + 2));
     EXPECT_EQ(rig.ends().first, second);
     EXPECT_FALSE(rig.sel()->firstRef()->token()->isParag());
@@ -141,7 +123,7 @@ TEST(TextClick, DoubleAndTripleClicksSelectTheTokenAndTheLineAndRecordNoMore)
 
 TEST(TextClick, ClicksWithNothingToSelectLeaveSelectionAndUndoListAsTheyWere)
 {
-    Texts t;
+    SampleTexts t;
     TextRig& rig = t.rig;
     // A double click at the text's end: no token after the caret.
     const int end = static_cast<int>(markedText(CellChain(rig.upper())).size());
@@ -151,7 +133,7 @@ TEST(TextClick, ClicksWithNothingToSelectLeaveSelectionAndUndoListAsTheyWere)
     EXPECT_EQ(rig.opMan().topIndex(), 0); // the switch of its first press only
 
     // A triple click in the empty cell: its line holds the first token alone.
-    rig.tripleClick(inEmpty(rig));
+    rig.tripleClick(t.inEmpty());
     ASSERT_NE(rig.sel(), nullptr);
     EXPECT_TRUE(rig.sel()->isMerged());
     EXPECT_TRUE(rig.sel()->anchor().token()->isFirst());

@@ -10,10 +10,6 @@
 namespace varnel::testing {
 namespace {
 
-const QString sample = QStringLiteral("The quick brown fox jumps over the lazy dog and runs far away from the farm\n"
-                                      "then it rests under a tree until the sun goes down behind the hills\n"
-                                      "and wakes up early when the birds begin their song in the old oak tree");
-
 // The file as another layout left it: every second line after a break joined to the one before
 // (so those stored lines run past the width), and the first long word of every span stored as two
 // spans of one style.
@@ -50,7 +46,7 @@ int piecesApart(const TextCanvas& canvas)
 
 TEST(Frontier, TheFirstEditInTextAsReadJoinsAndLaysItOutFromTheStartAndLaterOnesStartNearby)
 {
-    SavedPackage saved(twoCellChainPackage(sample), otherMetrics);
+    SavedPackage saved(twoCellChainPackage(sampleText()), otherMetrics);
     ASSERT_TRUE(saved.package);
     TextRig rig(saved.package);
     TextCanvas& canvas = *rig.upper().textCanvas();
@@ -141,7 +137,7 @@ class TextScripts : public ::testing::TestWithParam<unsigned> {};
 TEST_P(TextScripts, AgreeWithTheWholeTextTwinAndComeBackThroughUndoAllAndRedoAll)
 {
     const unsigned seed = GetParam();
-    SavedPackage made(twoCellChainPackage(sample), otherMetrics);
+    SavedPackage made(twoCellChainPackage(sampleText()), otherMetrics);
     ASSERT_TRUE(made.package);
     Twins t(made.path);
     ASSERT_TRUE(t.mainFile.package && t.twinFile.package);

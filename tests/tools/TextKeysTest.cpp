@@ -7,21 +7,9 @@
 namespace varnel::testing {
 namespace {
 
-const QString sample = QStringLiteral("The quick brown fox jumps over the lazy dog and runs far away from the farm\n"
-                                      "then it rests under a tree until the sun goes down behind the hills\n"
-                                      "and wakes");
-
-struct Texts {
-    SavedPackage saved{twoCellChainPackage(sample)};
-    TextRig rig{saved.package};
-
-    QString emptyText() const { return markedText(CellChain(rig.empty())); }
-    std::pair<double, double> inEmpty() const { return rig.atPage(0, 60, 157); }
-};
-
 TEST(TextKeys, TypeEnterDeleteAndMoveEachAsOneStepThatUndoAllAndRedoAllReplay)
 {
-    Texts t;
+    SampleTexts t;
     TextRig& rig = t.rig;
     const QByteArray before = t.saved.content();
     rig.click(t.inEmpty());
@@ -50,7 +38,7 @@ TEST(TextKeys, TypeEnterDeleteAndMoveEachAsOneStepThatUndoAllAndRedoAllReplay)
 
 TEST(TextKeys, TypingOverARunReplacesItInOneStepAndTakesTheStyleAtTheAnchor)
 {
-    Texts t;
+    SampleTexts t;
     TextRig& rig = t.rig;
     rig.doubleClick(rig.atChar(6)); // "quick"
     const int steps = rig.opMan().topIndex();
@@ -76,7 +64,7 @@ TEST(TextKeys, TypingOverARunReplacesItInOneStepAndTakesTheStyleAtTheAnchor)
 
 TEST(TextKeys, CharactersThatAreNotDisplayedAreNeverTyped)
 {
-    Texts t;
+    SampleTexts t;
     TextRig& rig = t.rig;
     rig.click(rig.atChar(4));
     const int steps = rig.opMan().topIndex();
@@ -84,12 +72,12 @@ TEST(TextKeys, CharactersThatAreNotDisplayedAreNeverTyped)
              char16_t(0xDC00), char16_t(0x2FE0)})
         rig.key(CoreKeyEvent::unmapped, c);
     EXPECT_EQ(rig.opMan().topIndex(), steps);
-    EXPECT_EQ(rig.text(), QString(sample).replace(QLatin1Char('\n'), QStringLiteral("¶")));
+    EXPECT_EQ(rig.text(), QString(sampleText()).replace(QLatin1Char('\n'), QStringLiteral("¶")));
 }
 
 TEST(TextKeys, ACaretCopiesAndCutsNothing)
 {
-    Texts t;
+    SampleTexts t;
     TextRig& rig = t.rig;
     rig.board.setText(QStringLiteral("kept"));
     const auto nothingChanges = [&](const char* where) {
@@ -121,7 +109,7 @@ TEST(TextKeys, ACaretCopiesAndCutsNothing)
 
 TEST(TextKeys, CutAcrossTheChainThenPasteSelectsThePastedRun)
 {
-    Texts t;
+    SampleTexts t;
     TextRig& rig = t.rig;
     const QString whole = rig.text();
     rig.drag(rig.atChar(40), rig.atChar(110)); // from the upper cell into the lower
@@ -143,7 +131,7 @@ TEST(TextKeys, CutAcrossTheChainThenPasteSelectsThePastedRun)
 
 TEST(TextKeys, ALockedCellRefusesCutAndPasteBelowFullAccess)
 {
-    Texts t;
+    SampleTexts t;
     TextRig& rig = t.rig;
     rig.upper().security(CellSecurity::securityForCode(QStringLiteral("CS4"))); // select only
     rig.window.level = AppSecurity::filler();
@@ -165,7 +153,7 @@ TEST(TextKeys, ALockedCellRefusesCutAndPasteBelowFullAccess)
 
 TEST(TextKeys, AnotherProgramsTextPastesWithoutWhatASaveWouldRewrite)
 {
-    Texts t;
+    SampleTexts t;
     TextRig& rig = t.rig;
     rig.click(rig.atChar(4));
     const QString text = rig.text();
@@ -194,7 +182,7 @@ TEST(TextKeys, AnotherProgramsTextPastesWithoutWhatASaveWouldRewrite)
 
 TEST(TextKeys, ArrowsMoveTheCaretAndCollapseARun)
 {
-    Texts t;
+    SampleTexts t;
     TextRig& rig = t.rig;
     rig.drag(rig.atChar(4), rig.atChar(9));
     rig.left(); // onto the first end, then one more

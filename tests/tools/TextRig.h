@@ -250,8 +250,13 @@ struct TextRig {
         for (int type = 1; type <= 6; ++type)
             if (auto* t = dynamic_cast<Tool*>(panel->adapter(type)->tool()))
                 t->textHandlerFactory([range] { return std::make_shared<TextHandler>(range); });
+        // The first cell, a second on the first page and the first on the second page, where the
+        // book has them.
+        const auto pages = book().pages();
         for (auto [page, index, id] : {std::tuple{0, 0, &upperId}, std::tuple{0, 1, &emptyId}, std::tuple{1, 0, &lowerId}})
-            *id = static_cast<Cell&>(*book().pages()[page]->children()->get(index)).identifier();
+            if (page < pages.size() && index < pages[page]->children()->count())
+                if (const auto* c = dynamic_cast<const Cell*>(pages[page]->children()->get(index).get()))
+                    *id = c->identifier();
         flush();
         journal.clear();
     }
@@ -386,6 +391,40 @@ struct TextRig {
     std::shared_ptr<JournalPackPanel> pack;
     std::shared_ptr<AbsAppBookPanel> panel;
     std::shared_ptr<CorePackage> package;
+};
+
+// Three paragraphs that start in the upper cell and go on in the lower one.
+inline const QString& sampleText()
+{
+    static const QString text = QStringLiteral(
+        "The quick brown fox jumps over the lazy dog and runs far away from the farm\n"
+        "then it rests under a tree until the sun goes down behind the hills\n"
+        "and wakes up early when the birds begin their song in the old oak tree");
+    return text;
+}
+
+// The access level of a name: "Full", "Filler" or "Reader".
+inline std::shared_ptr<AppSecurity> levelNamed(const char* name)
+{
+    const QLatin1String n(name);
+    return n == QLatin1String("Full") ? AppSecurity::full() : n == QLatin1String("Filler") ? AppSecurity::filler()
+                                                                                          : AppSecurity::reader();
+}
+
+// The sample text saved, opened and shown.
+struct SampleTexts {
+    SavedPackage saved{twoCellChainPackage(sampleText())};
+    TextRig rig{saved.package};
+
+    // Places the ends by hand, as the commands do.
+    void place(int anchor, int focus)
+    {
+        refAt(rig.sel()->anchor(), rig.first(), anchor);
+        refAt(rig.sel()->focus(), rig.first(), focus);
+    }
+    // A point inside the empty cell's first line, and that cell's text.
+    std::pair<double, double> inEmpty() const { return rig.atPage(0, 60, 157); }
+    QString emptyText() const { return markedText(CellChain(rig.empty())); }
 };
 
 } // namespace varnel::testing

@@ -10,22 +10,6 @@
 namespace varnel::testing {
 namespace {
 
-const QString sample = QStringLiteral("The quick brown fox jumps over the lazy dog and runs far away from the farm\n"
-                                      "then it rests under a tree until the sun goes down behind the hills\n"
-                                      "and wakes");
-
-struct Texts {
-    SavedPackage saved{twoCellChainPackage(sample)};
-    TextRig rig{saved.package};
-
-    // Places the ends by hand, as the commands do.
-    void place(int anchor, int focus)
-    {
-        refAt(rig.sel()->anchor(), rig.first(), anchor);
-        refAt(rig.sel()->focus(), rig.first(), focus);
-    }
-};
-
 // --- the ends ---
 
 struct EndsCase {
@@ -41,7 +25,7 @@ class Ends : public ::testing::TestWithParam<EndsCase> {};
 TEST_P(Ends, ReadInOrderAndTellACaretFromARun)
 {
     const auto& c = GetParam();
-    Texts t;
+    SampleTexts t;
     t.rig.click(t.rig.atChar(1));
     TextSelection& sel = *t.rig.sel();
     const auto tokenAt = [&](int n) {
@@ -70,9 +54,9 @@ INSTANTIATE_TEST_SUITE_P(Table, Ends, ::testing::Values(
 
 TEST(Ends, AMarkIsNeverOnItsLeftEdge)
 {
-    Texts t;
+    SampleTexts t;
     TextRig& rig = t.rig;
-    const int mark = static_cast<int>(sample.indexOf(QLatin1Char('\n')));
+    const int mark = static_cast<int>(sampleText().indexOf(QLatin1Char('\n')));
     rig.click(rig.atChar(mark));
     TextSelection& sel = *rig.sel();
     VisibleToken* farm = sel.anchor().token();
@@ -103,14 +87,12 @@ class Queries : public ::testing::TestWithParam<QueryCase> {};
 TEST_P(Queries, CombineTheTipWithTheLevelAndTheCell)
 {
     const auto& c = GetParam();
-    Texts t;
+    SampleTexts t;
     TextRig& rig = t.rig;
     rig.click(rig.atChar(6));
     rig.board.setText(QStringLiteral("text"));
     rig.upper().security(CellSecurity::securityForCode(QLatin1String(c.cellCode)));
-    rig.window.level = QLatin1String(c.level) == QLatin1String("Full")     ? AppSecurity::full()
-        : QLatin1String(c.level) == QLatin1String("Filler") ? AppSecurity::filler()
-                                                            : AppSecurity::reader();
+    rig.window.level = levelNamed(c.level);
     if (c.run)
         t.place(4, 9);
     const TextSelection& sel = *rig.sel();
@@ -143,7 +125,7 @@ class CaretQueries : public ::testing::TestWithParam<CaretCase> {};
 TEST_P(CaretQueries, FollowTheTextAroundTheCaret)
 {
     const auto& c = GetParam();
-    Texts t;
+    SampleTexts t;
     t.rig.click(t.rig.atChar(3));
     const int end = static_cast<int>(t.rig.text().size());
     t.place(c.at < 0 ? end : c.at, c.at < 0 ? end : c.at);
@@ -154,12 +136,12 @@ TEST_P(CaretQueries, FollowTheTextAroundTheCaret)
 INSTANTIATE_TEST_SUITE_P(Table, CaretQueries, ::testing::Values(
     CaretCase{"the text's start", 0, false, true},
     CaretCase{"after the first character", 1, true, true},
-    CaretCase{"after the second paragraph's mark", static_cast<int>(sample.indexOf(QLatin1Char('\n'))) + 1, true, true},
+    CaretCase{"after the second paragraph's mark", static_cast<int>(sampleText().indexOf(QLatin1Char('\n'))) + 1, true, true},
     CaretCase{"the text's end", -1, true, false}));
 
 TEST(Queries, ACaretOnTheFirstTokenOrBeforeTheFirstCharacterCannotBackspace)
 {
-    Texts t;
+    SampleTexts t;
     t.rig.click(t.rig.atChar(3));
     TextSelection& sel = *t.rig.sel();
     const auto first = ownerOf(static_cast<VisibleToken*>(&t.rig.first()));
@@ -175,7 +157,7 @@ TEST(Queries, ACaretOnTheFirstTokenOrBeforeTheFirstCharacterCannotBackspace)
 
 TEST(Agents, EachTipAnswersTheAgentOfALevelOverItsTargets)
 {
-    Texts t;
+    SampleTexts t;
     TextRig& rig = t.rig;
     rig.click(rig.atChar(6));
     TextSelection& sel = *rig.sel();
@@ -197,7 +179,7 @@ TEST(Agents, EachTipAnswersTheAgentOfALevelOverItsTargets)
     EXPECT_EQ(sel.paragTip().parts(), QList<Part*>({&rig.upper()}));
     EXPECT_EQ(sel.paragTip().pages(), QList<CorePage*>({rig.book().pages()[0].get()}));
     // A run across the two cells: both cells, both pages, every paragraph it touches.
-    t.place(10, static_cast<int>(sample.indexOf(QLatin1Char('\n'))) + 10);
+    t.place(10, static_cast<int>(sampleText().indexOf(QLatin1Char('\n'))) + 10);
     EXPECT_EQ(sel.spanTip().parts().size(), 2);
     EXPECT_EQ(sel.spanTip().pages().size(), 2);
     EXPECT_EQ(sel.spanTip().parags().size(), 2);

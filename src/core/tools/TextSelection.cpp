@@ -245,15 +245,6 @@ void TextSelection::record(const std::shared_ptr<Operation>& op, bool edit)
     }
 }
 
-std::shared_ptr<CompositeOperation> TextSelection::replacing(std::shared_ptr<Operation> insert)
-{
-    auto composite = std::make_shared<CompositeOperation>(sharedTip());
-    if (!isMerged())
-        composite->add(spanTip_->deleteTextOperation());
-    composite->add(std::move(insert));
-    return composite;
-}
-
 void TextSelection::keyPressed(char16_t c, const CoreKeyEvent&)
 {
     waitForCURSOR();
@@ -307,36 +298,34 @@ std::shared_ptr<CompositeOperation> TextSelection::deleteKeyOperation()
     return isMerged() ? spanTip_->deleteCharOperation() : spanTip_->deleteTextOperation();
 }
 
-void TextSelection::leftKey(const CoreKeyEvent&)
+template <class Arrow>
+void TextSelection::arrowKey(bool (TextSelection::*can)() const)
 {
     waitForCURSOR();
     const BusyScope busy(*this);
-    if (canLeftKey())
-        record(std::make_shared<ArrowLeftOperation>(sharedTip()), false);
+    // The caret command switches the caret off and on itself.
+    if ((this->*can)())
+        record(std::make_shared<Arrow>(sharedTip()), false);
+}
+
+void TextSelection::leftKey(const CoreKeyEvent&)
+{
+    arrowKey<ArrowLeftOperation>(&TextSelection::canLeftKey);
 }
 
 void TextSelection::rightKey(const CoreKeyEvent&)
 {
-    waitForCURSOR();
-    const BusyScope busy(*this);
-    if (canRightKey())
-        record(std::make_shared<ArrowRightOperation>(sharedTip()), false);
+    arrowKey<ArrowRightOperation>(&TextSelection::canRightKey);
 }
 
 void TextSelection::upKey(const CoreKeyEvent&)
 {
-    waitForCURSOR();
-    const BusyScope busy(*this);
-    if (canUpKey())
-        record(std::make_shared<ArrowUpOperation>(sharedTip()), false);
+    arrowKey<ArrowUpOperation>(&TextSelection::canUpKey);
 }
 
 void TextSelection::downKey(const CoreKeyEvent&)
 {
-    waitForCURSOR();
-    const BusyScope busy(*this);
-    if (canDownKey())
-        record(std::make_shared<ArrowDownOperation>(sharedTip()), false);
+    arrowKey<ArrowDownOperation>(&TextSelection::canDownKey);
 }
 
 // Busy spans every clipboard call: a read from another program may run the event loop, and a
@@ -508,6 +497,8 @@ void TextSelection::repaint()
 void TextSelection::shift33()
 {
     takeParagraphMoved();
+    paragTip_->forgetPendingEdit();
+    spanTip_->forgetPendingEdit();
     Cell* cell = anchorCell();
     if (!cell)
         return;

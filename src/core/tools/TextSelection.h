@@ -241,8 +241,9 @@ private:
     // Records op on the package's list with the expression editor and the caret kept in step
     // around it; nothing without a list.
     void record(const std::shared_ptr<Operation>& op, bool edit = true);
-    // The typing or paste composite: the deletion of the run when there is one, then insert.
-    std::shared_ptr<CompositeOperation> replacing(std::shared_ptr<Operation> insert);
+    // Records the caret move of an arrow key where its query allows it.
+    template <class Arrow>
+    void arrowKey(bool (TextSelection::*can)() const);
     TextHandler* textHandler() const;
 
     bool busy_ = false;

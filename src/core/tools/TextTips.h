@@ -62,6 +62,8 @@ public:
     // rest is as it was, and moves the frontier on when the edit may.
     void shift33() override;
     using Selection::shift33;
+    // Drops what a join step kept for a reflow step that did not follow it (a full reflow ran).
+    void forgetPendingEdit() { pending_ = {}; }
     // Marks the lines from the line before the range's first token to the line of its last,
     // stopping at a line hidden below its cell.
     void repaint() override;
