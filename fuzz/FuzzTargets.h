@@ -4,6 +4,7 @@
 // programs (fuzz/, clang only) and the corpus replays the tests run. Each takes any bytes and
 // must answer without crashing, hanging or growing without bound.
 
+#include "base/XmlText.h"
 #include "draw/AbsClipboard.h"
 #include "draw/FontArchive.h"
 #include "draw/TrueTypeFace.h"
@@ -14,6 +15,7 @@
 #include <zip.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 
 namespace varnel::fuzz {
@@ -59,15 +61,19 @@ inline int fontArchive(const uint8_t* data, size_t size)
 }
 
 // Plain text another program put on the clipboard, read as UTF-8 (bad sequences included) and as
-// UTF-16 (unpaired surrogates included), parsed into a packet and written out again.
+// UTF-16 (unpaired surrogates included), parsed into a packet and written out again. The packet
+// holds nothing a save would rewrite: what is pasted is what the file keeps.
 inline int clipboardText(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = bytesOf(data, size);
     const QString texts[] = {QString::fromUtf8(bytes),
                              QString(reinterpret_cast<const QChar*>(bytes.constData()), bytes.size() / 2)};
     for (const QString& text : texts)
-        if (const auto packet = AbsClipboard::constructPacketFromString(text))
-            (void)AbsClipboard::plainText(*packet);
+        if (const auto packet = AbsClipboard::constructPacketFromString(text)) {
+            const QString plain = AbsClipboard::plainText(*packet);
+            if (XmlText::withoutRewritten(plain) != plain)
+                std::abort();
+        }
     return 0;
 }
 

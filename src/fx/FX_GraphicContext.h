@@ -97,8 +97,8 @@ public:
     MatrixStack& stack() override { return stack_; }
     void startNewPath(Part* part) override;
     const Transform& tran() const override { return tran_; }
-    void twoRef(TextSelection* selection) override { selection_ = selection; }
-    TextSelection* twoTokenRef() const override { return selection_; }
+    void twoRef(TextSelectionI* selection) override { selection_ = selection; }
+    TextSelectionI* twoTokenRef() const override { return selection_; }
 
     // --- the context's own operations ---
     void setColorFill(const VnlColor& color);
@@ -148,7 +148,7 @@ private:
     int savedStates_ = 0; // painter states saved by clips and not yet restored
     std::shared_ptr<const Matrix> rotationMatrix_;
     std::shared_ptr<RectDouble> clipBounds_;
-    TextSelection* selection_ = nullptr;
+    TextSelectionI* selection_ = nullptr;
     VisibleToken* caretToken_ = nullptr;
     VisibleLine* eyeHelperLine_ = nullptr;
     QPainter painter_;

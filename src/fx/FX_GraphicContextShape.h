@@ -103,8 +103,8 @@ public:
     // fewer when it is closed); points of later subpaths are recorded too, growing the array.
     void startNewPath(Part* part) override;
     const Transform& tran() const override { return tran_; }
-    void twoRef(TextSelection* selection) override { selection_ = selection; }
-    TextSelection* twoTokenRef() const override { return selection_; }
+    void twoRef(TextSelectionI* selection) override { selection_ = selection; }
+    TextSelectionI* twoTokenRef() const override { return selection_; }
 
     // --- the context's own state ---
     void setColorFill(const std::optional<VnlColor>& color);
@@ -132,7 +132,7 @@ private:
     ClipStack clipStack_;
     std::shared_ptr<const Matrix> rotationMatrix_;
     std::shared_ptr<RectDouble> clipBounds_;
-    TextSelection* selection_ = nullptr;
+    TextSelectionI* selection_ = nullptr;
     VisibleToken* caretToken_ = nullptr;
     VisibleLine* eyeHelperLine_ = nullptr;
     int32_t mode_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text/TextSelection.h"
+#include "text/TextSelectionI.h"
 #include "text/TokenRef.h"
 #include "text/TokenSplitRecord.h"
 #include "text/VisibleToken.h"
@@ -12,7 +12,7 @@ namespace varnel::testing {
 
 // A text selection double: two ends (the first held is the anchor) and the list of real split
 // records, with the moves the token cuts and joins ask for.
-class FakeTextSelection final : public TextSelection {
+class FakeTextSelection final : public TextSelectionI {
 public:
     TokenRef anchor;
     TokenRef other;
@@ -30,39 +30,22 @@ public:
     void tokenSplit(const VisibleToken& token, int index, const std::shared_ptr<VisibleToken>& left,
                     const std::shared_ptr<VisibleToken>& right) override
     {
-        for (TokenRef* r : {&anchor, &other}) {
-            if (r->token() != &token)
-                continue;
-            if (r->offset() < index)
-                r->set(left, r->offset());
-            else
-                r->set(right, r->offset() - index);
-        }
+        endOnSplit(anchor, token, index, left, right);
+        endOnSplit(other, token, index, left, right);
     }
     void tokenSubsumed(const std::shared_ptr<VisibleToken>& joined, const VisibleToken& left,
                        const VisibleToken& right) override
     {
-        for (TokenRef* r : {&anchor, &other}) {
-            if (r->token() == &left)
-                r->set(joined, r->offset());
-            else if (r->token() == &right)
-                r->set(joined, r->offset() + left.length());
-        }
+        endOnJoin(anchor, joined, left, right);
+        endOnJoin(other, joined, left, right);
     }
     std::shared_ptr<RealTokenSplitRecord> findTokenSplitRecord(const VisibleToken& token, int index) const override
     {
-        for (const auto& r : records)
-            if (r->cutToken()->oid() == token.oid() && r->cutIndex() == index)
-                return r;
-        return nullptr;
+        return recordCutAt(records, token, index);
     }
     std::shared_ptr<RealTokenSplitRecord> findTokenSplitRecord(const Tile& left, const Tile& right) const override
     {
-        for (const auto& r : records)
-            if (r->leftToken()->oid() == left.oid() && r->rightToken()->oid() == right.oid()
-                && r->rightToken()->canMergWith(*r->leftToken()))
-                return r;
-        return nullptr;
+        return recordJoining(records, left, right);
     }
     void addSplitRecord(std::shared_ptr<RealTokenSplitRecord> record) override { records.push_back(std::move(record)); }
 

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace varnel::testing {
 
@@ -46,6 +47,19 @@ struct RealCells {
         cell.boundary()->w(width);
         cell.boundary()->h(height);
     }
+};
+
+// The cells of the chain a cell heads, as the text forms and checks read a chain.
+struct CellChain {
+    std::vector<Cell*> cells;
+
+    explicit CellChain(Cell& top)
+    {
+        for (Cell* c = &top; c; c = c->nextCell())
+            cells.push_back(c);
+    }
+    TextCanvas& canvas(int i) const { return *cells[static_cast<size_t>(i)]->textCanvas(); }
+    FirstToken& first() const { return *canvas(0).firstToken(); }
 };
 
 // Appends text (paragraphs split at LF) to the end of a cell's text, unreflowed.

@@ -226,8 +226,8 @@ public:
     MatrixStack& stack() override { return stack_; }
     void startNewPath(Part*) override { record("startNewPath"); }
     const Transform& tran() const override { return *tran_; }
-    void twoRef(TextSelection* selection) override { selection_ = selection; }
-    TextSelection* twoTokenRef() const override { return selection_; }
+    void twoRef(TextSelectionI* selection) override { selection_ = selection; }
+    TextSelectionI* twoTokenRef() const override { return selection_; }
 
     QString shortName() const override { return QStringLiteral("RecordingGraphicContext"); }
 
@@ -260,7 +260,7 @@ private:
     std::vector<State> saved_; // the states pushClip saved
     VisibleToken* caretToken_ = nullptr;
     VisibleLine* eyeHelperLine_ = nullptr;
-    TextSelection* selection_ = nullptr;
+    TextSelectionI* selection_ = nullptr;
     bool outline_ = false;
     bool paragMarker_ = false;
     bool partGuidline_ = false;

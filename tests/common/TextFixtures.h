@@ -176,7 +176,7 @@ inline TextCanvas* reflowAfterEdit(VisibleToken& start, VisibleToken& dirtyEnd, 
         reflowFully(*from, sel);
         return nullptr;
     }
-    return reflowAfterTextEdit(*from, dirtyEnd, sel);
+    return reflowAfterTextEdit(*from, dirtyEnd, sel).canvas;
 }
 
 // Inserts tokens at the selection's first end as the insert command does and reflows; the
@@ -268,10 +268,12 @@ inline void placeAt(FakeTextSelection& sel, const ChainOf<Kit>& chain, int n)
 }
 
 // --- text forms ---
+// The forms and checks below read a chain through its cells, canvas(i) and first(): a ChainOf,
+// or a CellChain over the cells of a document.
 
 // The text of a chain with its paragraph marks as "¶" (the first token gives nothing).
-template <class Kit>
-inline QString markedText(const ChainOf<Kit>& chain)
+template <class ChainT>
+inline QString markedText(const ChainT& chain)
 {
     QString s;
     for (const VisibleToken* t = &chain.first(); t; t = t->nextVisToken())
@@ -281,8 +283,8 @@ inline QString markedText(const ChainOf<Kit>& chain)
 
 // Per line: the canvas index, the line's text with its marks, and its stored rectangle; with
 // positions, the rectangle's top and height to the last digit and the stored x of every token.
-template <class Kit>
-inline QStringList layoutOf(const ChainOf<Kit>& chain, bool withPositions = false)
+template <class ChainT>
+inline QStringList layoutOf(const ChainT& chain, bool withPositions = false)
 {
     QStringList lines;
     for (size_t c = 0; c < chain.cells.size(); ++c) {
@@ -347,8 +349,8 @@ inline QStringList shapeOf(const TextCanvas& canvas)
 // --- invariants ---
 
 // Every violation found in the structure of a chain; empty when it is sound.
-template <class Kit>
-inline QStringList invariantFaults(const ChainOf<Kit>& chain)
+template <class ChainT>
+inline QStringList invariantFaults(const ChainT& chain)
 {
     QStringList faults;
     const auto fault = [&](const QString& what) { faults << what; };

@@ -123,7 +123,7 @@ public:
 };
 
 // A text selection as a tip: the token moves go to a plain selection double.
-class FakeTextTip final : public FakeTip, public TextSelection {
+class FakeTextTip final : public FakeTip, public TextSelectionI {
 public:
     explicit FakeTextTip(ToolI* tool)
         : FakeTip(tool)

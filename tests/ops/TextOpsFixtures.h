@@ -8,7 +8,7 @@
 #include "doc/Cell.h"
 #include "ops/CompositeOperation.h"
 #include "ops/TextOperations.h"
-#include "ops/TextTip.h"
+#include "ops/TextTipI.h"
 #include "text/TextCanvas.h"
 #include "text/VisibleLine.h"
 
@@ -19,7 +19,7 @@ namespace varnel::testing {
 // A text sub-state over a selection double: its range reaches two visible tokens beyond each
 // end of the selection (where the cuts of an edit lie), it notes its repaints and it reflows
 // every canvas of the chain the selection is in.
-class ChainTextTip final : public TextTip {
+class ChainTextTip final : public TextTipI {
 public:
     ChainTextTip(FakeTextTip& selection, Journal* journal = nullptr)
         : sel_(selection)

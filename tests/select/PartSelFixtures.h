@@ -50,6 +50,7 @@ public:
     void loadAbsolutePointEditor2() override { journal_.note(QStringLiteral("console absolute")); }
     void unloadEditor() override { journal_.note(QStringLiteral("console unload")); }
     void unloadEditor2() override { journal_.note(QStringLiteral("console unload2")); }
+    void loadExpEditor(ExpToken&) override { journal_.note(QStringLiteral("console expression")); }
 
 private:
     Journal& journal_;

@@ -48,6 +48,7 @@ inline constexpr LogCode E118{"E118", "Varneldoc Export settings file parse exce
 inline constexpr LogCode E119{"E119", "Varneldoc Export settings file IO exception"};
 inline constexpr LogCode E120{"E120", "Varneldoc Export settings file null pointer exception"};
 inline constexpr LogCode E121{"E121", "Varneldoc Export settings file value exception"};
+inline constexpr LogCode E122{"E122", "Pasted text too long"};
 } // namespace codes
 
 } // namespace varnel

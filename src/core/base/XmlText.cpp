@@ -8,6 +8,12 @@ namespace varnel {
 
 namespace {
 
+// A code point XML does not allow in a document.
+bool forbidden(char32_t cp)
+{
+    return (cp < 0x20 && cp != 0x9 && cp != 0xA && cp != 0xD) || cp == 0xFFFE || cp == 0xFFFF;
+}
+
 QString escaped(const QString& text, bool attribute)
 {
     QString out;
@@ -22,7 +28,7 @@ QString escaped(const QString& text, bool attribute)
         } else if (c.isSurrogate()) {
             cp = 0xFFFD;
         }
-        if ((cp < 0x20 && cp != 0x9 && cp != 0xA && cp != 0xD) || cp == 0xFFFE || cp == 0xFFFF)
+        if (forbidden(cp))
             cp = ' ';
 
         if (cp == '&')
@@ -58,6 +64,23 @@ QString XmlText::escapedText(const QString& text)
 QString XmlText::escapedAttribute(const QString& value)
 {
     return escaped(value, true);
+}
+
+QString XmlText::withoutRewritten(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(++i);
+        } else if (!c.isSurrogate() && !forbidden(c.unicode())) {
+            out += c;
+        }
+    }
+    return out;
 }
 
 bool XmlText::writePrinted(const QString& printed, QIODevice& stream)

@@ -24,6 +24,10 @@ QString declaration(); // <?xml version="1.0" encoding="UTF-8"?>
 QString escapedText(const QString& text);
 QString escapedAttribute(const QString& value);
 
+// The text without the characters the escaping rewrites (the forbidden controls, U+FFFE,
+// U+FFFF, unpaired surrogates), so that what is shown is what a save keeps.
+QString withoutRewritten(const QString& text);
+
 // Writes the printed text to stream as UTF-8 (one byte per character, since it
 // is ASCII). On a write failure it stops, logs E029 and answers false.
 bool writePrinted(const QString& printed, QIODevice& stream);

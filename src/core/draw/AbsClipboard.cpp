@@ -1,5 +1,8 @@
 #include "draw/AbsClipboard.h"
 
+#include "base/LogCodes.h"
+#include "base/Loggers.h"
+#include "base/XmlText.h"
 #include "doc/Cell.h"
 #include "doc/CoreBook.h"
 #include "doc/CoreImage.h"
@@ -160,9 +163,15 @@ QString AbsClipboard::plainText(const TokenPacket& packet)
 
 std::shared_ptr<TokenPacket> AbsClipboard::constructPacketFromString(const QString& text)
 {
+    if (text.size() > maxPastedText) {
+        AbsLogger::logUserAndFile(codes::E122);
+        return nullptr;
+    }
     QString lf = text;
     lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lf.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // What a save would rewrite never enters the text, so the screen shows what the file keeps.
+    lf = XmlText::withoutRewritten(lf);
     auto packet = TokenPacket::brandNew();
     StringParser(lf, packet).parse();
     return packet->tokens().isEmpty() ? nullptr : packet;

@@ -75,9 +75,12 @@ public:
     static PartTransfer readParts(const PartTransfer& snapshot, const Rehome& rehome);
     // The plain text of a packet with the line end of this platform.
     static QString plainText(const TokenPacket& packet);
-    // The packet of plain text from another program (LF, CR LF and CR end paragraphs); none for
-    // text that yields no token.
+    // The packet of plain text from another program (LF, CR LF and CR end paragraphs), without
+    // the characters a save would rewrite (controls but tab and line ends, U+FFFE, U+FFFF,
+    // unpaired surrogates); none for text that yields no token. A text longer than
+    // maxPastedText is refused whole before it is read (E122).
     static std::shared_ptr<TokenPacket> constructPacketFromString(const QString& text);
+    static constexpr qsizetype maxPastedText = qsizetype(1) << 21; // UTF-16 units
     // root through postSerialize (new ids and identifiers, chains re-pointed) with its pictures
     // stepped aside, so no picture is rebuilt from a flattened form; each comes back rehomed, or
     // the very same picture without a rehome.

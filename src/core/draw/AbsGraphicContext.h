@@ -16,7 +16,7 @@ class DocElement;
 class MatrixStack;
 class Part;
 class RectDouble;
-class TextSelection;
+class TextSelectionI;
 class Transform;
 class VisibleLine;
 class VisibleToken;
@@ -106,8 +106,8 @@ public:
     virtual MatrixStack& stack() = 0;
     virtual void startNewPath(Part* part) = 0; // part: the part whose path follows
     virtual const Transform& tran() const = 0;
-    virtual void twoRef(TextSelection* selection) = 0;
-    virtual TextSelection* twoTokenRef() const = 0;
+    virtual void twoRef(TextSelectionI* selection) = 0;
+    virtual TextSelectionI* twoTokenRef() const = 0;
 
     // A frame line drawn wider than it is (b, its width normalised to display units, above a, its
     // own width) darkened in proportion: each channel times a / b, alpha 255. Otherwise, and when

@@ -1,9 +1,9 @@
 #include "ops/LeafOperations.h"
 
 #include "doc/DocElement.h"
-#include "ops/TextTip.h"
+#include "ops/TextTipI.h"
 #include "ops/ToolInterfaces.h"
-#include "text/TextSelection.h"
+#include "text/TextSelectionI.h"
 
 namespace varnel {
 
@@ -36,7 +36,7 @@ void CacheOperation::midExec()
 void ShiftOperation::midExec()
 {
     if (DocElement* t = target())
-        t->shift33(dynamic_cast<TextSelection*>(tip().get()));
+        t->shift33(dynamic_cast<TextSelectionI*>(tip().get()));
     else if (TextStepTargetI* t = textTarget())
         t->shift33();
 }

@@ -6,7 +6,7 @@
 #include "doc/StyleInterfaces.h"
 #include "ops/LeafOperations.h"
 #include "ops/TextOperations.h"
-#include "ops/TextTip.h"
+#include "ops/TextTipI.h"
 #include "style/GraphStyle.h"
 #include "style/TextStyle.h"
 #include "text/Tile.h"
@@ -166,7 +166,7 @@ AbsTextStyleOperationComposite::paragTextStyleOperations(StyleTargets targets, c
 
 std::shared_ptr<AbsTextStyleOperationComposite>
 AbsTextStyleOperationComposite::spanTextStyleOperations(const ExecValue& value, std::shared_ptr<AbsDeriveExec> exec,
-                                                        std::shared_ptr<TooltipI> tip, std::shared_ptr<TextTip> spanTip)
+                                                        std::shared_ptr<TooltipI> tip, std::shared_ptr<TextTipI> spanTip)
 {
     auto c = std::make_shared<AbsTextStyleOperationComposite>(tip, StyleTargets{});
     const auto repaintTarget = selectionStepTarget(tip);

@@ -11,7 +11,7 @@ namespace varnel {
 
 class GraphStyle;
 class TextStyle;
-class TextTip;
+class TextTipI;
 
 // --- leaf commands: swap one element's style reference; the composites repaint and reflow ---
 
@@ -125,7 +125,7 @@ public:
     // restyle, join, reflow, repaint.
     static std::shared_ptr<AbsTextStyleOperationComposite>
     spanTextStyleOperations(const ExecValue& value, std::shared_ptr<AbsDeriveExec> exec, std::shared_ptr<TooltipI> tip,
-                            std::shared_ptr<TextTip> spanTip);
+                            std::shared_ptr<TextTipI> spanTip);
 };
 
 // Books: each book's cell style, then a reflow of the book (every cell, grouped ones too) or,

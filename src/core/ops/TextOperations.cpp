@@ -6,13 +6,13 @@
 #include "doc/CorePackage.h"
 #include "ops/CompositeOperation.h"
 #include "ops/LeafOperations.h"
-#include "ops/TextTip.h"
+#include "ops/TextTipI.h"
 #include "ops/ToolInterfaces.h"
 #include "style/TextStyle.h"
 #include "text/AbsLine.h"
 #include "text/SeparatorToken.h"
 #include "text/TextCanvas.h"
-#include "text/TextSelection.h"
+#include "text/TextSelectionI.h"
 #include "text/TokenPacket.h"
 #include "text/TokenRef.h"
 #include "text/TokenSplitRecord.h"
@@ -23,9 +23,9 @@ namespace varnel {
 
 namespace {
 
-TextSelection* textSelectionOf(const std::shared_ptr<TooltipI>& tip)
+TextSelectionI* textSelectionOf(const std::shared_ptr<TooltipI>& tip)
 {
-    auto* sel = dynamic_cast<TextSelection*>(tip.get());
+    auto* sel = dynamic_cast<TextSelectionI*>(tip.get());
     if (!sel)
         throw std::invalid_argument("a text command needs a text selection as its tip");
     return sel;
@@ -33,7 +33,7 @@ TextSelection* textSelectionOf(const std::shared_ptr<TooltipI>& tip)
 
 // Both ends name tokens the text holds: a token cut, joined or taken out by a command that is
 // not this one's leaves no line to work on.
-bool endsInText(TextSelection& sel)
+bool endsInText(TextSelectionI& sel)
 {
     for (const TokenRef* end : {&sel.anchorEnd(), &sel.focusEnd()}) {
         const AbsLine* line = end->token() ? end->token()->line() : nullptr;
@@ -51,7 +51,7 @@ struct Bracket {
     Cell* topCell = nullptr;
 };
 
-Bracket bracket(TextSelection& sel)
+Bracket bracket(TextSelectionI& sel)
 {
     Bracket br;
     if (Cell* cell = sel.anchorEnd().token() ? sel.anchorEnd().token()->cell() : nullptr)
@@ -91,7 +91,7 @@ public:
 
 private:
     std::shared_ptr<TooltipI> tip_;
-    TextSelection& sel_;
+    TextSelectionI& sel_;
 };
 
 } // namespace
@@ -174,7 +174,7 @@ bool TextEditOperation::mayRun(bool forward)
 
 void TextEditOperation::deleteRun()
 {
-    TextSelection& sel = selection();
+    TextSelectionI& sel = selection();
     const Bracket br = bracket(sel);
     // Both ends where the run began: the end of what precedes the first separator.
     if (VisibleToken* before = br.first->prevVisToken())
@@ -186,6 +186,8 @@ void TextEditOperation::deleteRun()
         if (pack)
             keep->removeYourExp(*pack);
         keep->deleteSelf();
+        if (keep->isParag())
+            sel.noteParagraphMoved();
         packet_->add(keep);
     }
     sel.packet(packet_);
@@ -194,13 +196,15 @@ void TextEditOperation::deleteRun()
 
 void TextEditOperation::insertRun()
 {
-    TextSelection& sel = selection();
+    TextSelectionI& sel = selection();
     const Bracket br = bracket(sel);
     if (VisibleToken* first = packet_->first())
         sel.enterLeftAndRight(*first, *packet_->last());
     for (const auto& t : packet_->tokens()) {
         t->insertYourselfBefore(*br.second, *br.second->line());
         t->setMetrics();
+        if (t->isParag())
+            sel.noteParagraphMoved();
     }
     unbracket(br);
     // The tokens now belong to the text; the packet the selection may hold keeps its list.
@@ -390,7 +394,7 @@ std::shared_ptr<TokenPacket> SpanStyleOperation::restyledCopy(const TokenPacket&
 
 // --- the join ---
 
-JoinTokenOperation::JoinTokenOperation(std::shared_ptr<TooltipI> tip, std::shared_ptr<TextTip> textTip)
+JoinTokenOperation::JoinTokenOperation(std::shared_ptr<TooltipI> tip, std::shared_ptr<TextTipI> textTip)
     : AbsTipOperation(std::move(tip))
     , textTip_(std::move(textTip))
     , selection_(textSelectionOf(this->tip()))
@@ -403,12 +407,15 @@ void JoinTokenOperation::midExec()
         textTip_->merg(*selection_);
 }
 
-void TextTip::merg(TextSelection& selection)
+VisibleToken* TextTipI::merg(TextSelectionI& selection)
 {
-    VisibleToken* first = safeFirstToken();
+    VisibleToken* first = joinFirstToken();
     VisibleToken* t = safeLastToken();
     if (!first || !t || first == t)
-        return;
+        return nullptr;
+    // The walk runs backwards: the first join it makes is the latest in the text, and that
+    // token stays the latest while it goes on joining its predecessors.
+    VisibleToken* latest = nullptr;
     while (t && t != first) {
         const auto keep = ownerOf(t);
         VisibleToken* prev = t->prevVisToken();
@@ -417,16 +424,19 @@ void TextTip::merg(TextSelection& selection)
             t = prev;
             continue;
         }
+        if (!latest || t == latest)
+            latest = joined.get();
         if (prev == first)
-            return; // the first token is part of the joined one
+            break; // the first token is part of the joined one
         t = joined.get();
     }
+    return latest;
 }
 
 // --- the five-step composite ---
 
 std::shared_ptr<CompositeOperation> textEditComposite(const std::shared_ptr<TooltipI>& selectionTip,
-                                                      const std::shared_ptr<TextTip>& subState,
+                                                      const std::shared_ptr<TextTipI>& subState,
                                                       std::shared_ptr<Operation> command)
 {
     const auto repaintTarget = selectionStepTarget(selectionTip);

@@ -9,9 +9,9 @@ namespace varnel {
 
 class AbsDeriveExec;
 class CompositeOperation;
-class TextSelection;
+class TextSelectionI;
 class TextStepTargetI;
-class TextTip;
+class TextTipI;
 class TokenPacket;
 class VisibleToken;
 
@@ -25,7 +25,7 @@ public:
     void redo() override; // the same as exec
     void undo() override; // preUndo, midUndo, postUndo
 
-    TextSelection& selection() const { return *selection_; }
+    TextSelectionI& selection() const { return *selection_; }
 
 protected:
     // tip must be a text selection.
@@ -37,7 +37,7 @@ private:
     void preUndo();
     void postUndo();
 
-    TextSelection* selection_;
+    TextSelectionI* selection_;
 };
 
 // Moves a run of tokens between the text and its packet: delete takes the selected run out of
@@ -133,14 +133,14 @@ private:
 // Joins the tokens an edit left cut, over the sub-state's range; alike on exec and undo.
 class JoinTokenOperation final : public AbsTipOperation {
 public:
-    JoinTokenOperation(std::shared_ptr<TooltipI> tip, std::shared_ptr<TextTip> textTip);
+    JoinTokenOperation(std::shared_ptr<TooltipI> tip, std::shared_ptr<TextTipI> textTip);
     void midExec() override;
     void midUndo() override { midExec(); }
     QString shortName() const override { return QStringLiteral("JoinTokenOperation"); }
 
 private:
-    std::shared_ptr<TextTip> textTip_;
-    TextSelection* selection_;
+    std::shared_ptr<TextTipI> textTip_;
+    TextSelectionI* selection_;
 };
 
 // The text selection that selectionTip is, as the target of a repaint or reflow step.
@@ -150,7 +150,7 @@ std::shared_ptr<TextStepTargetI> selectionStepTarget(std::shared_ptr<TooltipI> s
 // command, the join over the sub-state, the reflow of the sub-state, a second repaint.
 // selectionTip must be a text selection.
 std::shared_ptr<CompositeOperation> textEditComposite(const std::shared_ptr<TooltipI>& selectionTip,
-                                                      const std::shared_ptr<TextTip>& subState,
+                                                      const std::shared_ptr<TextTipI>& subState,
                                                       std::shared_ptr<Operation> command);
 
 } // namespace varnel

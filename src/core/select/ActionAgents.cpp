@@ -18,25 +18,15 @@ StyleValuesSet unionOver(const std::vector<const DocElement*>& elements, const A
     return set;
 }
 
-template <class T>
-StyleTargets held(const QList<T*>& elements)
-{
-    StyleTargets targets;
-    for (T* element : elements)
-        if (auto owner = heldAs<DocElement>(element))
-            targets.push_back(std::move(owner));
-    return targets;
-}
-
 } // namespace
 
 std::shared_ptr<AbsActionAgent> partLevelAgent(int32_t level, const QList<CoreBook*>& books, const QList<Part*>& parts,
                                                const QList<CorePage*>& pages)
 {
     switch (level) {
-    case 1: return std::make_shared<StyleBookActionAgent>(held(books));
-    case 2: return std::make_shared<StylePartActionAgent>(held(parts));
-    case 5: return std::make_shared<StylePageActionAgent>(held(pages));
+    case 1: return std::make_shared<StyleBookActionAgent>(heldTargets(books));
+    case 2: return std::make_shared<StylePartActionAgent>(heldTargets(parts));
+    case 5: return std::make_shared<StylePageActionAgent>(heldTargets(pages));
     default: return nullptr;
     }
 }

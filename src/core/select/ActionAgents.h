@@ -2,7 +2,7 @@
 
 #include "base/VnlObj.h"
 #include "ops/StyleOperations.h"
-#include "ops/TextTip.h"
+#include "ops/TextTipI.h"
 #include "style/StyleExec.h"
 #include "style/StyleValuesSet.h"
 
@@ -89,7 +89,7 @@ public:
 // The range sub-state of a text selection as the span agent reads it: the visible tokens the
 // range covers, from the first one it holds a character of, up to and without the token where
 // it ends at character 0 (a range from the end of one token starts at the next).
-class SpanTipI : public TextTip {
+class SpanTipI : public virtual TextTipI {
 public:
     virtual std::vector<const DocElement*> spanTokens() const = 0;
 };
@@ -110,6 +110,17 @@ public:
 private:
     std::shared_ptr<SpanTipI> spanTip_;
 };
+
+// The targets an agent holds: the shared owners of the elements, each that has one.
+template <class T>
+StyleTargets heldTargets(const QList<T*>& elements)
+{
+    StyleTargets targets;
+    for (T* element : elements)
+        if (auto owner = heldAs<DocElement>(element))
+            targets.push_back(std::move(owner));
+    return targets;
+}
 
 // The agent of a selection of parts or of a page: the book agent over books at level 1, the part
 // agent over parts at 2, the page agent over pages at 5; none at the text levels and any other.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 namespace varnel {
 
@@ -42,6 +43,20 @@ public:
     virtual VisibleToken* lastToken() const = 0;
     // Both ends name the same place.
     virtual bool isMerged() const = 0;
+
+protected:
+    // The rules of the hooks above, shared by every implementation: how one end follows a cut
+    // or a join, and which kept record a cut or a join reuses (matched by object id, so a token
+    // the record names again after an undo is found).
+    using SplitRecords = std::vector<std::shared_ptr<RealTokenSplitRecord>>;
+    static void endOnSplit(TokenRef& end, const VisibleToken& token, int index,
+                           const std::shared_ptr<VisibleToken>& left, const std::shared_ptr<VisibleToken>& right);
+    static void endOnJoin(TokenRef& end, const std::shared_ptr<VisibleToken>& joined, const VisibleToken& left,
+                          const VisibleToken& right);
+    static std::shared_ptr<RealTokenSplitRecord> recordCutAt(const SplitRecords& records, const VisibleToken& token,
+                                                             int index);
+    static std::shared_ptr<RealTokenSplitRecord> recordJoining(const SplitRecords& records, const Tile& left,
+                                                               const Tile& right);
 };
 
 } // namespace varnel

@@ -80,15 +80,19 @@ AbsLine* firstLineBefore(const VisibleToken& tok)
 namespace {
 
 // The walk from line in canvas on, through the later canvases, until the stop (once the dirty
-// end is passed) or the end of the chain. Answers the canvas it stopped in, or none at the end.
+// end is passed) or the end of the chain. Answers the canvas it stopped in, or none at the end;
+// stoppedAt is the line it stopped before.
 TextCanvas* walk(TextCanvas* canvas, AbsLine* line, const AbsLine* from, const VisibleToken& dirtyEnd, bool passedDirty,
-                 double reach, AbsTextSelection* sel)
+                 double reach, AbsTextSelection* sel, AbsLine** stoppedAt = nullptr)
 {
     while (canvas) {
         const TextCanvas::Pass pass(*canvas, reach);
         while (line) {
-            if (passedDirty && line != from && unchangedSinceLaidOut(*line))
+            if (passedDirty && line != from && unchangedSinceLaidOut(*line)) {
+                if (stoppedAt)
+                    *stoppedAt = line;
                 return canvas;
+            }
             const auto keepLine = ownerOf(line);
             AbsLine* next = line->shift55(sel);
             // Merged away into the line just reflowed (or the head of the next one, which then
@@ -107,7 +111,7 @@ TextCanvas* walk(TextCanvas* canvas, AbsLine* line, const AbsLine* from, const V
 
 } // namespace
 
-TextCanvas* reflowAfterTextEdit(AbsLine& from, const VisibleToken& dirtyEnd, AbsTextSelection* sel)
+EditReflowStop reflowAfterTextEdit(AbsLine& from, const VisibleToken& dirtyEnd, AbsTextSelection* sel)
 {
     const auto keepEnd = ownerOf(&dirtyEnd);
     TextCanvas* first = from.canvas();
@@ -125,9 +129,16 @@ TextCanvas* reflowAfterTextEdit(AbsLine& from, const VisibleToken& dirtyEnd, Abs
     // The widest canvas before the one a pass runs over, kept up to date as the walk goes on
     // rather than measured over the chain: the walk may visit few canvases of many.
     const double reach = first->widestBefore();
-    TextCanvas* stopped = walk(first, &from, &from, dirtyEnd, !dirtyEnd.line(), reach, sel);
-    if (!stopped)
-        return first->lastCanvas();
+    AbsLine* stoppedAt = nullptr;
+    TextCanvas* stopped = walk(first, &from, &from, dirtyEnd, !dirtyEnd.line(), reach, sel, &stoppedAt);
+    EditReflowStop stop;
+    if (!stopped) {
+        stop.canvas = first->lastCanvas();
+        stop.lastLine = stop.canvas->bottomLine()->prevVisLine();
+        return stop;
+    }
+    stop.canvas = stopped;
+    stop.lastLine = stoppedAt->prevVisLine();
     // Lines past the stop are as they were, but in a later canvas whose next text changed since
     // its bottom line's last pass, the last line may now take words from that text and the
     // bottom line pull a line up or push one down, as the full reflow's pass over it would: that
@@ -146,7 +157,7 @@ TextCanvas* reflowAfterTextEdit(AbsLine& from, const VisibleToken& dirtyEnd, Abs
         // The pass over c cleared its mark; a walk that stopped in c again goes on after it.
         c = again == c ? c->nextCanvas() : again;
     }
-    return stopped;
+    return stop;
 }
 
 } // namespace varnel

@@ -5,6 +5,7 @@ namespace varnel {
 class AbsLine;
 class AbsTextSelection;
 class TextCanvas;
+class VisibleLine;
 class VisibleToken;
 
 // The reflow after a text edit, which does only the work the edit needs. An edit changes the
@@ -34,8 +35,16 @@ AbsLine* firstLineBefore(const VisibleToken& tok);
 // or re-styled, the next paragraph mark (or the end of the text), since a paragraph's style
 // governs every one of its lines. Past the stop, a later canvas whose bottom line may act on
 // text that changed after its last pass gets that pass, and the walk goes on from there.
-// Answers the canvas the walk first stopped in (every canvas before it was reflowed whole), or
-// the last canvas of the chain.
-TextCanvas* reflowAfterTextEdit(AbsLine& from, const VisibleToken& dirtyEnd, AbsTextSelection* sel);
+// Answers where the walk first stopped.
+struct EditReflowStop {
+    // The canvas it stopped in (every canvas before it was reflowed whole), or the last canvas
+    // of the chain.
+    TextCanvas* canvas = nullptr;
+    // The last visible line the walk laid out, line after line from `from`: the line before the
+    // one it stopped at, or the chain's last line; none when it laid out no visible line. The
+    // passes of later canvases past the stop are not counted.
+    VisibleLine* lastLine = nullptr;
+};
+EditReflowStop reflowAfterTextEdit(AbsLine& from, const VisibleToken& dirtyEnd, AbsTextSelection* sel);
 
 } // namespace varnel

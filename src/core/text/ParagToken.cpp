@@ -7,7 +7,7 @@
 #include "text/SeparatorToken.h"
 #include "text/TextCanvas.h"
 #include "text/TextCellI.h"
-#include "text/TextSelection.h"
+#include "text/TextSelectionI.h"
 #include "text/TokenRef.h"
 #include "text/TokenSplitRecord.h"
 #include "text/VisibleLine.h"

@@ -133,9 +133,30 @@ TextCanvas::Pass::Pass(TextCanvas& canvas, double reach)
 void TextCanvas::shift55(AbsLine* start, AbsTextSelection* sel)
 {
     const auto self = ownerOf(this);
+    firstCanvas()->frontier_.reset();
     const Pass pass(*this);
     for (AbsLine* line = start ? start : topLine_; line;)
         line = line->shift55(sel);
+}
+
+VisibleLine* TextCanvas::frontier() const
+{
+    const TextCanvas* first = firstCanvas();
+    const auto line = first->frontier_.lock();
+    if (!line || !line->isVisibleLine())
+        return nullptr;
+    const TextCanvas* holder = line->canvas();
+    if (!holder || holder->firstCanvas() != first)
+        return nullptr;
+    return static_cast<VisibleLine*>(line.get());
+}
+
+void TextCanvas::frontier(VisibleLine* line)
+{
+    if (line)
+        firstCanvas()->frontier_ = ownerOf(static_cast<AbsLine*>(line));
+    else
+        firstCanvas()->frontier_.reset();
 }
 
 namespace {

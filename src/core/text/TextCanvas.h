@@ -56,8 +56,18 @@ public:
     // one; nothing when no canvas from this one on has a visible line.
     void removeFirst();
 
-    // Reflows this canvas from start (the top line when none), to the canvas's end.
+    // Reflows this canvas from start (the top line when none), to the canvas's end. It clears
+    // the chain's frontier: only text edits keep one.
     void shift55(AbsLine* start, AbsTextSelection* sel);
+
+    // --- the chain's frontier ---
+    // The last line through which the chain's text is laid out and joined by this engine, so
+    // that an edit after it may start its join and reflow near the edit. Text as read from a
+    // file is neither (its lines were made under other metrics, its spans of one style may be
+    // stored apart), and neither is a new or cloned chain's: they have none. The chain's first
+    // canvas keeps it and holds the line weakly; a line gone or moved out of the chain is none.
+    VisibleLine* frontier() const;
+    void frontier(VisibleLine* line);
 
     // While a reflow pass over this canvas runs, its cell's text levels are read once:
     // passLevels answers a stamp that stays the same from pass to pass while they do (0 outside
@@ -134,6 +144,8 @@ private:
     int passDepth_ = 0;
     template <class Reader>
     bool forEachTrialReading(const AbsLine& line, double reach, Reader reader) const;
+
+    std::weak_ptr<AbsLine> frontier_; // on the chain's first canvas only
 
     bool notedInPass_ = false; // noteLineReflowed marked the canvases before in the pass under way
     bool pastReachInPass_ = false; // the pass under way reached lines no trial reads

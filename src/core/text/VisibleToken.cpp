@@ -11,7 +11,7 @@
 #include "text/TextCellI.h"
 #include "text/BottomLine.h"
 #include "text/TokenRef.h"
-#include "text/TextSelection.h"
+#include "text/TextSelectionI.h"
 #include "text/TokenSplitRecord.h"
 #include "text/VisibleLine.h"
 

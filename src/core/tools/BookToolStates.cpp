@@ -4,6 +4,7 @@
 #include "tools/CreationTools.h"
 #include "tools/EyeHelperTooltip.h"
 #include "tools/PathTooltip.h"
+#include "tools/TextHandler.h"
 
 namespace varnel {
 
@@ -19,6 +20,7 @@ ToolStates BookToolStates::newStates(Tool& tool)
     // With its own line-position cache.
     states.eyeHelperTool = EyeHelperTooltip::make();
     states.pathTool = PathTooltip::make(&tool);
+    tool.textHandlerFactory([] { return std::make_shared<TextHandler>(); });
     return states;
 }
 

@@ -2,11 +2,15 @@
 
 #include "ui/AbsAppPackagePanel.h"
 #include "ui/EventRecorder.h"
+#include "tools/TextSelection.h"
 #include "view/AdapterTool.h"
 #include "view/BookAdapter.h"
 #include "view/Ticker.h"
 
 #include <QObject>
+
+#include <cstdio>
+#include <exception>
 
 namespace varnel {
 
@@ -46,6 +50,25 @@ void AbsAppMainWindow::tickFromTicker()
 {
     if (showing() && activeAdapter())
         tick();
+}
+
+void AbsAppMainWindow::repaintAndPaintCaret(std::weak_ptr<TextSelection> selection)
+{
+    QMetaObject::invokeMethod(
+        tickContext_.get(),
+        [this, selection = std::move(selection)] {
+            try {
+                if (!bookOpen())
+                    return;
+                if (const auto sel = selection.lock())
+                    sel->repaintAndPaintCaret();
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "caret paint: %s\n", e.what());
+            } catch (...) {
+                std::fprintf(stderr, "caret paint: unknown exception\n");
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 std::unique_ptr<Ticker> AbsAppMainWindow::newTicker()

@@ -17,6 +17,7 @@ class AbsPlatformFactory;
 class BookAdapter;
 class FileManagerI;
 class CorePackage;
+class TextSelection;
 class Ticker;
 class UserActionsI;
 
@@ -95,6 +96,11 @@ public:
     // What the ticker posts, run on the UI thread: a beat only while the window shows and an
     // adapter is active.
     void tickFromTicker();
+
+    // Posts the selection's caret paint to the UI thread, to run after what is queued there; it
+    // may be called from any thread. The task holds the selection weakly and paints only while a
+    // book is open and the selection lives; it dies unrun with the window.
+    void repaintAndPaintCaret(std::weak_ptr<TextSelection> selection);
 
     // Starts the caret ticker posting to this window, then clears the part-outline, part-guide
     // and preserve-aspect switches.

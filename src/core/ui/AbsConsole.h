@@ -4,6 +4,8 @@
 
 namespace varnel {
 
+class ExpToken;
+
 // The console window's editor slots as the selection states drive them: the first slot holds the
 // relative-move, name and expression editors, the second the absolute point editor. The
 // interface layer carries it out; core tests use recording fakes.
@@ -15,6 +17,9 @@ public:
     virtual void loadRelativeMoveEditor() = 0;
     // Shows the absolute point editor (x and y of the current point) in the second slot.
     virtual void loadAbsolutePointEditor2() = 0;
+    // Shows the expression editor of the token in the first slot, hiding its other editors. A
+    // console without one shows nothing.
+    virtual void loadExpEditor(ExpToken&) {}
     // Hides every editor of the first slot, respectively of the second.
     virtual void unloadEditor() = 0;
     virtual void unloadEditor2() = 0;

@@ -4,7 +4,7 @@
 
 namespace varnel {
 
-class TextSelection;
+class TextSelectionI;
 class VisibleToken;
 
 // What the repaint and reflow steps of a composite call on a target that is not a document
@@ -20,7 +20,7 @@ public:
 // A text sub-state of the text selection (the collapsed one and the range one), as the text
 // composites use it: the tokens around the edit, their repaint and their reflow. The editing
 // tools implement it; tests use doubles.
-class TextTip : public TextStepTargetI {
+class TextTipI : public TextStepTargetI {
 public:
     // The first and the last token of the sub-state's range; none when the selection has none.
     virtual VisibleToken* safeFirstToken() const = 0;
@@ -31,9 +31,15 @@ public:
     // while their canvases change.
     void shift33() override = 0;
 
-    // From the last token back to the first, each token joins the visible token before it where
-    // the text engine allows; a token that does not join passes the walk on to its predecessor.
-    void merg(TextSelection& selection);
+    // From the last token back to the join's first token, each token joins the visible token
+    // before it where the text engine allows; a token that does not join passes the walk on to
+    // its predecessor. Answers the latest token in the text that a join made (none when nothing
+    // joined): the reflow after the edit must reach its line.
+    virtual VisibleToken* merg(TextSelectionI& selection);
+
+protected:
+    // Where the join walk stops: the range's first token unless the sub-state narrows it.
+    virtual VisibleToken* joinFirstToken() const { return safeFirstToken(); }
 };
 
 } // namespace varnel

@@ -5,6 +5,7 @@
 #include "text/VisibleToken.h"
 
 #include <memory>
+#include <utility>
 
 namespace varnel {
 
@@ -13,9 +14,9 @@ class TokenPacket;
 // The text selection of the editing tools, as the drawing context carries it while it paints
 // (the context's twoTokenRef): the text engine reads its two ends and its split records through
 // AbsTextSelection. The edit commands move its two ends, switch its caret and hand it the run
-// that Cut puts on the clipboard. The editing tools complete it: they own the ends, the caret,
-// the expression editor and the text sub-states.
-class TextSelection : public AbsTextSelection {
+// that Cut puts on the clipboard. The text tool's TextSelection completes it: it owns the ends,
+// the caret, the expression editor hooks and the two tips.
+class TextSelectionI : public AbsTextSelection {
 public:
     // --- the two ends, as the edit commands move them ---
     virtual TokenRef& anchorEnd() = 0;
@@ -90,9 +91,16 @@ public:
     const std::shared_ptr<TokenPacket>& packet() const { return packet_; }
     void packet(std::shared_ptr<TokenPacket> p) { packet_ = std::move(p); }
 
+    // Noted by an edit step whose moved run held a paragraph mark: the paragraph's style then
+    // governs other lines, so the reflow that follows reaches the next mark. The reflow step
+    // takes the note.
+    void noteParagraphMoved() { paragraphMoved_ = true; }
+    bool takeParagraphMoved() { return std::exchange(paragraphMoved_, false); }
+
 private:
     VisibleToken* recorded_ = nullptr;
     std::shared_ptr<TokenPacket> packet_;
+    bool paragraphMoved_ = false;
 };
 
 } // namespace varnel
