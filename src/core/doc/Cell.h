@@ -124,6 +124,8 @@ public:
     QString name() const override { return name_; }
     void name(const QString& newName) override { name_ = newName; }
     std::shared_ptr<DataType> value() override { return eval(); }
+    // Chained, the text moves between the chain's cells as they reflow.
+    bool valueFollowsLayout() const override { return chainIn_ || chainOut_; }
 
     // --- IdentifiedCell ---
     std::optional<QString> cellIdentifier() const override;

@@ -23,6 +23,14 @@ public:
     // expression, an expression token's expression.
     virtual std::shared_ptr<DataType> value() = 0;
 
+    // The holder whose value shows this one's: an expression token's cell, whose text holds
+    // the token's value. None for the others.
+    virtual ValueHolder* shownIn() const { return nullptr; }
+    // Whether the value follows the layout as well as the named values: a cell in a chain,
+    // whose text moves between the chain's cells as they reflow. What reads it is never kept
+    // past the wave that computed it.
+    virtual bool valueFollowsLayout() const { return false; }
+
     // --- re-evaluation, called by ExpressionRegistery::propagateDown ---
     // The holder's expression depends on the changed name: re-measure and
     // repaint as the holder needs. Propagating the holder's own name follows.

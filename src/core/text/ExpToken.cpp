@@ -77,6 +77,11 @@ void ExpToken::dependencyChanged(const QString&)
             c->repaint();
 }
 
+ValueHolder* ExpToken::shownIn() const
+{
+    return cell();
+}
+
 void ExpToken::addYourExp(CorePackage& pack)
 {
     registration_.remember(pack);

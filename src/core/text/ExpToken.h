@@ -52,6 +52,8 @@ public:
     // cells chained after it. No reflow: until the cell is next reflowed the new value is drawn
     // into the last layout's rectangle. Propagating the token's own name follows in the registry.
     void dependencyChanged(const QString& changed) override;
+    // The cell whose text shows the token's value.
+    ValueHolder* shownIn() const override;
     // Registration when the token's text enters a package (named: mapped and its dependants
     // re-evaluated), then its place in the expression holders; removal mirrors both steps.
     void addYourExp(CorePackage& pack) override;
