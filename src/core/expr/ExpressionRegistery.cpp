@@ -7,6 +7,8 @@
 #include "expr/ValueHolder.h"
 
 #include <algorithm>
+#include <numeric>
+#include <array>
 #include <queue>
 #include <utility>
 
@@ -44,6 +46,7 @@ struct ExpressionRegistery::Node {
     // An expression holder's parse, kept until its source changes.
     std::optional<QString> parsedSource;
     std::optional<ParsedExpression> parsed;
+    std::weak_ptr<DataType> parsedValue; // the value object parsed, so a read need not compare sources
     // In the reverse index: the parsed expression's names, or a cell's text's as last evaluated.
     std::vector<QString> reads;
     bool readsKnown = false;
@@ -54,6 +57,8 @@ struct ExpressionRegistery::Node {
     bool keptFollowsLayout = false;
     uint64_t keptSerial = 0;
     uint64_t waveSerial = 0; // the last wave that took the holder in
+    int waveIndex = -1;      // its place among that wave's members
+    uint64_t toldSerial = 0; // the outermost wave that last told it
     bool pending = false;    // registered or parsed anew since a wave last computed it
 
     bool isExpression() const { return expressionCount > 0; }
@@ -63,19 +68,26 @@ struct ExpressionRegistery::Wave {
     struct Member {
         ValueHolder* holder;
         Node* node;
-        bool told; // reached through a name other than its own: it reacts
+        bool told;               // reached through a name other than its own: it reacts
+        bool changed = false;    // a cell whose name the wave starts from: its text changed
+        Node* cell = nullptr;    // the cell showing an expression token's value, when taken in
+        QString reachedBy;       // the name it reacts to: the first changed name it reads,
+        int reachedRank = -1;    // else the first passed on to it (the lower rank)
     };
 
     uint64_t serial = 0;
     QStringList first; // the changed names
-    QSet<QString> firstSet;
-    // The names passed on by holders that react (and by their cells), beside the first ones.
-    QSet<QString> frames;
+    QHash<QString, int> firstAt; // the place of each changed name
+    // Two of the names passed on by holders that react (and by their cells) beside the first
+    // ones, enough to tell whether one differs from a given name; gathered only while some
+    // holder does not parse.
+    std::array<QString, 2> frames;
     std::vector<Member> members;
-    std::unordered_map<const ValueHolder*, int> index;
-    std::vector<std::vector<int>> inputs; // per member, the members it reads
-    std::vector<std::vector<int>> components; // in the order of evaluation
-    std::vector<bool> cyclic;                 // per component
+    // The members in the order of evaluation, part by part: part p is sequence[partStart[p]]
+    // up to sequence[partStart[p + 1]].
+    std::vector<int> sequence;
+    std::vector<int> partStart;
+    std::vector<bool> cyclic; // per part
 };
 
 ExpressionRegistery::ExpressionRegistery() = default;
@@ -83,6 +95,11 @@ ExpressionRegistery::~ExpressionRegistery() = default;
 
 ExpressionRegistery::Node* ExpressionRegistery::nodeOf(const ValueHolder* holder)
 {
+    if (!holder)
+        return nullptr;
+    // Every read asks: the holder keeps its node for the one registry it joined last.
+    if (holder->registry_ == this)
+        return static_cast<Node*>(holder->registryNode_);
     const auto it = nodes_.find(holder);
     return it == nodes_.end() ? nullptr : it->second.get();
 }
@@ -94,6 +111,8 @@ ExpressionRegistery::Node& ExpressionRegistery::nodeFor(ValueHolder* holder)
         node = std::make_unique<Node>();
         node->holder = holder;
         node->order = ++nextOrder_;
+        holder->registry_ = this;
+        holder->registryNode_ = node.get();
     }
     return *node;
 }
@@ -103,12 +122,17 @@ void ExpressionRegistery::dropIfUnused(const ValueHolder* holder)
     Node* node = nodeOf(holder);
     if (!node || node->namedCount > 0 || node->expressionCount > 0)
         return;
-    setReads(node->holder, *node, {});
+    setReads(*node, {});
     unparsed_.erase(node->order);
+    if (holder->registry_ == this) {
+        node->holder->registry_ = nullptr;
+        node->holder->registryNode_ = nullptr;
+    }
     nodes_.erase(holder);
+    ++nodesDropped_;
 }
 
-void ExpressionRegistery::setReads(ValueHolder* holder, Node& node, std::vector<QString> reads)
+void ExpressionRegistery::setReads(Node& node, std::vector<QString> reads)
 {
     if (node.readsKnown && reads == node.reads)
         return;
@@ -116,12 +140,12 @@ void ExpressionRegistery::setReads(ValueHolder* holder, Node& node, std::vector<
         const auto it = readers_.find(name);
         if (it == readers_.end())
             continue;
-        it->remove(holder);
-        if (it->isEmpty())
+        std::erase(*it, &node);
+        if (it->empty())
             readers_.erase(it);
     }
     for (const QString& name : reads)
-        readers_[name].insert(holder);
+        readers_[name].push_back(&node);
     node.reads = std::move(reads);
     node.readsKnown = true;
 }
@@ -132,7 +156,8 @@ void ExpressionRegistery::ensureParsed(ValueHolder* holder, Node& node, const QS
         return;
     node.parsed = ParsedExpression::parse(source, this);
     node.parsedSource = source;
-    setReads(holder, node, node.parsed->names());
+    node.parsedValue.reset();
+    setReads(node, node.parsed->names());
     if (node.parsed->ok())
         unparsed_.erase(node.order);
     else
@@ -142,6 +167,19 @@ void ExpressionRegistery::ensureParsed(ValueHolder* holder, Node& node, const QS
     pending_.push_back(holder);
 }
 
+bool ExpressionRegistery::ensureParsed(ValueHolder* holder, Node& node, const std::shared_ptr<DataType>& value)
+{
+    if (!value || !value->isExpression())
+        return false;
+    // Expression values never change their source: the same object needs no comparison.
+    const bool same = node.parsedSource && !node.parsedValue.owner_before(value) && !value.owner_before(node.parsedValue);
+    if (!same) {
+        ensureParsed(holder, node, value->rawString().value_or(QString()));
+        node.parsedValue = value;
+    }
+    return true;
+}
+
 // --- registration ---
 
 void ExpressionRegistery::addNamed(ValueHolder* holder)
@@ -149,6 +187,7 @@ void ExpressionRegistery::addNamed(ValueHolder* holder)
     if (!holder || !holder->hasName())
         return;
     names_[holder->name()] = holder;
+    lookup_.insert(holder->name(), holder);
     named_.push_back(holder);
     ++nodeFor(holder).namedCount;
 }
@@ -158,6 +197,7 @@ void ExpressionRegistery::removeNamed(ValueHolder* holder)
     if (!holder || !holder->hasName())
         return;
     names_.erase(holder->name());
+    lookup_.remove(holder->name());
     const auto it = std::find(named_.begin(), named_.end(), holder);
     if (it == named_.end())
         return;
@@ -178,11 +218,8 @@ void ExpressionRegistery::addExpression(ValueHolder* holder)
     // Read as a cell until now (a holder registers its name first): its expression's names
     // take the place of what its evaluation recorded.
     node.readsKnown = false;
-    const auto value = holder->value();
-    if (value && value->isExpression()) {
-        ensureParsed(holder, node, value->rawString().value_or(QString()));
-    } else {
-        setReads(holder, node, {});
+    if (!ensureParsed(holder, node, holder->value())) {
+        setReads(node, {});
         node.pending = true;
         pending_.push_back(holder);
     }
@@ -199,7 +236,7 @@ void ExpressionRegistery::removeExpression(ValueHolder* holder)
     node->parsedSource.reset();
     node->kept.reset();
     unparsed_.erase(node->order);
-    setReads(holder, *node, {});
+    setReads(*node, {});
     node->readsKnown = false;
     dropIfUnused(holder);
 }
@@ -209,6 +246,7 @@ void ExpressionRegistery::forget(const ValueHolder* holder)
     if (!holder)
         return;
     std::erase_if(names_, [holder](const auto& entry) { return entry.second == holder; });
+    lookup_.removeIf([holder](const auto& entry) { return entry.value() == holder; });
     std::erase(named_, holder);
     std::erase(expressions_, holder);
     if (Node* node = nodeOf(holder)) {
@@ -226,12 +264,17 @@ std::vector<QString> ExpressionRegistery::namesReadBy(const ValueHolder* holder)
 
 // --- named values ---
 
+ValueHolder* ExpressionRegistery::holderNamed(const QString& name) const
+{
+    return lookup_.value(name, nullptr);
+}
+
 std::shared_ptr<DataType> ExpressionRegistery::valueAt(const QString& name)
 {
-    const auto it = names_.find(name);
-    if (it == names_.end())
+    ValueHolder* holder = holderNamed(name);
+    if (!holder)
         return undefinedValue();
-    auto value = it->second->value();
+    auto value = holder->value();
     return value ? value : undefinedValue();
 }
 
@@ -260,12 +303,11 @@ const ExpressionResult* ExpressionRegistery::settledResult(Node& node)
 ExpressionResult ExpressionRegistery::computeKept(ValueHolder* holder, Node& node)
 {
     const auto value = holder->value();
-    if (!value || !value->isExpression()) {
+    if (!ensureParsed(holder, node, value)) {
         node.kept.reset();
         node.pending = false;
         return {value ? value->eval() : undefinedValue(), QString()};
     }
-    ensureParsed(holder, node, value->rawString().value_or(QString()));
     const uint64_t before = layoutReads_;
     ExpressionResult result = node.parsed->eval(holder);
     node.pending = false;
@@ -278,7 +320,7 @@ ExpressionResult ExpressionRegistery::computeKept(ValueHolder* holder, Node& nod
 ExpressionResult ExpressionRegistery::evaluateCellLike(const ValueHolder* holder, Node& node, const QString& source)
 {
     ParsedExpression parsed = ParsedExpression::parse(source, this);
-    setReads(node.holder, node, parsed.names());
+    setReads(node, parsed.names());
     return parsed.eval(holder);
 }
 
@@ -288,7 +330,7 @@ ExpressionResult ExpressionRegistery::evaluateOwn(const ValueHolder* holder, con
     if (peeking_) {
         // Only the names of the cell's text are wanted: nothing is evaluated.
         if (node && holder == peekTarget_) {
-            setReads(node->holder, *node, ParsedExpression::parse(source, this).names());
+            setReads(*node, ParsedExpression::parse(source, this).names());
         } else if (node && node->isExpression()) {
             if (const ExpressionResult* kept = keptResult(*node); kept && kept->ok())
                 return *kept;
@@ -299,32 +341,45 @@ ExpressionResult ExpressionRegistery::evaluateOwn(const ValueHolder* holder, con
         return NamedValues::evaluateOwn(holder, source);
     if (node->isExpression()) {
         ensureParsed(node->holder, *node, source);
-        if (const ExpressionResult* kept = settledResult(*node))
-            return *kept;
-        // A wave computing its values reads one it has not reached yet: computed now, once.
-        if (computingDepth_ > 0 && node->waveSerial == waveSerial_)
-            return computeKept(node->holder, *node);
-        return node->parsed->eval(holder);
+        return expressionResult(*node);
     }
     if (const ExpressionResult* kept = keptResult(*node))
         return *kept;
     return evaluateCellLike(holder, *node, source);
 }
 
+ExpressionResult ExpressionRegistery::expressionResult(Node& node)
+{
+    if (const ExpressionResult* kept = settledResult(node))
+        return *kept;
+    // A wave computing its values reads one it has not reached yet: computed now, once.
+    if (computingDepth_ > 0 && node.waveSerial == waveSerial_)
+        return computeKept(node.holder, node);
+    return node.parsed->eval(node.holder);
+}
+
+std::optional<ExpressionResult> ExpressionRegistery::resultOf(const ValueHolder* holder)
+{
+    Node* node = nodeOf(holder);
+    if (!node || !node->isExpression() || peeking_)
+        return std::nullopt;
+    if (!ensureParsed(node->holder, *node, node->holder->value()))
+        return std::nullopt;
+    return expressionResult(*node);
+}
+
 std::shared_ptr<DataType> ExpressionRegistery::evalOf(const QString& name)
 {
-    const auto it = names_.find(name);
-    if (it == names_.end() || peeking_)
+    ValueHolder* holder = peeking_ ? nullptr : holderNamed(name);
+    if (!holder)
         return undefinedValue();
-    ValueHolder* holder = it->second;
     if (isEvaluating(holder))
         throw MalformedExpression("named value depends on itself: " + name.toStdString());
     if (holder->valueFollowsLayout())
         ++layoutReads_;
     Node* node = nodeOf(holder);
     auto value = node && !node->isExpression() ? nullptr : holder->value();
-    if (node && value && value->isExpression()) {
-        ensureParsed(holder, *node, value->rawString().value_or(QString()));
+    if (node && ensureParsed(holder, *node, value)) {
         if (const ExpressionResult* kept = settledResult(*node)) {
             if (!kept->ok())
                 throw MalformedExpression(kept->failure.toStdString());
@@ -349,7 +404,9 @@ std::shared_ptr<DataType> ExpressionRegistery::evalOf(const QString& name)
     if (value->isExpression()) {
         // Evaluated here rather than through the value's own eval, which
         // answers failures quietly: a failure belongs to the outer evaluation.
-        ExpressionResult result = evaluateOwn(holder, value->rawString().value_or(QString()));
+        ExpressionResult result = node && node->isExpression()
+            ? expressionResult(*node)
+            : evaluateOwn(holder, value->rawString().value_or(QString()));
         if (!result.ok())
             throw MalformedExpression(result.failure.toStdString());
         return result.value;
@@ -396,30 +453,25 @@ void ExpressionRegistery::runWave(const QStringList& names, Tell how)
 {
     Wave wave;
     for (const QString& name : names) {
-        if (name.isEmpty() || wave.firstSet.contains(name))
+        if (name.isEmpty() || wave.firstAt.contains(name))
             continue;
-        wave.firstSet.insert(name);
+        wave.firstAt.insert(name, int(wave.first.size()));
         wave.first.append(name);
     }
     if (wave.first.isEmpty() && (how == Tell::Holders || pending_.empty()))
         return;
     wave.serial = ++waveSerial_;
-    std::unordered_set<const ValueHolder*> told;
     const bool outermost = waveDepth_ == 0;
-    if (outermost) {
+    if (outermost)
         outermostSerial_ = wave.serial;
-        told_ = &told;
-    }
     ++waveDepth_;
     struct EndWave {
         ExpressionRegistery& registry;
         bool outermost;
         ~EndWave()
         {
-            if (--registry.waveDepth_ == 0 && outermost) {
-                registry.told_ = nullptr;
+            if (--registry.waveDepth_ == 0 && outermost)
                 registry.outermostSerial_ = 0;
-            }
         }
     } endWave{*this, outermost};
 
@@ -433,66 +485,81 @@ void ExpressionRegistery::runWave(const QStringList& names, Tell how)
 void ExpressionRegistery::collect(Wave& wave)
 {
     std::vector<int> work;
-    const auto reach = [&](ValueHolder* holder, bool told) {
-        Node* node = nodeOf(holder);
-        if (!node)
-            return;
-        const auto [it, fresh] = wave.index.try_emplace(holder, int(wave.members.size()));
-        if (fresh) {
-            wave.members.push_back({holder, node, told});
+    wave.members.reserve(pending_.size() + 16);
+    const bool gatherFrames = !unparsed_.empty();
+    const auto reachNode = [&](Node* node, bool told) -> Wave::Member& {
+        if (node->waveSerial != wave.serial) {
             node->waveSerial = wave.serial;
-            work.push_back(it->second);
-        } else if (told && !wave.members[std::size_t(it->second)].told) {
-            wave.members[std::size_t(it->second)].told = true;
-            work.push_back(it->second);
+            node->waveIndex = int(wave.members.size());
+            wave.members.push_back({node->holder, node, told, false, nullptr, QString(), -1});
+            work.push_back(node->waveIndex);
+        } else if (told && !wave.members[std::size_t(node->waveIndex)].told) {
+            wave.members[std::size_t(node->waveIndex)].told = true;
+            work.push_back(node->waveIndex);
         }
+        return wave.members[std::size_t(node->waveIndex)];
     };
     const auto readersOf = [&](const QString& name, bool told) {
         const auto it = readers_.constFind(name);
         if (it == readers_.constEnd())
             return;
-        for (ValueHolder* reader : *it)
-            reach(reader, told && reader->name() != name);
+        const auto first = wave.firstAt.constFind(name);
+        for (Node* reader : *it) {
+            const bool reacts = told && reader->holder->name() != name;
+            Wave::Member& member = reachNode(reader, reacts);
+            if (!reacts)
+                continue;
+            // Changed names rank by their place among them, the others after them by their
+            // place in the reader's expression.
+            int rank = first != wave.firstAt.constEnd() ? *first : -1;
+            if (rank < 0) {
+                const auto read = std::find(reader->reads.begin(), reader->reads.end(), name);
+                rank = int(wave.first.size() + (read - reader->reads.begin()));
+            }
+            if (member.reachedRank < 0 || rank < member.reachedRank) {
+                member.reachedRank = rank;
+                member.reachedBy = name;
+            }
+        }
     };
 
     for (const QString& name : std::as_const(wave.first)) {
         // A changed cell is taken in to have its text's names read again.
-        const auto named = names_.find(name);
-        if (named != names_.end())
-            if (Node* node = nodeOf(named->second); node && !node->isExpression())
-                reach(named->second, false);
+        if (Node* node = nodeOf(holderNamed(name)); node && !node->isExpression())
+            reachNode(node, false).changed = true;
         readersOf(name, true);
     }
     for (ValueHolder* holder : std::exchange(pending_, {}))
         if (Node* node = nodeOf(holder); node && node->isExpression())
-            reach(holder, false);
+            reachNode(node, false);
     while (!work.empty()) {
-        const auto& member = wave.members[std::size_t(work.back())];
+        const int at = work.back();
         work.pop_back();
-        ValueHolder* holder = member.holder;
-        const bool told = member.told;
-        const bool expression = member.node->isExpression();
-        if (holder->hasName()) {
-            const QString own = holder->name();
-            if (told && !wave.firstSet.contains(own))
-                wave.frames.insert(own);
+        ValueHolder* holder = wave.members[std::size_t(at)].holder;
+        const bool told = wave.members[std::size_t(at)].told;
+        const QString own = holder->name();
+        if (!own.isEmpty()) {
+            if (told && gatherFrames && !wave.firstAt.contains(own)) {
+                if (wave.frames[0].isEmpty())
+                    wave.frames[0] = own;
+                else if (wave.frames[1].isEmpty() && own != wave.frames[0])
+                    wave.frames[1] = own;
+            }
             readersOf(own, told);
         }
         // The token's value is part of its cell's text, and so of the cell's value.
-        if (expression)
-            if (ValueHolder* cell = holder->shownIn(); cell && cell->hasName() && nodeOf(cell))
-                reach(cell, told);
+        if (wave.members[std::size_t(at)].node->isExpression()) {
+            Node* cell = wave.members[std::size_t(at)].cell;
+            if (!cell)
+                if (Node* shown = nodeOf(holder->shownIn()); shown && shown->namedCount > 0)
+                    cell = wave.members[std::size_t(at)].cell = shown;
+            if (cell)
+                reachNode(cell, told);
+        }
     }
 
-    // Registration order from here on, so the wave is the same from run to run.
-    std::sort(wave.members.begin(), wave.members.end(),
-              [](const Wave::Member& a, const Wave::Member& b) { return a.node->order < b.node->order; });
-    wave.index.clear();
-    for (std::size_t i = 0; i < wave.members.size(); ++i)
-        wave.index.emplace(wave.members[i].holder, int(i));
     for (const auto& member : wave.members)
-        if (!member.node->isExpression()
-            && (!member.node->readsKnown || wave.firstSet.contains(member.holder->name())))
+        if (!member.node->isExpression() && (member.changed || !member.node->readsKnown))
             refreshReads(member.holder, *member.node);
 }
 
@@ -500,7 +567,7 @@ void ExpressionRegistery::refreshReads(ValueHolder* holder, Node& node)
 {
     // The cell's value is asked with nothing evaluated: its own evaluation records the names
     // of its text, and the expression tokens in it show what they keep.
-    setReads(holder, node, {});
+    setReads(node, {});
     peeking_ = true;
     peekTarget_ = holder;
     struct EndPeek {
@@ -514,27 +581,50 @@ void ExpressionRegistery::refreshReads(ValueHolder* holder, Node& node)
     holder->value();
 }
 
+namespace {
+
+// Edges grouped by their first end, in the order given: the edges of v are
+// ends[start[v]] ... ends[start[v + 1] - 1].
+struct Adjacency {
+    std::vector<int> start;
+    std::vector<int> ends;
+
+    Adjacency(std::size_t n, const std::vector<std::pair<int, int>>& edges)
+        : start(n + 1, 0)
+        , ends(edges.size())
+    {
+        for (const auto& [from, to] : edges)
+            ++start[std::size_t(from) + 1];
+        for (std::size_t v = 0; v < n; ++v)
+            start[v + 1] += start[v];
+        std::vector<int> fill(start.begin(), start.end() - 1);
+        for (const auto& [from, to] : edges)
+            ends[std::size_t(fill[std::size_t(from)]++)] = to;
+    }
+    int begin(int v) const { return start[std::size_t(v)]; }
+    int end(int v) const { return start[std::size_t(v) + 1]; }
+};
+
+} // namespace
+
 void ExpressionRegistery::order(Wave& wave)
 {
     const std::size_t n = wave.members.size();
-    wave.inputs.assign(n, {});
-    const auto positionOf = [&wave](const ValueHolder* holder) {
-        const auto it = wave.index.find(holder);
-        return it == wave.index.end() ? -1 : it->second;
+    const auto positionOf = [&wave](const Node* node) {
+        return node && node->waveSerial == wave.serial ? node->waveIndex : -1;
     };
+    // (reader, what it reads)
+    std::vector<std::pair<int, int>> edges;
+    edges.reserve(2 * n);
     for (std::size_t i = 0; i < n; ++i) {
         const auto& member = wave.members[i];
-        for (const QString& name : member.node->reads) {
-            const auto named = names_.find(name);
-            if (named == names_.end())
-                continue;
-            if (const int j = positionOf(named->second); j >= 0)
-                wave.inputs[i].push_back(j);
-        }
-        if (member.node->isExpression())
-            if (const int cell = positionOf(member.holder->shownIn()); cell >= 0)
-                wave.inputs[std::size_t(cell)].push_back(int(i));
+        for (const QString& name : member.node->reads)
+            if (const int j = positionOf(nodeOf(holderNamed(name))); j >= 0)
+                edges.emplace_back(int(i), j);
+        if (const int cell = positionOf(member.cell); cell >= 0)
+            edges.emplace_back(cell, int(i));
     }
+    const Adjacency inputs(n, edges);
 
     // The strongly connected parts (Tarjan's, with its own stack): a part of more than one
     // holder, or one that reads itself, is a cycle.
@@ -543,24 +633,31 @@ void ExpressionRegistery::order(Wave& wave)
     std::vector<int> part(n, -1);
     std::vector<bool> onStack(n, false);
     std::vector<int> stack;
-    std::vector<std::pair<int, std::size_t>> calls;
-    std::vector<std::vector<int>> parts;
+    std::vector<std::pair<int, int>> calls; // (holder, its next input)
     int counter = 0;
-    for (std::size_t root = 0; root < n; ++root) {
-        if (index[root] >= 0)
+    int parts = 0;
+    // Registration order from here on, so the wave is the same from run to run however its
+    // holders were met.
+    const auto earlier = [&wave](int a, int b) {
+        return wave.members[std::size_t(a)].node->order < wave.members[std::size_t(b)].node->order;
+    };
+    std::vector<int> byOrder(n);
+    std::iota(byOrder.begin(), byOrder.end(), 0);
+    std::sort(byOrder.begin(), byOrder.end(), earlier);
+    for (const int root : byOrder) {
+        if (index[std::size_t(root)] >= 0)
             continue;
         const auto enter = [&](int v) {
             index[std::size_t(v)] = low[std::size_t(v)] = counter++;
             stack.push_back(v);
             onStack[std::size_t(v)] = true;
-            calls.emplace_back(v, 0);
+            calls.emplace_back(v, inputs.begin(v));
         };
-        enter(int(root));
+        enter(root);
         while (!calls.empty()) {
             auto& [v, next] = calls.back();
-            const auto& in = wave.inputs[std::size_t(v)];
-            if (next < in.size()) {
-                const int w = in[next++];
+            if (next < inputs.end(v)) {
+                const int w = inputs.ends[std::size_t(next++)];
                 if (index[std::size_t(w)] < 0)
                     enter(w); // invalidates v and next
                 else if (onStack[std::size_t(w)])
@@ -569,57 +666,73 @@ void ExpressionRegistery::order(Wave& wave)
             }
             const int done = v;
             calls.pop_back();
-            if (!calls.empty())
-                low[std::size_t(calls.back().first)] = std::min(low[std::size_t(calls.back().first)], low[std::size_t(done)]);
+            if (!calls.empty()) {
+                int& callerLow = low[std::size_t(calls.back().first)];
+                callerLow = std::min(callerLow, low[std::size_t(done)]);
+            }
             if (low[std::size_t(done)] != index[std::size_t(done)])
                 continue;
-            std::vector<int> members;
             int w = -1;
             do {
                 w = stack.back();
                 stack.pop_back();
                 onStack[std::size_t(w)] = false;
-                part[std::size_t(w)] = int(parts.size());
-                members.push_back(w);
+                part[std::size_t(w)] = parts;
             } while (w != done);
-            std::sort(members.begin(), members.end());
-            parts.push_back(std::move(members));
+            ++parts;
         }
     }
 
-    // Readers after what they read; among the parts ready at one time, the one registered first.
-    const std::size_t count = parts.size();
-    std::vector<std::vector<int>> next(count);
-    std::vector<int> waiting(count, 0);
-    std::vector<bool> cyclic(count, false);
+    // The members of each part, in registration order; a part is keyed by its first member.
+    std::vector<std::pair<int, int>> byPart;
+    byPart.reserve(n);
+    for (const int i : byOrder)
+        byPart.emplace_back(part[std::size_t(i)], i);
+    const Adjacency members(std::size_t(parts), byPart);
+    std::vector<bool> cyclic(std::size_t(parts), false);
+    std::vector<std::pair<int, int>> partEdges;
+    std::vector<int> waiting(std::size_t(parts), 0);
     for (std::size_t i = 0; i < n; ++i) {
         const int reader = part[i];
-        for (const int j : wave.inputs[i]) {
-            if (part[std::size_t(j)] == reader) {
+        for (int e = inputs.begin(int(i)); e < inputs.end(int(i)); ++e) {
+            const int read = part[std::size_t(inputs.ends[std::size_t(e)])];
+            if (read == reader) {
                 cyclic[std::size_t(reader)] = true;
                 continue;
             }
-            next[std::size_t(part[std::size_t(j)])].push_back(reader);
+            partEdges.emplace_back(read, reader);
             ++waiting[std::size_t(reader)];
         }
     }
-    // A part is keyed by its first member, the one registered first.
-    std::priority_queue<std::pair<int, int>, std::vector<std::pair<int, int>>, std::greater<>> ready;
-    for (std::size_t p = 0; p < count; ++p) {
-        if (parts[p].size() > 1)
-            cyclic[p] = true;
-        if (waiting[p] == 0)
-            ready.emplace(parts[p].front(), int(p));
+    const Adjacency readers(std::size_t(parts), partEdges);
+
+    // Readers after what they read; among the parts ready at one time, the one registered first.
+    const auto keyOf = [&](int p) {
+        return wave.members[std::size_t(members.ends[std::size_t(members.begin(p))])].node->order;
+    };
+    std::priority_queue<std::pair<uint64_t, int>, std::vector<std::pair<uint64_t, int>>, std::greater<>> ready;
+    for (int p = 0; p < parts; ++p) {
+        if (members.end(p) - members.begin(p) > 1)
+            cyclic[std::size_t(p)] = true;
+        if (waiting[std::size_t(p)] == 0)
+            ready.emplace(keyOf(p), p);
     }
+    wave.sequence.reserve(n);
+    wave.partStart.reserve(std::size_t(parts) + 1);
     while (!ready.empty()) {
         const int p = ready.top().second;
         ready.pop();
-        wave.components.push_back(parts[std::size_t(p)]);
+        wave.partStart.push_back(int(wave.sequence.size()));
         wave.cyclic.push_back(cyclic[std::size_t(p)]);
-        for (const int reader : next[std::size_t(p)])
+        for (int m = members.begin(p); m < members.end(p); ++m)
+            wave.sequence.push_back(members.ends[std::size_t(m)]);
+        for (int r = readers.begin(p); r < readers.end(p); ++r) {
+            const int reader = readers.ends[std::size_t(r)];
             if (--waiting[std::size_t(reader)] == 0)
-                ready.emplace(parts[std::size_t(reader)].front(), reader);
+                ready.emplace(keyOf(reader), reader);
+        }
     }
+    wave.partStart.push_back(int(wave.sequence.size()));
 }
 
 void ExpressionRegistery::evaluate(Wave& wave)
@@ -632,18 +745,19 @@ void ExpressionRegistery::evaluate(Wave& wave)
 
     for (const auto& member : wave.members)
         member.node->kept.reset();
-    for (std::size_t c = 0; c < wave.components.size(); ++c) {
-        const auto& component = wave.components[c];
-        if (!wave.cyclic[c]) {
-            const auto& member = wave.members[std::size_t(component.front())];
+    for (std::size_t p = 0; p + 1 < wave.partStart.size(); ++p) {
+        const int first = wave.partStart[p];
+        const int end = wave.partStart[p + 1];
+        if (!wave.cyclic[p]) {
+            const auto& member = wave.members[std::size_t(wave.sequence[std::size_t(first)])];
             if (member.node->isExpression() && !member.node->kept)
                 computeKept(member.holder, *member.node);
             continue;
         }
         // A cycle has no value: each member reads as a holder that reads itself, and so does
         // whatever reads a member.
-        for (const int i : component) {
-            Node& node = *wave.members[std::size_t(i)].node;
+        for (int m = first; m < end; ++m) {
+            Node& node = *wave.members[std::size_t(wave.sequence[std::size_t(m)])].node;
             node.pending = false;
             node.kept = ExpressionResult{nullptr, QStringLiteral("named value depends on itself")};
             node.keptFollowsLayout = false;
@@ -654,38 +768,17 @@ void ExpressionRegistery::evaluate(Wave& wave)
 
 void ExpressionRegistery::tell(Wave& wave)
 {
-    QHash<QString, int> firstAt;
-    for (int i = 0; i < wave.first.size(); ++i)
-        firstAt.insert(wave.first[i], i);
-    // The first changed name the holder reads, else the first name passed on to it.
-    const auto reachedBy = [&wave, &firstAt](const Node& node, const QString& own) {
-        const QString* reached = nullptr;
-        int at = -1;
-        for (const QString& name : node.reads) {
-            const auto it = firstAt.constFind(name);
-            if (name != own && it != firstAt.constEnd() && (at < 0 || *it < at)) {
-                reached = &name;
-                at = *it;
-            }
-        }
-        if (reached)
-            return *reached;
-        for (const QString& name : node.reads)
-            if (name != own && wave.frames.contains(name))
-                return name;
-        return wave.first.isEmpty() ? QString() : wave.first.front();
-    };
-    for (const auto& component : wave.components) {
-        for (const int i : component) {
-            const auto& member = wave.members[std::size_t(i)];
-            if (!member.told)
-                continue;
-            // It may have left the registry while an earlier holder reacted.
-            Node* node = nodeOf(member.holder);
-            if (!node || !node->isExpression() || !told_->insert(member.holder).second)
-                continue;
-            member.holder->dependencyChanged(reachedBy(*node, member.holder->name()));
-        }
+    const uint64_t dropped = nodesDropped_;
+    for (const int i : wave.sequence) {
+        const auto& member = wave.members[std::size_t(i)];
+        if (!member.told)
+            continue;
+        // It may have left the registry while an earlier holder reacted.
+        Node* node = nodesDropped_ == dropped ? member.node : nodeOf(member.holder);
+        if (!node || !node->isExpression() || node->toldSerial == outermostSerial_)
+            continue;
+        node->toldSerial = outermostSerial_;
+        member.holder->dependencyChanged(member.reachedBy);
     }
     // The holders that do not parse, once a wave, unless the wave changed only their own name.
     std::vector<ValueHolder*> unparsed;
@@ -696,10 +789,12 @@ void ExpressionRegistery::tell(Wave& wave)
         if (!node || !node->isExpression() || !unparsed_.count(node->order))
             continue;
         const QString own = holder->name();
-        const bool onlyOwn = wave.first.size() == 1 && wave.first.front() == own
-            && (wave.frames.isEmpty() || (wave.frames.size() == 1 && wave.frames.contains(own)));
-        if (onlyOwn || !told_->insert(holder).second)
+        const bool otherFrame = (!wave.frames[0].isEmpty() && wave.frames[0] != own)
+            || (!wave.frames[1].isEmpty() && wave.frames[1] != own);
+        const bool onlyOwn = wave.first.size() == 1 && wave.first.front() == own && !otherFrame;
+        if (onlyOwn || node->toldSerial == outermostSerial_)
             continue;
+        node->toldSerial = outermostSerial_;
         holder->propagationParseFailed();
     }
 }

@@ -5,7 +5,6 @@
 #include "expr/NamedValues.h"
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +13,6 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace varnel {
@@ -80,6 +78,9 @@ public:
     // itself) raises MalformedExpression.
     std::shared_ptr<DataType> evalOf(const QString& name) override;
     ExpressionResult evaluateOwn(const ValueHolder* holder, const QString& source) override;
+    // What evaluateOwn answers for the expression of a holder registered here as an
+    // expression holder; none for any other holder.
+    std::optional<ExpressionResult> resultOf(const ValueHolder* holder);
     void markEvaluating(const ValueHolder* holder) override;
     void unmarkEvaluating(const ValueHolder* holder) override;
     bool isEvaluating(const ValueHolder* holder) const;
@@ -115,12 +116,17 @@ private:
     enum class Tell { Holders, Nobody };
 
     Node* nodeOf(const ValueHolder* holder);
+    ValueHolder* holderNamed(const QString& name) const;
     Node& nodeFor(ValueHolder* holder);
     void dropIfUnused(const ValueHolder* holder);
-    void setReads(ValueHolder* holder, Node& node, std::vector<QString> reads);
+    void setReads(Node& node, std::vector<QString> reads);
     // Parses the source when it is not the one parsed last; a new parse
     // forgets the kept value and waits for the next wave.
     void ensureParsed(ValueHolder* holder, Node& node, const QString& source);
+    // The same for the holder's value; false when it is no expression.
+    bool ensureParsed(ValueHolder* holder, Node& node, const std::shared_ptr<DataType>& value);
+    // An expression holder's value once its parse is current: kept, or computed.
+    ExpressionResult expressionResult(Node& node);
     const ExpressionResult* keptResult(Node& node);
     const ExpressionResult* settledResult(Node& node);
     ExpressionResult computeKept(ValueHolder* holder, Node& node);
@@ -134,6 +140,7 @@ private:
     void tell(Wave& wave);
 
     std::map<QString, ValueHolder*> names_;
+    QHash<QString, ValueHolder*> lookup_; // names_ again, for the lookups of every read
     std::vector<ValueHolder*> named_;
     std::vector<ValueHolder*> expressions_;
     std::unordered_map<const ValueHolder*, int> evaluating_;
@@ -141,21 +148,20 @@ private:
 
     std::unordered_map<const ValueHolder*, std::unique_ptr<Node>> nodes_;
     // Name to the holders that read it.
-    QHash<QString, QSet<ValueHolder*>> readers_;
+    QHash<QString, std::vector<Node*>> readers_;
     // Expression holders waiting for their first wave (a holder may be listed
     // more than once, or have left since).
     std::vector<ValueHolder*> pending_;
     // Expression holders whose source does not parse, in registration order.
     std::map<uint64_t, ValueHolder*> unparsed_;
     uint64_t nextOrder_ = 0;
+    uint64_t nodesDropped_ = 0; // moves whenever a holder's node goes
 
     // --- the wave under way ---
     uint64_t waveSerial_ = 0;
     uint64_t outermostSerial_ = 0; // of the outermost wave under way; 0 between waves
     int waveDepth_ = 0;
     int computingDepth_ = 0;       // waves computing their values
-    // The holders told in the outermost wave under way.
-    std::unordered_set<const ValueHolder*>* told_ = nullptr;
     // Bumped by every read of a value that follows the layout, so a value
     // computed over one is known not to be keepable.
     uint64_t layoutReads_ = 0;

@@ -79,7 +79,9 @@ void ExpToken::dependencyChanged(const QString&)
 
 ValueHolder* ExpToken::shownIn() const
 {
-    return cell();
+    // The cell of the token's canvas, found through the line's links rather than the tree.
+    const TextCellI* cell = textCell();
+    return cell ? cell->valueHolder() : nullptr;
 }
 
 void ExpToken::addYourExp(CorePackage& pack)
@@ -97,14 +99,26 @@ void ExpToken::removeYourExp(CorePackage& pack)
 
 // --- token operations ---
 
+std::shared_ptr<DataType> ExpToken::shownValue() const
+{
+    // Registered, the token shows what its package's last wave computed for it; the registry it
+    // joined is that package's, so no walk up to the book is needed to find it.
+    if (ExpressionRegistery* registry = registration_.registry())
+        if (const auto result = registry->resultOf(this))
+            return result->ok() ? result->value : undefinedValue();
+    return expression_ ? expression_->evaluate() : nullptr;
+}
+
 QString ExpToken::string() const
 {
-    return expression_ ? expression_->string().value_or(QString()) : QString();
+    const auto value = shownValue();
+    return value ? value->string().value_or(QString()) : QString();
 }
 
 QString ExpToken::stringUnformated() const
 {
-    return expression_ ? expression_->stringUnformated().value_or(QString()) : QString();
+    const auto value = shownValue();
+    return value ? value->stringUnformated().value_or(QString()) : QString();
 }
 
 double ExpToken::wPSpaceDyna() const

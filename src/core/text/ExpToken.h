@@ -11,6 +11,7 @@
 namespace varnel {
 
 class CorePackage;
+class DataType;
 class Expression;
 class PointDouble;
 
@@ -109,6 +110,9 @@ protected:
 
 private:
     void holdExpression(std::shared_ptr<Expression> expression);
+    // The value shown: the expression evaluated (outside a book the empty text, a failure the
+    // undefined value).
+    std::shared_ptr<DataType> shownValue() const;
 
     std::shared_ptr<Expression> expression_;
     QString name_;

@@ -11,6 +11,7 @@ namespace varnel {
 
 class AbsFontManager;
 class TextCanvas;
+class ValueHolder;
 
 // What the text engine asks of the text cell that holds a canvas: the cell level of the text
 // cascade (its own cell style, else the book's cell style, read without a marker test), the
@@ -45,6 +46,10 @@ public:
     // The font registry every token of the cell measures through: its package's. None when the
     // cell is in no package; its tokens then measure nothing.
     virtual AbsFontManager* fontManager() const = 0;
+
+    // The cell as a named value, whose value the expression tokens of its text are part of;
+    // none for a stand-in.
+    virtual ValueHolder* valueHolder() const { return nullptr; }
 };
 
 } // namespace varnel
