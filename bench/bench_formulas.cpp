@@ -104,6 +104,12 @@ BENCHMARK(BM_LedgerKeystroke)->Unit(benchmark::kMillisecond);
 
 // The floor: each formula parsed and evaluated once, from the base field up, so each reads the
 // value of the row after it as the wave left it.
+[[gnu::noinline]] void evaluateInOrder(const std::vector<QString>& sources, NamedValues* values)
+{
+    for (const QString& source : sources)
+        benchmark::DoNotOptimize(Expressions::evaluate(source, values));
+}
+
 void BM_LedgerEvaluateEachOnce(benchmark::State& state)
 {
     const auto pack = opened(fileOf(Shape::Ledger, true).path());
@@ -112,8 +118,7 @@ void BM_LedgerEvaluateEachOnce(benchmark::State& state)
     for (auto it = holders.rbegin(); it != holders.rend(); ++it)
         sources.push_back(dynamic_cast<ExpToken*>(*it)->expression()->source().value_or(QString()));
     for (auto _ : state)
-        for (const QString& source : sources)
-            benchmark::DoNotOptimize(Expressions::evaluate(source, &pack->registry()));
+        evaluateInOrder(sources, &pack->registry());
     pack->removeYourExp(*pack);
 }
 BENCHMARK(BM_LedgerEvaluateEachOnce)->Unit(benchmark::kMillisecond);

@@ -114,7 +114,7 @@ public:
     Cell* prevCell() const override;
     TextCanvas* textCanvas() const override { return canvas_; }
     AbsFontManager* fontManager() const override;
-    ValueHolder* valueHolder() const override { return const_cast<Cell*>(this); }
+    Cell* documentCell() const override { return const_cast<Cell*>(this); }
 
     // --- TextStyleI ---
     std::shared_ptr<TextStyle> textStyle() const override { return cellStyle_; }

@@ -64,6 +64,35 @@ struct ExpressionRegistery::Node {
     bool isExpression() const { return expressionCount > 0; }
 };
 
+namespace {
+
+// Edges grouped by their first end, in the order given: the edges of v are
+// ends[start[v]] ... ends[start[v + 1] - 1]. Kept between waves for its storage.
+struct Adjacency {
+    std::vector<int> start;
+    std::vector<int> ends;
+    std::vector<int> fill;
+
+    void assign(std::size_t n, const std::vector<std::pair<int, int>>& edges)
+    {
+        start.assign(n + 1, 0);
+        ends.resize(edges.size());
+        for (const auto& [from, to] : edges)
+            ++start[std::size_t(from) + 1];
+        for (std::size_t v = 0; v < n; ++v)
+            start[v + 1] += start[v];
+        fill.assign(start.begin(), start.end() - 1);
+        for (const auto& [from, to] : edges)
+            ends[std::size_t(fill[std::size_t(from)]++)] = to;
+    }
+    int begin(int v) const { return start[std::size_t(v)]; }
+    int end(int v) const { return start[std::size_t(v) + 1]; }
+};
+
+} // namespace
+
+// One wave's holders and order. The registry keeps a spare, so a wave of thousands of holders
+// reuses the storage of the last instead of allocating it anew.
 struct ExpressionRegistery::Wave {
     struct Member {
         ValueHolder* holder;
@@ -88,6 +117,42 @@ struct ExpressionRegistery::Wave {
     std::vector<int> sequence;
     std::vector<int> partStart;
     std::vector<bool> cyclic; // per part
+
+    // --- working storage of collect and order ---
+    std::vector<int> work;
+    std::vector<std::pair<int, int>> edges;
+    Adjacency inputs;
+    std::vector<int> index;
+    std::vector<int> low;
+    std::vector<int> part;
+    std::vector<bool> onStack;
+    std::vector<int> stack;
+    std::vector<std::pair<int, int>> calls;
+    std::vector<int> byOrder;
+    std::vector<std::pair<int, int>> byPart;
+    Adjacency partMembers;
+    std::vector<bool> partCyclic;
+    std::vector<std::pair<int, int>> partEdges;
+    std::vector<int> waiting;
+    Adjacency partReaders;
+
+    void clear()
+    {
+        serial = 0;
+        first.clear();
+        firstAt.clear();
+        frames = {};
+        members.clear();
+        sequence.clear();
+        partStart.clear();
+        cyclic.clear();
+        work.clear();
+        edges.clear();
+        stack.clear();
+        calls.clear();
+        byPart.clear();
+        partEdges.clear();
+    }
 };
 
 ExpressionRegistery::ExpressionRegistery() = default;
@@ -451,7 +516,18 @@ void ExpressionRegistery::reevaluate(const QStringList& names)
 
 void ExpressionRegistery::runWave(const QStringList& names, Tell how)
 {
-    Wave wave;
+    std::unique_ptr<Wave> kept = spareWave_ ? std::move(spareWave_) : std::make_unique<Wave>();
+    kept->clear();
+    struct Spare {
+        ExpressionRegistery& registry;
+        std::unique_ptr<Wave>& wave;
+        ~Spare()
+        {
+            if (!registry.spareWave_)
+                registry.spareWave_ = std::move(wave);
+        }
+    } spare{*this, kept};
+    Wave& wave = *kept;
     for (const QString& name : names) {
         if (name.isEmpty() || wave.firstAt.contains(name))
             continue;
@@ -484,7 +560,7 @@ void ExpressionRegistery::runWave(const QStringList& names, Tell how)
 
 void ExpressionRegistery::collect(Wave& wave)
 {
-    std::vector<int> work;
+    std::vector<int>& work = wave.work;
     wave.members.reserve(pending_.size() + 16);
     const bool gatherFrames = !unparsed_.empty();
     const auto reachNode = [&](Node* node, bool told) -> Wave::Member& {
@@ -581,32 +657,6 @@ void ExpressionRegistery::refreshReads(ValueHolder* holder, Node& node)
     holder->value();
 }
 
-namespace {
-
-// Edges grouped by their first end, in the order given: the edges of v are
-// ends[start[v]] ... ends[start[v + 1] - 1].
-struct Adjacency {
-    std::vector<int> start;
-    std::vector<int> ends;
-
-    Adjacency(std::size_t n, const std::vector<std::pair<int, int>>& edges)
-        : start(n + 1, 0)
-        , ends(edges.size())
-    {
-        for (const auto& [from, to] : edges)
-            ++start[std::size_t(from) + 1];
-        for (std::size_t v = 0; v < n; ++v)
-            start[v + 1] += start[v];
-        std::vector<int> fill(start.begin(), start.end() - 1);
-        for (const auto& [from, to] : edges)
-            ends[std::size_t(fill[std::size_t(from)]++)] = to;
-    }
-    int begin(int v) const { return start[std::size_t(v)]; }
-    int end(int v) const { return start[std::size_t(v) + 1]; }
-};
-
-} // namespace
-
 void ExpressionRegistery::order(Wave& wave)
 {
     const std::size_t n = wave.members.size();
@@ -614,8 +664,7 @@ void ExpressionRegistery::order(Wave& wave)
         return node && node->waveSerial == wave.serial ? node->waveIndex : -1;
     };
     // (reader, what it reads)
-    std::vector<std::pair<int, int>> edges;
-    edges.reserve(2 * n);
+    std::vector<std::pair<int, int>>& edges = wave.edges;
     for (std::size_t i = 0; i < n; ++i) {
         const auto& member = wave.members[i];
         for (const QString& name : member.node->reads)
@@ -624,16 +673,21 @@ void ExpressionRegistery::order(Wave& wave)
         if (const int cell = positionOf(member.cell); cell >= 0)
             edges.emplace_back(cell, int(i));
     }
-    const Adjacency inputs(n, edges);
+    Adjacency& inputs = wave.inputs;
+    inputs.assign(n, edges);
 
     // The strongly connected parts (Tarjan's, with its own stack): a part of more than one
     // holder, or one that reads itself, is a cycle.
-    std::vector<int> index(n, -1);
-    std::vector<int> low(n, 0);
-    std::vector<int> part(n, -1);
-    std::vector<bool> onStack(n, false);
-    std::vector<int> stack;
-    std::vector<std::pair<int, int>> calls; // (holder, its next input)
+    std::vector<int>& index = wave.index;
+    std::vector<int>& low = wave.low;
+    std::vector<int>& part = wave.part;
+    std::vector<bool>& onStack = wave.onStack;
+    std::vector<int>& stack = wave.stack;
+    std::vector<std::pair<int, int>>& calls = wave.calls; // (holder, its next input)
+    index.assign(n, -1);
+    low.assign(n, 0);
+    part.assign(n, -1);
+    onStack.assign(n, false);
     int counter = 0;
     int parts = 0;
     // Registration order from here on, so the wave is the same from run to run however its
@@ -641,7 +695,8 @@ void ExpressionRegistery::order(Wave& wave)
     const auto earlier = [&wave](int a, int b) {
         return wave.members[std::size_t(a)].node->order < wave.members[std::size_t(b)].node->order;
     };
-    std::vector<int> byOrder(n);
+    std::vector<int>& byOrder = wave.byOrder;
+    byOrder.resize(n);
     std::iota(byOrder.begin(), byOrder.end(), 0);
     std::sort(byOrder.begin(), byOrder.end(), earlier);
     for (const int root : byOrder) {
@@ -684,14 +739,16 @@ void ExpressionRegistery::order(Wave& wave)
     }
 
     // The members of each part, in registration order; a part is keyed by its first member.
-    std::vector<std::pair<int, int>> byPart;
-    byPart.reserve(n);
+    std::vector<std::pair<int, int>>& byPart = wave.byPart;
     for (const int i : byOrder)
         byPart.emplace_back(part[std::size_t(i)], i);
-    const Adjacency members(std::size_t(parts), byPart);
-    std::vector<bool> cyclic(std::size_t(parts), false);
-    std::vector<std::pair<int, int>> partEdges;
-    std::vector<int> waiting(std::size_t(parts), 0);
+    Adjacency& members = wave.partMembers;
+    members.assign(std::size_t(parts), byPart);
+    std::vector<bool>& cyclic = wave.partCyclic;
+    cyclic.assign(std::size_t(parts), false);
+    std::vector<std::pair<int, int>>& partEdges = wave.partEdges;
+    std::vector<int>& waiting = wave.waiting;
+    waiting.assign(std::size_t(parts), 0);
     for (std::size_t i = 0; i < n; ++i) {
         const int reader = part[i];
         for (int e = inputs.begin(int(i)); e < inputs.end(int(i)); ++e) {
@@ -704,7 +761,8 @@ void ExpressionRegistery::order(Wave& wave)
             ++waiting[std::size_t(reader)];
         }
     }
-    const Adjacency readers(std::size_t(parts), partEdges);
+    Adjacency& readers = wave.partReaders;
+    readers.assign(std::size_t(parts), partEdges);
 
     // Readers after what they read; among the parts ready at one time, the one registered first.
     const auto keyOf = [&](int p) {
@@ -717,8 +775,6 @@ void ExpressionRegistery::order(Wave& wave)
         if (waiting[std::size_t(p)] == 0)
             ready.emplace(keyOf(p), p);
     }
-    wave.sequence.reserve(n);
-    wave.partStart.reserve(std::size_t(parts) + 1);
     while (!ready.empty()) {
         const int p = ready.top().second;
         ready.pop();

@@ -165,6 +165,7 @@ private:
     // Bumped by every read of a value that follows the layout, so a value
     // computed over one is known not to be keepable.
     uint64_t layoutReads_ = 0;
+    std::unique_ptr<Wave> spareWave_;
     // Reading the reads of a cell's text: nothing is evaluated, expression
     // holders answer what they keep.
     const ValueHolder* peekTarget_ = nullptr;

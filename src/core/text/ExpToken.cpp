@@ -68,20 +68,27 @@ std::shared_ptr<DataType> ExpToken::value()
     return expression_;
 }
 
+Cell* ExpToken::canvasCell() const
+{
+    // Through the line's links: cheaper than asking up the tree, which a wave does for every
+    // token it reaches.
+    const TextCellI* cell = textCell();
+    return cell ? cell->documentCell() : nullptr;
+}
+
 void ExpToken::dependencyChanged(const QString&)
 {
     setMetrics();
-    // The cell repaints itself and every cell chained after it.
-    if (viewRoot())
-        if (Cell* c = cell())
+    // The cell repaints itself and every cell chained after it, while shown: the token is
+    // shown where its cell is.
+    if (Cell* c = canvasCell())
+        if (c->viewRoot())
             c->repaint();
 }
 
 ValueHolder* ExpToken::shownIn() const
 {
-    // The cell of the token's canvas, found through the line's links rather than the tree.
-    const TextCellI* cell = textCell();
-    return cell ? cell->valueHolder() : nullptr;
+    return canvasCell();
 }
 
 void ExpToken::addYourExp(CorePackage& pack)

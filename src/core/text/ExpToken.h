@@ -10,6 +10,7 @@
 
 namespace varnel {
 
+class Cell;
 class CorePackage;
 class DataType;
 class Expression;
@@ -110,6 +111,8 @@ protected:
 
 private:
     void holdExpression(std::shared_ptr<Expression> expression);
+    // The cell whose canvas holds the token's line; none outside a cell.
+    Cell* canvasCell() const;
     // The value shown: the expression evaluated (outside a book the empty text, a failure the
     // undefined value).
     std::shared_ptr<DataType> shownValue() const;

@@ -10,8 +10,8 @@
 namespace varnel {
 
 class AbsFontManager;
+class Cell;
 class TextCanvas;
-class ValueHolder;
 
 // What the text engine asks of the text cell that holds a canvas: the cell level of the text
 // cascade (its own cell style, else the book's cell style, read without a marker test), the
@@ -47,9 +47,9 @@ public:
     // cell is in no package; its tokens then measure nothing.
     virtual AbsFontManager* fontManager() const = 0;
 
-    // The cell as a named value, whose value the expression tokens of its text are part of;
-    // none for a stand-in.
-    virtual ValueHolder* valueHolder() const { return nullptr; }
+    // The document's cell behind this interface, for the expression tokens of its text (whose
+    // values are part of the cell's value and which repaint it); none for a stand-in.
+    virtual Cell* documentCell() const { return nullptr; }
 };
 
 } // namespace varnel
