@@ -2,9 +2,11 @@
 // cell), 20000 spans and 1000 text styles, side by side with parsing its content.xml alone: the
 // difference is the readers' own share (style lookups, tokens, chains, the registry and the
 // passes after the last book). Beside it, registering the named values of smaller files of the
-// same shape one name at a time (each name propagated over every expression) and in one wave.
+// same shape one name at a time (a wave for each name) and in one wave.
 
 #include "../tests/common/FakeFontManager.h"
+#include "../tests/common/GeneratedFiles.h"
+#include "../tests/common/ZipFixture.h"
 
 #include "base/FileDesc.h"
 #include "base/XmlDom.h"
@@ -12,64 +14,22 @@
 #include "doc/CorePackage.h"
 #include "file/PackageBuilder.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
-
-#include <zip.h>
 
 namespace varnel::testing {
 namespace {
 
 constexpr int pageCount = 500;
-constexpr int cellsPerPage = 4;
-constexpr int spansPerCell = 10;
-constexpr int styleCount = 1000;
-
-QByteArray generatedContent(int pages)
-{
-    QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?><varnel:document xmlns:varnel="http://varneldoc.org/ns/vnl" xmlns:svg="http://www.w3.org/2000/svg"><varnel:version varnel:vnl-version="1.00"/><varnel:styles>)"
-                     R"(<varnel:style varnel:name="B1"><varnel:book-properties varnel:number-of-columns="2" varnel:page-gap="18.0"/></varnel:style>)"
-                     R"(<varnel:style varnel:name="PS1"><varnel:page-properties varnel:page-width="612.0" varnel:page-height="792.0"/></varnel:style>)"
-                     R"(<varnel:style varnel:name="G1"><varnel:graphic-properties varnel:shape-line-width="1.0pt" varnel:shape-line-color="#000000"/></varnel:style>)";
-    for (int i = 0; i < styleCount; ++i)
-        xml += "<varnel:style varnel:name=\"T" + QByteArray::number(i)
-            + "\"><varnel:span-properties varnel:font-size=\"" + QByteArray::number(8 + i % 20) + ".0pt\"/></varnel:style>";
-    xml += R"(</varnel:styles><varnel:package><varnel:book varnel:book-style="B1" varnel:page-style="PS1">)";
-    const int cells = pages * cellsPerPage;
-    int span = 0;
-    for (int p = 0; p < pages; ++p) {
-        xml += "<varnel:page xml:id=\"page-" + QByteArray::number(p) + "\">";
-        for (int c = 0; c < cellsPerPage; ++c) {
-            const int n = p * cellsPerPage + c;
-            xml += "<varnel:cell xml:id=\"text-" + QByteArray::number(n)
-                + R"(" varnel:graph-style="G1" varnel:cell-security="CS1" varnel:x="10.0" varnel:y="10.0" varnel:x2="200.0" varnel:y2="100.0"><varnel:text-canvas varnel:name="n)"
-                + QByteArray::number(n) + R"("><varnel:text-line varnel:first="true">)";
-            for (int s = 0; s < spansPerCell - 1; ++s, ++span)
-                xml += "<varnel:span varnel:text-style=\"T" + QByteArray::number(span % styleCount) + "\">word" + QByteArray::number(s) + " </varnel:span>";
-            xml += "<varnel:span varnel:formula=\"n" + QByteArray::number((n + 1) % cells) + " + 1\">0</varnel:span>";
-            ++span;
-            xml += "</varnel:text-line></varnel:text-canvas></varnel:cell>";
-        }
-        xml += "</varnel:page>";
-    }
-    return xml + "</varnel:book></varnel:package></varnel:document>";
-}
 
 struct GeneratedFile {
-    QTemporaryDir dir;
     QByteArray content;
-    QString path = dir.path() + QStringLiteral("/generated.vnl");
+    ZipFixture zip;
+    QString path = zip.path();
 
     explicit GeneratedFile(int pages)
-        : content(generatedContent(pages))
+        : content(ringContent(pages))
+        , zip({{QStringLiteral("content.xml"), content}})
     {
-        int error = 0;
-        zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-        zip_source_t* src = zip_source_buffer(z, content.constData(), static_cast<zip_uint64_t>(content.size()), 0);
-        zip_file_add(z, "content.xml", src, 0);
-        zip_close(z);
     }
 };
 

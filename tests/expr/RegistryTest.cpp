@@ -100,13 +100,14 @@ TEST(Registry, ChangingANameReEvaluatesItsDependantsInOrder)
     registry.propagateDown(QString());
     EXPECT_TRUE(journal.isEmpty());
 
-    // The values follow without any cache.
+    // The values follow every change that is propagated.
     EXPECT_EQ(numberOf(QStringLiteral("a + 1"), &registry), 7.0);
     b.setValue(Double::make(10.0));
+    registry.propagateDown(QStringLiteral("b"));
     EXPECT_EQ(numberOf(QStringLiteral("a + 1"), &registry), 21.0);
 }
 
-TEST(Registry, PropagationGoesDepthFirstAndNeverToTheNamesOwnHolder)
+TEST(Registry, PropagationReachesReadersOfReadersAndNeverTheNamesOwnHolder)
 {
     QStringList journal;
     ExpressionRegistery registry;
@@ -120,10 +121,29 @@ TEST(Registry, PropagationGoesDepthFirstAndNeverToTheNamesOwnHolder)
 
     registry.propagateDown(QStringLiteral("b"));
     // The holder that does not parse is told so once in a wave.
-    EXPECT_EQ(journal.join(QLatin1Char(' ')), QStringLiteral("a<b a2<a x! c<b"));
+    EXPECT_EQ(journal.join(QLatin1Char(' ')), QStringLiteral("a<b a2<a c<b x!"));
     journal.clear();
     registry.propagateDown(QStringLiteral("a")); // a itself does not react to its own name
     EXPECT_EQ(journal.join(QLatin1Char(' ')), QStringLiteral("a2<a x!"));
+}
+
+TEST(Registry, AReaderReactsAfterWhatItReadsAndSeesItsNewValue)
+{
+    // r is registered first and reads k directly, but also through m: it comes after m.
+    QStringList journal;
+    ExpressionRegistery registry;
+    FakeHolder r(QStringLiteral("r"), expression("m + k"), &journal);
+    FakeHolder m(QStringLiteral("m"), expression("k * 10"), &journal);
+    FakeHolder k(QStringLiteral("k"), Double::make(1.0), &journal);
+    for (FakeHolder* h : {&r, &m, &k})
+        registry.addNamed(h);
+    registry.addExpression(&r);
+    registry.addExpression(&m);
+
+    registry.propagateDown(QStringLiteral("k"));
+    EXPECT_EQ(journal, (QStringList{QStringLiteral("m<k"), QStringLiteral("r<k")}));
+    EXPECT_EQ(registry.evalOf(QStringLiteral("r"))->number(), 11.0);
+    EXPECT_EQ(registry.namesReadBy(&r), (std::vector<QString>{QStringLiteral("m"), QStringLiteral("k")}));
 }
 
 TEST(Registry, APropagationCycleStops)
@@ -138,7 +158,10 @@ TEST(Registry, APropagationCycleStops)
         registry.addExpression(h);
     }
     registry.propagateDown(QStringLiteral("a"));
-    EXPECT_EQ(journal, (QStringList{QStringLiteral("b<a"), QStringLiteral("c<b"), QStringLiteral("a<c")}));
+    // Each member reacts once, in registration order, and reads as one that reads itself.
+    EXPECT_EQ(journal, (QStringList{QStringLiteral("a<c"), QStringLiteral("b<a"), QStringLiteral("c<b")}));
+    for (const char* name : {"a", "b", "c"})
+        EXPECT_THROW(registry.evalOf(QString::fromLatin1(name)), MalformedExpression) << name;
     // Each wave starts afresh.
     journal.clear();
     registry.propagateDown(QStringLiteral("a"));

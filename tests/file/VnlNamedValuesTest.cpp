@@ -1,11 +1,14 @@
 #include "common/FakeFontManager.h"
+#include "common/GeneratedFiles.h"
 #include "common/RecordCodes.h"
 #include "common/ZipFixture.h"
 
 #include "base/FileDesc.h"
+#include "base/NumberText.h"
 #include "doc/CheckBox.h"
 #include "doc/CoreBook.h"
 #include "doc/CorePackage.h"
+#include "expr/Expressions.h"
 #include "expr/Value.h"
 #include "file/PackageBuilder.h"
 #include "text/ExpToken.h"
@@ -83,7 +86,7 @@ TEST(VnlNamedValues, OpeningRegistersInOneWaveWithTheSameValuesAsOneNameAtATime)
     EXPECT_EQ(number("a"), 11.0);
     EXPECT_EQ(number("d"), 8.0);
     EXPECT_EQ(number("e"), 21.0);
-    EXPECT_EQ(number("p"), 0.0); // the cycle answers the undefined value
+    EXPECT_EQ(number("p"), -1.0); // a cell on a cycle reads as one that reads itself
     EXPECT_EQ(opened.size(), 12u);
     EXPECT_EQ(opened.at(QStringLiteral("expression 2")), QStringLiteral("checked"));
 
@@ -97,6 +100,59 @@ TEST(VnlNamedValues, OpeningRegistersInOneWaveWithTheSameValuesAsOneNameAtATime)
     EXPECT_EQ(answers(pack), opened);
     pack.removeYourExp(pack);
     EXPECT_TRUE(pack.registry().expressions().empty());
+}
+
+std::shared_ptr<CorePackage> openedContent(const QByteArray& content)
+{
+    ZipFixture zip({ { QStringLiteral("content.xml"), content } });
+    PackageBuilder builder(nullptr, FileDesc::newDesc(zip.path()), false);
+    if (!builder.buildPackageFromVNL(std::make_shared<FakePlatformFactory>()))
+        return nullptr;
+    return builder.package();
+}
+
+class LedgerOpen : public ::testing::TestWithParam<int> {};
+
+TEST_P(LedgerOpen, ShowsEveryFieldOfAChainOfAnyLength)
+{
+    const int rows = GetParam();
+    const auto pack = openedContent(ledgerContent(rows));
+    ASSERT_TRUE(pack);
+    // The tokens register in document order: the k-th shows rows - k, as its cell reads.
+    const auto& tokens = pack->registry().expressions();
+    ASSERT_EQ(int(tokens.size()), rows - 1);
+    int wrong = 0;
+    for (int k = 0; k < rows - 1; ++k) {
+        const auto* token = dynamic_cast<ExpToken*>(tokens[std::size_t(k)]);
+        const double expected = rows - k;
+        if (!token || token->string() != NumberText::fixed(expected, 2)
+            || pack->evalOf(QStringLiteral("n%1").arg(k))->number() != expected)
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(pack->evalOf(QStringLiteral("n0"))->number(), rows);
+    pack->removeYourExp(*pack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LedgerOpen, ::testing::Values(100, 600, 2000, 10000));
+
+TEST(RingOpen, EveryFormulaOnTheRingReadsAsOneThatReadsItself)
+{
+    RecordCodes log;
+    const auto pack = openedContent(ringContent(3));
+    ASSERT_TRUE(pack);
+    ASSERT_EQ(pack->registry().expressions().size(), 12u);
+    for (ValueHolder* holder : pack->registry().expressions()) {
+        auto* token = dynamic_cast<ExpToken*>(holder);
+        ASSERT_TRUE(token);
+        EXPECT_EQ(token->string(), QString());
+        EXPECT_FALSE(Expressions::evaluate(*token->expression()).ok());
+    }
+    // The cells are on the ring too: each read of one fails.
+    EXPECT_TRUE(log.codes().isEmpty()) << log.codes().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(pack->evalOf(QStringLiteral("n0"))->number(), -1.0);
+    EXPECT_EQ(log.codes(), QStringList{QStringLiteral("E060")});
+    pack->removeYourExp(*pack);
 }
 
 } // namespace

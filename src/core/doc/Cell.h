@@ -114,6 +114,7 @@ public:
     Cell* prevCell() const override;
     TextCanvas* textCanvas() const override { return canvas_; }
     AbsFontManager* fontManager() const override;
+    Cell* documentCell() const override { return const_cast<Cell*>(this); }
 
     // --- TextStyleI ---
     std::shared_ptr<TextStyle> textStyle() const override { return cellStyle_; }
@@ -124,6 +125,8 @@ public:
     QString name() const override { return name_; }
     void name(const QString& newName) override { name_ = newName; }
     std::shared_ptr<DataType> value() override { return eval(); }
+    // Chained, the text moves between the chain's cells as they reflow.
+    bool valueFollowsLayout() const override { return chainIn_ || chainOut_; }
 
     // --- IdentifiedCell ---
     std::optional<QString> cellIdentifier() const override;

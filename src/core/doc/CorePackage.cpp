@@ -72,7 +72,11 @@ CorePackage::PropagationBatch::~PropagationBatch()
     if (--pack_.batchDepth_ > 0)
         return;
     const QStringList names = std::exchange(pack_.batchNames_, {});
-    if (!pack_.batchMeasuredAfter_ && std::uncaught_exceptions() == 0)
+    if (std::uncaught_exceptions() != 0)
+        return;
+    if (pack_.batchMeasuredAfter_)
+        pack_.registry_.reevaluate(names);
+    else
         pack_.registry_.propagateDown(names);
 }
 

@@ -53,9 +53,9 @@ public:
     void addNamed(ValueHolder* holder);
     void removeNamed(ValueHolder* holder);
     // While one lives, the names registered or unregistered in this package are only gathered;
-    // the outermost batch's end propagates them all in one wave (or drops them, for a caller that
-    // measures every holder next anyway). A tree of n named holders then registers in one walk
-    // over the expressions instead of n walks.
+    // the outermost batch's end propagates them all in one wave (or, for a caller that measures
+    // every holder next anyway, computes that wave's values without telling any holder). A tree
+    // of n named holders then registers in one wave instead of n.
     class PropagationBatch final {
     public:
         enum class End { Propagate, MeasuredAfter };

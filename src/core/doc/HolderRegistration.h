@@ -17,6 +17,8 @@ public:
     void remember(CorePackage& pack);
     // Every trace of holder leaves the remembered registry while its package lives.
     void forget(const ValueHolder* holder) const;
+    // The remembered registry while its package lives; none otherwise.
+    ExpressionRegistery* registry() const { return pack_.expired() ? nullptr : registry_; }
 
 private:
     std::weak_ptr<const CoreComponent> pack_;

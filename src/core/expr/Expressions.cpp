@@ -6,6 +6,8 @@
 #include "expr/Value.h"
 #include "expr/ValueHolder.h"
 
+#include <algorithm>
+
 namespace varnel {
 
 ParsedExpression::ParsedExpression(std::unique_ptr<Parser> parser, QString failure)
@@ -52,10 +54,33 @@ std::optional<bool> ParsedExpression::dependsOn(const QString& name)
     }
 }
 
+std::vector<QString> ParsedExpression::names() const
+{
+    std::vector<QString> found;
+    const AbsExpression* root = ok() ? parser_->root() : nullptr;
+    if (!root)
+        return found;
+    root->collectNames(found);
+    // Each name once, where it first occurs.
+    std::vector<QString> names;
+    names.reserve(found.size());
+    for (QString& name : found)
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(std::move(name));
+    return names;
+}
+
+ExpressionResult NamedValues::evaluateOwn(const ValueHolder* holder, const QString& source)
+{
+    return ParsedExpression::parse(source, this).eval(holder);
+}
+
 namespace Expressions {
 
 ExpressionResult evaluate(const QString& source, NamedValues* values, const ValueHolder* holder)
 {
+    if (values && holder)
+        return values->evaluateOwn(holder, source);
     return ParsedExpression::parse(source, values).eval(holder);
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace varnel {
 
@@ -47,6 +48,10 @@ public:
     // Whether the parsed tree refers to the name; none when the text did not
     // parse or its root has no value to ask.
     std::optional<bool> dependsOn(const QString& name);
+    // The names the parsed tree refers to, each once, in the order dependsOn meets them:
+    // exactly the names dependsOn answers true for. Empty when the text did not parse or its
+    // root has no value to ask.
+    std::vector<QString> names() const;
 
 private:
     ParsedExpression(std::unique_ptr<Parser> parser, QString failure);
@@ -57,7 +62,8 @@ private:
 
 namespace Expressions {
 
-// Parse and evaluate once.
+// Parse and evaluate once. With a holder (whose own value the source is) the named values
+// answer it (NamedValues::evaluateOwn), so a value kept from the last wave is not computed again.
 ExpressionResult evaluate(const QString& source, NamedValues* values, const ValueHolder* holder = nullptr);
 // Parse and ask once.
 std::optional<bool> dependsOn(const QString& source, const QString& name);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "expr/Expressions.h"
+
 #include <QString>
 
 #include <memory>
@@ -23,6 +25,10 @@ public:
     // A failure of that evaluation, or a lookup that leads back to a holder
     // being evaluated, raises MalformedExpression into the outer evaluation.
     virtual std::shared_ptr<DataType> evalOf(const QString& name) = 0;
+    // The value of a holder's own source (an expression holder's expression, a cell's text)
+    // with the holder marked while it runs. By default parsed and evaluated anew; a registry
+    // answers what its last wave computed for the holder while nothing it reads has changed.
+    virtual ExpressionResult evaluateOwn(const ValueHolder* holder, const QString& source);
 
     // A holder is marked while its own value is computed (EvaluationMark).
     virtual void markEvaluating(const ValueHolder* holder) = 0;

@@ -73,6 +73,11 @@ bool UnaryOperator::dependsOn(Parser& parser, const QString& name)
     return operand_->dependsOn(parser, name);
 }
 
+bool UnaryOperator::collectNames(std::vector<QString>& names) const
+{
+    return operand_ && operand_->collectNames(names);
+}
+
 std::shared_ptr<DataType> UnaryOperator::operandValue(Parser& parser) const
 {
     if (!operand_)
@@ -257,6 +262,11 @@ bool BinaryOperator::dependsOn(Parser& parser, const QString& name)
     return left_->dependsOn(parser, name) || right_->dependsOn(parser, name);
 }
 
+bool BinaryOperator::collectNames(std::vector<QString>& names) const
+{
+    return left_ && right_ && left_->collectNames(names) && right_->collectNames(names);
+}
+
 std::shared_ptr<DataType> BinaryOperator::eval(Parser& parser)
 {
     requireOperands();
@@ -405,6 +415,12 @@ bool QuestionOperator::dependsOn(Parser& parser, const QString& name)
     requireOperands();
     return condition_->dependsOn(parser, name) || thenPart_->dependsOn(parser, name)
         || elsePart_->dependsOn(parser, name);
+}
+
+bool QuestionOperator::collectNames(std::vector<QString>& names) const
+{
+    return condition_ && thenPart_ && elsePart_ && condition_->collectNames(names)
+        && thenPart_->collectNames(names) && elsePart_->collectNames(names);
 }
 
 std::shared_ptr<DataType> QuestionOperator::eval(Parser& parser)

@@ -14,6 +14,7 @@ public:
 
     bool convertToExp(Parser& parser) override;
     bool dependsOn(Parser& parser, const QString& name) override;
+    bool collectNames(std::vector<QString>& names) const override;
     void printChildren(TabbedStream& stream) const override;
 
 protected:
@@ -63,6 +64,7 @@ public:
     QString text() const override { return QStringLiteral("("); }
     bool convertToExp(Parser& parser) override;
     bool dependsOn(Parser&, const QString&) override { return false; }
+    bool collectNames(std::vector<QString>&) const override { return true; }
     std::shared_ptr<DataType> eval(Parser& parser) override;
     QString shortName() const override { return QStringLiteral("LParenOperator"); }
 };
@@ -76,6 +78,7 @@ public:
 
     bool convertToExp(Parser& parser) override;
     bool dependsOn(Parser& parser, const QString& name) override;
+    bool collectNames(std::vector<QString>& names) const override;
     // The common frame of every two-operand operator: an undefined left value
     // answers the undefined value without evaluating the right one, an
     // undefined right value likewise; otherwise compute() decides.
@@ -144,6 +147,7 @@ public:
     QString text() const override { return QStringLiteral("?"); }
     bool convertToExp(Parser& parser) override;
     bool dependsOn(Parser& parser, const QString& name) override;
+    bool collectNames(std::vector<QString>& names) const override;
     std::shared_ptr<DataType> eval(Parser& parser) override;
     void printChildren(TabbedStream& stream) const override;
     QString shortName() const override { return QStringLiteral("QuestionOperator"); }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace varnel {
 
@@ -105,6 +106,11 @@ public:
     // Whether the expression below this unit refers to the name; never
     // evaluates anything.
     virtual bool dependsOn(Parser& parser, const QString& name) = 0;
+    // Appends the names below this unit in the order dependsOn meets them;
+    // false where dependsOn would fail (an operator without its operands), so
+    // the names appended before that are exactly those dependsOn answers true
+    // for.
+    virtual bool collectNames(std::vector<QString>& names) const = 0;
     virtual std::shared_ptr<DataType> eval(Parser& parser) = 0;
 
     // Height of the tree below this unit (1 for an operand), set at fold time
@@ -126,6 +132,7 @@ class ZeroyExpression : public AbsExpression {
 public:
     bool isZeroy() const override { return true; }
     bool dependsOn(Parser&, const QString&) override { return false; }
+    bool collectNames(std::vector<QString>&) const override { return true; }
 };
 
 class ExpressionIdentifier final : public ZeroyExpression {
@@ -140,6 +147,11 @@ public:
     UnitKind kind() const override { return UnitKind::Identifier; }
     QString text() const override { return name_; }
     bool dependsOn(Parser&, const QString& name) override { return name_ == name; }
+    bool collectNames(std::vector<QString>& names) const override
+    {
+        names.push_back(name_);
+        return true;
+    }
     // The parser's variables first, then the named values; a name that neither
     // knows is the undefined value.
     std::shared_ptr<DataType> eval(Parser& parser) override;

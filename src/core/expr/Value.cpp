@@ -37,7 +37,10 @@ int32_t stringHash(const std::optional<QString>& text)
 
 std::optional<QString> Double::string()
 {
-    return NumberText::fixed(value_, 2);
+    // A value shown by a token is asked for its text by every measure and paint.
+    if (!text_)
+        text_ = NumberText::fixed(value_, 2);
+    return text_;
 }
 
 std::optional<QString> Double::stringUnformated()
@@ -101,6 +104,7 @@ void Double::setCloneValues(const CoreComponent& source)
 {
     DataType::setCloneValues(source);
     value_ = static_cast<const Double&>(source).value_;
+    text_.reset();
 }
 
 // --- Bool ---

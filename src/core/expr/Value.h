@@ -63,7 +63,7 @@ public:
     double value() const { return value_; }
 
     double number() override { return value_; }
-    std::optional<QString> string() override;          // two decimals
+    std::optional<QString> string() override;          // two decimals, formatted once
     std::optional<QString> stringUnformated() override; // shortest round-trip form
     bool equals(const DataType& other) const override;
     int32_t hashCode() const override;
@@ -83,6 +83,7 @@ public:
 
 private:
     double value_;
+    std::optional<QString> text_; // what string() answered: a value never changes
 };
 
 // A truth value: code 22 is true, 11 false. The shared TRUE and FALSE are what

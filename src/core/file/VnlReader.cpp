@@ -467,9 +467,8 @@ void VnlReaderV000::readCheckBoxState(CheckBox& box, const XmlNode& element)
 void VnlReaderV000::finish(CorePackage& pack)
 {
     {
-        // The measuring pass below measures every holder with every name in place, which is all
-        // a wave of the new names would do here (nothing is shown yet): none is sent. A wave
-        // would evaluate each formula once more, along the whole length of its chain of names.
+        // The measuring pass below measures every holder with every name in place (nothing is
+        // shown yet), so the wave of the new names only computes the values, telling no holder.
         CorePackage::PropagationBatch batch(pack, CorePackage::PropagationBatch::End::MeasuredAfter);
         pack.addYourExp(pack);
     }

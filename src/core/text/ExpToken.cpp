@@ -68,13 +68,27 @@ std::shared_ptr<DataType> ExpToken::value()
     return expression_;
 }
 
+Cell* ExpToken::canvasCell() const
+{
+    // Through the line's links: cheaper than asking up the tree, which a wave does for every
+    // token it reaches.
+    const TextCellI* cell = textCell();
+    return cell ? cell->documentCell() : nullptr;
+}
+
 void ExpToken::dependencyChanged(const QString&)
 {
     setMetrics();
-    // The cell repaints itself and every cell chained after it.
-    if (viewRoot())
-        if (Cell* c = cell())
+    // The cell repaints itself and every cell chained after it, while shown: the token is
+    // shown where its cell is.
+    if (Cell* c = canvasCell())
+        if (c->viewRoot())
             c->repaint();
+}
+
+ValueHolder* ExpToken::shownIn() const
+{
+    return canvasCell();
 }
 
 void ExpToken::addYourExp(CorePackage& pack)
@@ -92,14 +106,26 @@ void ExpToken::removeYourExp(CorePackage& pack)
 
 // --- token operations ---
 
+std::shared_ptr<DataType> ExpToken::shownValue() const
+{
+    // Registered, the token shows what its package's last wave computed for it; the registry it
+    // joined is that package's, so no walk up to the book is needed to find it.
+    if (ExpressionRegistery* registry = registration_.registry())
+        if (const auto result = registry->resultOf(this))
+            return result->ok() ? result->value : undefinedValue();
+    return expression_ ? expression_->evaluate() : nullptr;
+}
+
 QString ExpToken::string() const
 {
-    return expression_ ? expression_->string().value_or(QString()) : QString();
+    const auto value = shownValue();
+    return value ? value->string().value_or(QString()) : QString();
 }
 
 QString ExpToken::stringUnformated() const
 {
-    return expression_ ? expression_->stringUnformated().value_or(QString()) : QString();
+    const auto value = shownValue();
+    return value ? value->stringUnformated().value_or(QString()) : QString();
 }
 
 double ExpToken::wPSpaceDyna() const

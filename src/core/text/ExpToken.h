@@ -10,7 +10,9 @@
 
 namespace varnel {
 
+class Cell;
 class CorePackage;
+class DataType;
 class Expression;
 class PointDouble;
 
@@ -52,6 +54,8 @@ public:
     // cells chained after it. No reflow: until the cell is next reflowed the new value is drawn
     // into the last layout's rectangle. Propagating the token's own name follows in the registry.
     void dependencyChanged(const QString& changed) override;
+    // The cell whose text shows the token's value.
+    ValueHolder* shownIn() const override;
     // Registration when the token's text enters a package (named: mapped and its dependants
     // re-evaluated), then its place in the expression holders; removal mirrors both steps.
     void addYourExp(CorePackage& pack) override;
@@ -107,6 +111,11 @@ protected:
 
 private:
     void holdExpression(std::shared_ptr<Expression> expression);
+    // The cell whose canvas holds the token's line; none outside a cell.
+    Cell* canvasCell() const;
+    // The value shown: the expression evaluated (outside a book the empty text, a failure the
+    // undefined value).
+    std::shared_ptr<DataType> shownValue() const;
 
     std::shared_ptr<Expression> expression_;
     QString name_;

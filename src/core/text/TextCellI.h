@@ -10,6 +10,7 @@
 namespace varnel {
 
 class AbsFontManager;
+class Cell;
 class TextCanvas;
 
 // What the text engine asks of the text cell that holds a canvas: the cell level of the text
@@ -45,6 +46,10 @@ public:
     // The font registry every token of the cell measures through: its package's. None when the
     // cell is in no package; its tokens then measure nothing.
     virtual AbsFontManager* fontManager() const = 0;
+
+    // The document's cell behind this interface, for the expression tokens of its text (whose
+    // values are part of the cell's value and which repaint it); none for a stand-in.
+    virtual Cell* documentCell() const { return nullptr; }
 };
 
 } // namespace varnel
