@@ -527,6 +527,51 @@ TEST(EpubCheck, AcceptsPagesWithShapesTextAndPicturesInBothFlavours)
     }
 }
 
+// --- the frame around pages with content ---
+
+TEST(EpubZip, APictureOnPageTwoIsStoredBetweenPagesOneAndTwo)
+{
+    ExportRig rig(3);
+    ASSERT_TRUE(rig.saved);
+    const QString id = fixedId("image", 7);
+    rig.book->pageFrameAt(1)->add(framed(CoreImage::vnlNew(std::make_shared<FakePlatformImage>(), id), id, 10, 10, 50, 40));
+    ASSERT_TRUE(rig.exportAs(epub3));
+    EXPECT_EQ(entryNames(rig.exportPath(epub3)),
+        (QStringList { QStringLiteral("mimetype"), QStringLiteral("pages/page0001.xhtml"),
+            QStringLiteral("images/") + id + QStringLiteral(".png"), QStringLiteral("pages/page0002.xhtml"),
+            QStringLiteral("pages/page0003.xhtml"), QStringLiteral("META-INF/container.xml"),
+            QStringLiteral("nav.xhtml"), QStringLiteral("package.opf") }));
+}
+
+TEST(EpubFaces, TextInAnOperatingSystemFontOnlyGivesNoFaceAtAll)
+{
+    ExportRig rig(2);
+    ASSERT_TRUE(rig.saved);
+    rig.fonts->osFonts << QStringLiteral("DejaVu Sans");
+    rig.book->cellStyle(CellStyle::newCellStyle(QStringLiteral("DejaVu Sans"), rgb(0, 0, 0), 12, 0.0, 0.0,
+        TextStyle::notUnderlined, ParagStyle::alignLeft, 0.0, CellStyle::alignTop));
+    auto cell = Cell::brandNew(10, 10, 300, 60);
+    rig.book->pageFrameAt(0)->add(cell);
+    fillCell(*cell, QStringLiteral("Only a system face"));
+    cell->shift33();
+    RecordCodes log;
+    for (const auto flavour : { epub3, kf8 }) {
+        ASSERT_TRUE(rig.exportAs(flavour));
+        EXPECT_EQ(entryNames(rig.exportPath(flavour)),
+            (QStringList { QStringLiteral("mimetype"), QStringLiteral("pages/page0001.xhtml"),
+                QStringLiteral("pages/page0002.xhtml"), QStringLiteral("META-INF/container.xml"),
+                QStringLiteral("nav.xhtml"), QStringLiteral("package.opf") }));
+        const QString page = rig.entry(flavour, QStringLiteral("pages/page0001.xhtml"));
+        EXPECT_TRUE(page.contains(QLatin1String("<style/>"))) << page.toStdString();
+        EXPECT_TRUE(page.contains(QLatin1String("font-family=\"DejaVu_Sans\""))); // named all the same
+        EXPECT_TRUE(page.contains(QLatin1String(">system</text>")));
+        EXPECT_FALSE(rig.entry(flavour, QStringLiteral("package.opf")).contains(QLatin1String("font")));
+        if (haveEpubcheck())
+            EXPECT_VALID(rig.exportPath(flavour));
+    }
+    EXPECT_EQ(log.codes(), (QStringList { QStringLiteral("W117"), QStringLiteral("W117") })); // no settings file
+}
+
 #undef EXPECT_VALID
 
 } // namespace
