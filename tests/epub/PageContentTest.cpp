@@ -101,7 +101,8 @@ TEST(PageShapes, WriteRectanglesEllipsesLinesAndPathsAtTheirPagePositions)
         { "line: end points and stroke, no fill",
             [](CorePage& p) { p.add(placed(std::make_shared<LinePart>(), 1, 2, 3, 4)); },
             ExportFlavour::Epub3,
-            "<line x1=\"10.000\" y1=\"20.000\" x2=\"30.000\" y2=\"40.000\" stroke-width=\"10.0\" stroke=\"#000000\"/>" },
+            "<line x1=\"10.000\" y1=\"20.000\" x2=\"30.000\" y2=\"40.000\" stroke-width=\"10.0\" stroke=\"#000000\" "
+            "stroke-linecap=\"square\"/>" },
         { "unset fill inherited, thickness 0 and half opacity",
             [](CorePage& p) {
                 auto r = placed(RectPart::brandNew(0, 0, 1, 1), 0, 0, 1, 1);
@@ -392,7 +393,7 @@ TEST(PageText, WritesTheseCellsAsTheLayoutPlacesThem)
                 rig.page().add(l);
             },
             { "height=\"10.000\" stroke-width=\"10.0\" stroke=\"none\" fill=\"none\" fill-opacity=\"1.0\"/>",
-                "y2=\"40.000\" stroke-width=\"10.0\" stroke=\"none\"/>" },
+                "y2=\"40.000\" stroke-width=\"10.0\" stroke=\"none\" stroke-linecap=\"square\"/>" },
             { "null" } },
     };
     for (const PageCase& c : cases)
