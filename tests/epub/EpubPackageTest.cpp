@@ -87,6 +87,11 @@ TEST(EpubGolden, TheDocumentsOfAnEmptyBookEqualTheReferenceFiles)
 {
     GoldenRig rig;
     ASSERT_TRUE(rig.saved);
+    // The book's font as a face of the user's: its rule on the first page, its item and entry.
+    const QString face = rig.path(QStringLiteral("Tinos-Regular.ttf"));
+    ASSERT_TRUE(writeFile(face, "the face's bytes"));
+    rig.fonts->records[QStringLiteral("Tinos Regular")] = std::make_shared<AbsExtFont>(
+        QStringLiteral("Tinos-Regular.ttf"), face, QStringLiteral("Tinos Regular"), AbsExtFont::userSource(), QByteArray(), false);
     RecordCodes log;
     ASSERT_TRUE(rig.exportAs(epub3));
     ASSERT_TRUE(rig.exportAs(kf8));
@@ -100,7 +105,8 @@ TEST(EpubGolden, TheDocumentsOfAnEmptyBookEqualTheReferenceFiles)
         EXPECT_EQ(entryNames(file),
             (QStringList { QStringLiteral("mimetype"), QStringLiteral("pages/page0001.xhtml"),
                 QStringLiteral("pages/page0003.xhtml"), QStringLiteral("META-INF/container.xml"),
-                QStringLiteral("nav.xhtml"), QStringLiteral("package.opf") }));
+                QStringLiteral("nav.xhtml"), QStringLiteral("package.opf"), QStringLiteral("fonts/"),
+                QStringLiteral("fonts/Tinos-Regular.ttf") }));
         const std::pair<const char*, QString> documents[] = { { "package.opf", QString::fromLatin1(prefix) + "package.opf" },
             { "pages/page0001.xhtml", QString::fromLatin1(prefix) + "page0001.xhtml" },
             { "nav.xhtml", QStringLiteral("nav.xhtml") }, { "META-INF/container.xml", QStringLiteral("container.xml") } };
