@@ -48,6 +48,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <map>
 
 namespace varnel::testing {
@@ -596,6 +597,9 @@ TEST_F(EpubRichBook, TheBrowserDrawsTheExportedPagesAsTheApplicationDoes)
         app.save(paintedImagePath(QStringLiteral("export-") + name + QStringLiteral("-app")));
 
         const auto [gap, where] = worstBlock(browser, app, textAreas(*book->pages().at(n)));
+        std::cout << name.toStdString() << ": largest block gap " << gap << " at " << where.x() << ", " << where.y()
+                  << "; drawings kept at " << paintedImagePath(QStringLiteral("export-") + name).toStdString()
+                  << "-{browser,app}.png\n";
         EXPECT_LE(gap, 40) << "block at " << where.x() << ", " << where.y();
         for (const Probe& p : probes) {
             const int x = int(p.x * 2), y = int(p.y * 2);
