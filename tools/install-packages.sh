@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, only when one is missing.
 set -euo pipefail
 packages=(g++ cmake ninja-build ccache pkg-config qt6-base-dev libzip-dev zlib1g-dev unicode-data
-          libgtest-dev libgmock-dev googletest libbenchmark-dev libxml2-utils unzip pngcheck epubcheck gifsicle
+          libgtest-dev libgmock-dev googletest libbenchmark-dev libxml2-utils unzip pngcheck epubcheck chromium gifsicle
           fonts-croscore fonts-dejavu-core libxcb1-dev xvfb)
 missing=()
 for p in "${packages[@]}"; do

@@ -87,6 +87,11 @@ TEST(EpubGolden, TheDocumentsOfAnEmptyBookEqualTheReferenceFiles)
 {
     GoldenRig rig;
     ASSERT_TRUE(rig.saved);
+    // The book's font as a face of the user's: its rule on the first page, its item and entry.
+    const QString face = rig.path(QStringLiteral("Tinos-Regular.ttf"));
+    ASSERT_TRUE(writeFile(face, "the face's bytes"));
+    rig.fonts->records[QStringLiteral("Tinos Regular")] = std::make_shared<AbsExtFont>(
+        QStringLiteral("Tinos-Regular.ttf"), face, QStringLiteral("Tinos Regular"), AbsExtFont::userSource(), QByteArray(), false);
     RecordCodes log;
     ASSERT_TRUE(rig.exportAs(epub3));
     ASSERT_TRUE(rig.exportAs(kf8));
@@ -100,7 +105,8 @@ TEST(EpubGolden, TheDocumentsOfAnEmptyBookEqualTheReferenceFiles)
         EXPECT_EQ(entryNames(file),
             (QStringList { QStringLiteral("mimetype"), QStringLiteral("pages/page0001.xhtml"),
                 QStringLiteral("pages/page0003.xhtml"), QStringLiteral("META-INF/container.xml"),
-                QStringLiteral("nav.xhtml"), QStringLiteral("package.opf") }));
+                QStringLiteral("nav.xhtml"), QStringLiteral("package.opf"), QStringLiteral("fonts/"),
+                QStringLiteral("fonts/Tinos-Regular.ttf") }));
         const std::pair<const char*, QString> documents[] = { { "package.opf", QString::fromLatin1(prefix) + "package.opf" },
             { "pages/page0001.xhtml", QString::fromLatin1(prefix) + "page0001.xhtml" },
             { "nav.xhtml", QStringLiteral("nav.xhtml") }, { "META-INF/container.xml", QStringLiteral("container.xml") } };
@@ -525,6 +531,51 @@ TEST(EpubCheck, AcceptsPagesWithShapesTextAndPicturesInBothFlavours)
         ASSERT_TRUE(names);
         EXPECT_EQ(names->filter(QStringLiteral("images/")), QStringList { QStringLiteral("images/imageA.png") });
     }
+}
+
+// --- the frame around pages with content ---
+
+TEST(EpubZip, APictureOnPageTwoIsStoredBetweenPagesOneAndTwo)
+{
+    ExportRig rig(3);
+    ASSERT_TRUE(rig.saved);
+    const QString id = fixedId("image", 7);
+    rig.book->pageFrameAt(1)->add(framed(CoreImage::vnlNew(std::make_shared<FakePlatformImage>(), id), id, 10, 10, 50, 40));
+    ASSERT_TRUE(rig.exportAs(epub3));
+    EXPECT_EQ(entryNames(rig.exportPath(epub3)),
+        (QStringList { QStringLiteral("mimetype"), QStringLiteral("pages/page0001.xhtml"),
+            QStringLiteral("images/") + id + QStringLiteral(".png"), QStringLiteral("pages/page0002.xhtml"),
+            QStringLiteral("pages/page0003.xhtml"), QStringLiteral("META-INF/container.xml"),
+            QStringLiteral("nav.xhtml"), QStringLiteral("package.opf") }));
+}
+
+TEST(EpubFaces, TextInAnOperatingSystemFontOnlyGivesNoFaceAtAll)
+{
+    ExportRig rig(2);
+    ASSERT_TRUE(rig.saved);
+    rig.fonts->osFonts << QStringLiteral("DejaVu Sans");
+    rig.book->cellStyle(CellStyle::newCellStyle(QStringLiteral("DejaVu Sans"), rgb(0, 0, 0), 12, 0.0, 0.0,
+        TextStyle::notUnderlined, ParagStyle::alignLeft, 0.0, CellStyle::alignTop));
+    auto cell = Cell::brandNew(10, 10, 300, 60);
+    rig.book->pageFrameAt(0)->add(cell);
+    fillCell(*cell, QStringLiteral("Only a system face"));
+    cell->shift33();
+    RecordCodes log;
+    for (const auto flavour : { epub3, kf8 }) {
+        ASSERT_TRUE(rig.exportAs(flavour));
+        EXPECT_EQ(entryNames(rig.exportPath(flavour)),
+            (QStringList { QStringLiteral("mimetype"), QStringLiteral("pages/page0001.xhtml"),
+                QStringLiteral("pages/page0002.xhtml"), QStringLiteral("META-INF/container.xml"),
+                QStringLiteral("nav.xhtml"), QStringLiteral("package.opf") }));
+        const QString page = rig.entry(flavour, QStringLiteral("pages/page0001.xhtml"));
+        EXPECT_TRUE(page.contains(QLatin1String("<style/>"))) << page.toStdString();
+        EXPECT_TRUE(page.contains(QLatin1String("font-family=\"DejaVu_Sans\""))); // named all the same
+        EXPECT_TRUE(page.contains(QLatin1String(">system</text>")));
+        EXPECT_FALSE(rig.entry(flavour, QStringLiteral("package.opf")).contains(QLatin1String("font")));
+        if (haveEpubcheck())
+            EXPECT_VALID(rig.exportPath(flavour));
+    }
+    EXPECT_EQ(log.codes(), (QStringList { QStringLiteral("W117"), QStringLiteral("W117") })); // no settings file
 }
 
 #undef EXPECT_VALID

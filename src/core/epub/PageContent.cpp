@@ -175,7 +175,7 @@ void AbsEPUB3Writer::writeEllipse(EllipsePart& part)
     addPartGraphStyle(*e, part);
 }
 
-// As the book view draws it: a stroke in the line colour, nothing filled.
+// As the book view draws it: a stroke in the line colour with square ends, nothing filled.
 void AbsEPUB3Writer::writeLine(LinePart& part)
 {
     const Boundary* b = part.boundary().get();
@@ -190,6 +190,7 @@ void AbsEPUB3Writer::writeLine(LinePart& part)
     if (std::isfinite(thickness))
         attr(*e, "stroke-width", doubleToStringStrokeWidth(thickness, 1));
     attr(*e, "stroke", colorText(part.lineColorPartInherited()));
+    attr(*e, "stroke-linecap", QStringLiteral("square"));
 }
 
 // --- paths ---
