@@ -14,11 +14,16 @@
 #include "tools/TextTips.h"
 #include "ui/AbsAppBookPanel.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace varnel::testing {
@@ -128,6 +133,45 @@ inline double typingFloor(TextSelection& sel, AbsAppBookPanel& panel, TypingKey 
     reflow();
     QCoreApplication::sendPostedEvents();
     return std::chrono::duration<double>(end - start).count();
+}
+
+// Registers a typing benchmark's runs: per case the key, its floor and the key with the range
+// from the chain's first token; then the first key after opening.
+inline void registerTypingBenchmarks(void (*key)(benchmark::State&, int, TextSelection::EditRange),
+                                     void (*floor)(benchmark::State&, int), void (*firstKey)(benchmark::State&))
+{
+    for (int i = 0; i < static_cast<int>(std::size(typingCases)); ++i) {
+        const std::string name = typingCases[i].name;
+        benchmark::RegisterBenchmark(("BM_Key/" + name).c_str(), key, i, TextSelection::EditRange::nearTheEdit)
+            ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly();
+        benchmark::RegisterBenchmark(("BM_Floor/" + name).c_str(), floor, i)
+            ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly();
+        benchmark::RegisterBenchmark(("BM_KeyWholeTextRange/" + name).c_str(), key, i,
+            TextSelection::EditRange::wholeText)
+            ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly();
+    }
+    benchmark::RegisterBenchmark("BM_FirstKeyAfterOpening/LetterLastCell", firstKey)
+        ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly();
+}
+
+// A typing benchmark's main: an application object under the offscreen platform, ready run once
+// it is there, the runs registered and run, atEnd run while the object still lives.
+inline int runTypingBenchmarks(int argc, char** argv, void (*key)(benchmark::State&, int, TextSelection::EditRange),
+                               void (*floor)(benchmark::State&, int), void (*firstKey)(benchmark::State&),
+                               const std::function<void()>& ready, const std::function<void()>& atEnd)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (ready)
+        ready();
+    registerTypingBenchmarks(key, floor, firstKey);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (atEnd)
+        atEnd();
+    return 0;
 }
 
 } // namespace varnel::testing

@@ -189,34 +189,11 @@ void BM_FirstKeyAfterOpening(benchmark::State& state)
     }
 }
 
-void registerAll()
-{
-    for (int i = 0; i < 5; ++i) {
-        const std::string name = typingCases[i].name;
-        benchmark::RegisterBenchmark(("BM_Key/" + name).c_str(), BM_Key, i, TextSelection::EditRange::nearTheEdit)
-            ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly();
-        benchmark::RegisterBenchmark(("BM_Floor/" + name).c_str(), BM_Floor, i)
-            ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly();
-        benchmark::RegisterBenchmark(("BM_KeyWholeTextRange/" + name).c_str(), BM_Key, i,
-            TextSelection::EditRange::wholeText)
-            ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly();
-    }
-    benchmark::RegisterBenchmark("BM_FirstKeyAfterOpening/LetterLastCell", BM_FirstKeyAfterOpening)
-        ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly();
-}
-
 } // namespace
 } // namespace varnel::testing
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    varnel::testing::registerAll();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    varnel::testing::held().reset();
-    return 0;
+    using namespace varnel::testing;
+    return runTypingBenchmarks(argc, argv, BM_Key, BM_Floor, BM_FirstKeyAfterOpening, {}, [] { held().reset(); });
 }

@@ -83,9 +83,9 @@ struct TypingWindow {
     }
 
     // --- the pointer ---
-    void send(QEvent::Type type, QPoint p, Qt::MouseButtons buttons)
+    void send(QEvent::Type type, QPoint p, Qt::MouseButtons buttons, Qt::MouseButton button = Qt::LeftButton)
     {
-        QMouseEvent e(type, p, canvas()->mapToGlobal(p), Qt::LeftButton, buttons, Qt::NoModifier);
+        QMouseEvent e(type, p, canvas()->mapToGlobal(p), button, buttons, Qt::NoModifier);
         e.setTimestamp(clock_);
         QApplication::sendEvent(canvas(), &e);
     }
@@ -98,9 +98,7 @@ struct TypingWindow {
     void moveTo(QPoint p)
     {
         clock_ += 20;
-        QMouseEvent e(QEvent::MouseMove, p, canvas()->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        e.setTimestamp(clock_);
-        QApplication::sendEvent(canvas(), &e);
+        send(QEvent::MouseMove, p, Qt::LeftButton, Qt::NoButton);
     }
     void release(QPoint p)
     {
