@@ -2,6 +2,7 @@
 
 #include "draw/AbsClipboard.h"
 #include "expr/Security.h"
+#include "view/Ticker.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -91,6 +92,30 @@ TEST(TextWindow, AClickPlacesABlinkingCaretAndEachKeyIsOneStepThatSurvivesASave)
     EXPECT_TRUE(w.program.codes.codes().isEmpty()) << w.program.codes.codes().join(' ').toStdString();
 }
 
+// The window's own ticker, its thread posting beats to the UI thread, blinks the caret.
+TEST(TextWindow, TheWindowsTickerBlinksTheCaret)
+{
+    TypingWindow w;
+    ASSERT_TRUE(w.written && w.opened);
+    const QPoint p = w.at(6);
+    w.click(p);
+    ASSERT_NE(w.sel(), nullptr);
+    const auto shown = [&] {
+        return pixelsOf(w.canvas()->grab(caretBand(p)).toImage().convertToFormat(QImage::Format_RGB32),
+                   QRect(0, 0, 7, 21), caretPixel) > 0;
+    };
+    const auto waitFor = [&](bool on) {
+        for (int i = 0; i < 250 && shown() != on; ++i)
+            QTest::qWait(20);
+        return shown() == on;
+    };
+    ASSERT_TRUE(shown());
+    w.program.window().ticker()->start();
+    EXPECT_TRUE(waitFor(false));
+    EXPECT_TRUE(waitFor(true));
+    w.program.window().stopTicker();
+}
+
 TEST(TextWindow, ADragSelectsARunAcrossTheChainThatCutAndPasteMove)
 {
     TypingWindow w;
@@ -135,7 +160,7 @@ TEST(TextWindow, ADoubleClickSelectsAWordToTypeOverAndATripleClickALine)
 {
     TypingWindow w;
     ASSERT_TRUE(w.written && w.opened);
-    const qsizetype steps = w.opMan().operations().size();
+    qsizetype steps = w.opMan().operations().size();
     w.doubleClick(w.at(6)); // inside "quick"
     ASSERT_NE(w.sel(), nullptr);
     EXPECT_EQ(w.ends(), std::make_pair(4, 9));
@@ -158,6 +183,21 @@ TEST(TextWindow, ADoubleClickSelectsAWordToTypeOverAndATripleClickALine)
     // Its first press leaves the word's selection and its release enters the line's.
     EXPECT_EQ(w.opMan().operations().size(), steps + 4);
     w.shot(QStringLiteral("varnel-typing-line.png"));
+
+    // The arrows collapse the run and move the caret by lines and characters, a step each.
+    steps = w.opMan().operations().size();
+    w.key(Qt::Key_Right);
+    const int collapsed = w.ends().first;
+    EXPECT_EQ(w.ends().second, collapsed);
+    w.key(Qt::Key_Up);
+    const int above = w.ends().first;
+    EXPECT_LT(above, collapsed);
+    w.key(Qt::Key_Down);
+    const int below = w.ends().first;
+    EXPECT_GT(below, above);
+    w.key(Qt::Key_Left);
+    EXPECT_EQ(w.ends(), std::make_pair(below - 1, below - 1));
+    EXPECT_EQ(w.opMan().operations().size(), steps + 4);
 }
 
 // A caret copies and cuts nothing, a locked cell below full access takes no cut or paste, and a
