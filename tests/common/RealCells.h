@@ -8,14 +8,18 @@
 #include "doc/CorePackage.h"
 #include "doc/CorePage.h"
 #include "style/GraphStyle.h"
+#include "style/PageSizeStyle.h"
 #include "style/ParagStyle.h"
+#include "text/AsciiToken.h"
 #include "text/BottomLine.h"
 #include "text/TextCanvas.h"
 #include "text/VisibleLine.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace varnel::testing {
@@ -72,6 +76,65 @@ inline void fillCell(Cell& cell, const QString& text)
         t->insertYourselfBefore(*line->rightPad(), *line);
         line = cell.textCanvas()->bottomLine()->prevVisLine();
     }
+}
+
+// The display point of the caret position n characters into the text that starts at first (the
+// middle of its line), as the pointer gives it to the facade.
+inline std::pair<double, double> displayPointAt(VisibleToken& first, int n)
+{
+    TokenRef ref;
+    refAt(ref, first, n);
+    VisibleToken* t = ref.token();
+    double x = t->cachedX();
+    if (const auto* run = dynamic_cast<const AsciiToken*>(t))
+        x += run->subTokenWidth(ref.offset());
+    else if (ref.offset() > 0)
+        x += t->cachedW();
+    const auto stack = t->stackDispYesRotation();
+    const auto p = stack->point(x, t->cachedH() / 2);
+    // A stored line may run past its cell: the point stays inside the cell, on its edge.
+    const auto box = t->cell() ? t->cell()->rectMidderDisp() : nullptr;
+    if (!box)
+        return {p->x(), p->y()};
+    return {std::clamp(p->x(), box->x() + 1, box->x2() - 1), std::clamp(p->y(), box->y() + 1, box->y2() - 1)};
+}
+
+// A package of two 400 x 300 pages made in code: on the first an upper cell of two lines chained
+// to a cell on the second, and below it an empty cell; the text starts in the upper cell.
+inline std::shared_ptr<CorePackage> twoCellChainPackage(
+    const QString& text, std::shared_ptr<AbsPlatformFactory> factory = std::make_shared<FakePlatformFactory>())
+{
+    RealCells made(std::move(factory));
+    const auto book = made.pack->books().first();
+    book->pageSizeStyle(AbsPageSizeStyle::newPageSizeStyle(QStringLiteral("Custom"), std::nullopt,
+        AbsPageSizeStyle::notApplicable, 400, 300));
+    auto second = CorePage::brandNew();
+    book->add(second);
+    const auto framed = [](double x, double y, double x2, double y2) {
+        auto cell = Cell::brandNew(x, y, x2, y2);
+        cell->graphStyle(GraphStyle::newGraphStyle(std::nullopt, std::nullopt, 0.0, 1.0));
+        return cell;
+    };
+    auto upper = framed(20, 20, 200, 55); // two lines of 15
+    auto lower = framed(20, 20, 200, 200);
+    auto empty = framed(20, 150, 200, 200);
+    made.page->add(upper);
+    made.page->add(empty);
+    second->add(lower);
+    upper->chainTo(*lower);
+    fillCell(*upper, text);
+    upper->shift33(nullptr);
+    return made.pack;
+}
+
+// Three paragraphs that start in the upper cell and go on in the lower one.
+inline const QString& sampleText()
+{
+    static const QString text = QStringLiteral(
+        "The quick brown fox jumps over the lazy dog and runs far away from the farm\n"
+        "then it rests under a tree until the sun goes down behind the hills\n"
+        "and wakes up early when the birds begin their song in the old oak tree");
+    return text;
 }
 
 } // namespace varnel::testing

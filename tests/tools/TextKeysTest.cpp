@@ -160,7 +160,8 @@ TEST(TextKeys, AnotherProgramsTextPastesWithoutWhatASaveWouldRewrite)
     rig.board.setText(QStringLiteral("a") + QChar(0x01) + QStringLiteral("b") + QChar(0xFFFE) + QStringLiteral("c")
         + QChar(0xD800) + QStringLiteral("d\r\ne\tf") + QChar(0xD83D) + QChar(0xDE00));
     rig.paste();
-    const QString pasted = QStringLiteral("abcd¶e\tf") + QChar(0xD83D) + QChar(0xDE00);
+    // The tab as the blank the file keeps.
+    const QString pasted = QStringLiteral("abcd¶e f") + QChar(0xD83D) + QChar(0xDE00);
     EXPECT_EQ(rig.text(), text.left(4) + pasted + text.mid(4));
     EXPECT_EQ(rig.ends(), std::make_pair(4, 4 + static_cast<int>(pasted.size())));
 

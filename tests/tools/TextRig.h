@@ -119,34 +119,6 @@ inline QCoreApplication& textApplication()
     return app ? *app : *QCoreApplication::instance();
 }
 
-// A package of two 400 x 300 pages made in code: on the first an upper cell of two lines chained
-// to a cell on the second, and below it an empty cell; the text starts in the upper cell.
-inline std::shared_ptr<CorePackage> twoCellChainPackage(
-    const QString& text, std::shared_ptr<AbsPlatformFactory> factory = std::make_shared<FakePlatformFactory>())
-{
-    RealCells made(std::move(factory));
-    const auto book = made.pack->books().first();
-    book->pageSizeStyle(AbsPageSizeStyle::newPageSizeStyle(QStringLiteral("Custom"), std::nullopt,
-        AbsPageSizeStyle::notApplicable, 400, 300));
-    auto second = CorePage::brandNew();
-    book->add(second);
-    const auto framed = [](double x, double y, double x2, double y2) {
-        auto cell = Cell::brandNew(x, y, x2, y2);
-        cell->graphStyle(GraphStyle::newGraphStyle(std::nullopt, std::nullopt, 0.0, 1.0));
-        return cell;
-    };
-    auto upper = framed(20, 20, 200, 55); // two lines of 15
-    auto lower = framed(20, 20, 200, 200);
-    auto empty = framed(20, 150, 200, 200);
-    made.page->add(upper);
-    made.page->add(empty);
-    second->add(lower);
-    upper->chainTo(*lower);
-    fillCell(*upper, text);
-    upper->shift33(nullptr);
-    return made.pack;
-}
-
 // A package saved by the writer and opened again through the reader; none when either fails.
 // A rewrite changes the content.xml of the file before it is opened (the other entries stay).
 struct SavedTextPackage {
@@ -285,24 +257,7 @@ struct TextRig {
     // of its line), or of the page point (x, y) of page i.
     std::pair<double, double> atChar(int n) const { return atChar(first(), n); }
     // The same in the text that starts at first.
-    static std::pair<double, double> atChar(VisibleToken& first, int n)
-    {
-        TokenRef ref;
-        refAt(ref, first, n);
-        VisibleToken* t = ref.token();
-        double x = t->cachedX();
-        if (const auto* run = dynamic_cast<const AsciiToken*>(t))
-            x += run->subTokenWidth(ref.offset());
-        else if (ref.offset() > 0)
-            x += t->cachedW();
-        const auto stack = t->stackDispYesRotation();
-        const auto p = stack->point(x, t->cachedH() / 2);
-        // A stored line may run past its cell: the point stays inside the cell, on its edge.
-        const auto box = t->cell() ? t->cell()->rectMidderDisp() : nullptr;
-        if (!box)
-            return {p->x(), p->y()};
-        return {std::clamp(p->x(), box->x() + 1, box->x2() - 1), std::clamp(p->y(), box->y() + 1, box->y2() - 1)};
-    }
+    static std::pair<double, double> atChar(VisibleToken& first, int n) { return displayPointAt(first, n); }
     std::pair<double, double> atPage(int i, double x, double y) const
     {
         CorePage& page = *book().pages()[i];
@@ -392,16 +347,6 @@ struct TextRig {
     std::shared_ptr<AbsAppBookPanel> panel;
     std::shared_ptr<CorePackage> package;
 };
-
-// Three paragraphs that start in the upper cell and go on in the lower one.
-inline const QString& sampleText()
-{
-    static const QString text = QStringLiteral(
-        "The quick brown fox jumps over the lazy dog and runs far away from the farm\n"
-        "then it rests under a tree until the sun goes down behind the hills\n"
-        "and wakes up early when the birds begin their song in the old oak tree");
-    return text;
-}
 
 // The access level of a name: "Full", "Filler" or "Reader".
 inline std::shared_ptr<AppSecurity> levelNamed(const char* name)

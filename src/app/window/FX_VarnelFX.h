@@ -3,6 +3,8 @@
 #include "controls/FX_AppMainWindow.h"
 #include "controls/FX_WindowMenu.h"
 
+#include "select/AccessLevel.h"
+
 #include <memory>
 
 namespace varnel {
@@ -12,7 +14,7 @@ class UserActions;
 
 // The program's main window: the interface's main window with the contents the program builds
 // into it and the switches the start-up sets before it builds them.
-class FX_VarnelFX final : public FX_AppMainWindow {
+class FX_VarnelFX final : public FX_AppMainWindow, public AccessLevelHostI {
 public:
     ~FX_VarnelFX() override;
     static constexpr int defaultX = 150;
@@ -44,6 +46,11 @@ public:
     void updateVarnelSettings(VarnelSettings& settings) const override;
     using FX_AppMainWindow::updateVarnelSettings;
 
+    // The application's access level: "Full" from the start; the tool states read it afresh at
+    // every press and command.
+    std::shared_ptr<AppSecurity> appSecurity() const override { return level_; }
+    void appSecurity(std::shared_ptr<AppSecurity> level) { level_ = std::move(level); }
+
     QString shortName() const override { return QStringLiteral("FX_VarnelFX"); }
 
 private:
@@ -51,6 +58,7 @@ private:
     bool hideTools_ = false;
     bool suppressSettingsSave_ = false;
     std::unique_ptr<FileManager> fileManager_;
+    std::shared_ptr<AppSecurity> level_ = AppSecurity::full();
 };
 
 } // namespace varnel

@@ -170,8 +170,10 @@ std::shared_ptr<TokenPacket> AbsClipboard::constructPacketFromString(const QStri
     QString lf = text;
     lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     lf.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    // What a save would rewrite never enters the text, so the screen shows what the file keeps.
+    // What a save would rewrite never enters the text, so the screen shows what the file keeps:
+    // the XML writer drops what XML forbids, and the document file keeps a tab as a blank.
     lf = XmlText::withoutRewritten(lf);
+    lf.replace(QLatin1Char('\t'), QLatin1Char(' '));
     auto packet = TokenPacket::brandNew();
     StringParser(lf, packet).parse();
     return packet->tokens().isEmpty() ? nullptr : packet;

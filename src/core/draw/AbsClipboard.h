@@ -76,8 +76,9 @@ public:
     // The plain text of a packet with the line end of this platform.
     static QString plainText(const TokenPacket& packet);
     // The packet of plain text from another program (LF, CR LF and CR end paragraphs), without
-    // the characters a save would rewrite (controls but tab and line ends, U+FFFE, U+FFFF,
-    // unpaired surrogates); none for text that yields no token. A text longer than
+    // the characters a save would drop (controls but tab and line ends, U+FFFE, U+FFFF,
+    // unpaired surrogates) and with a tab as the blank a save writes; none for text that yields
+    // no token. A text longer than
     // maxPastedText is refused whole before it is read (E122).
     static std::shared_ptr<TokenPacket> constructPacketFromString(const QString& text);
     static constexpr qsizetype maxPastedText = qsizetype(1) << 21; // UTF-16 units
