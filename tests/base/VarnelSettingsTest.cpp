@@ -152,9 +152,8 @@ TEST_F(Settings, WriteAndReadBackKeepsBothListsAndEveryReadField)
     EXPECT_EQ(back.consoleY, 4);
     EXPECT_EQ(back.chooserX, 21);
     EXPECT_EQ(back.chooserY, 22);
-    // The chooser's stored size is not read back.
-    EXPECT_EQ(back.chooserWidth, 1200);
-    EXPECT_EQ(back.chooserHeight, 790);
+    EXPECT_EQ(back.chooserWidth, 640);
+    EXPECT_EQ(back.chooserHeight, 480);
 }
 
 TEST_F(Settings, MissingFileLogsNothingAndOffersTheDocumentsFolder)
@@ -237,6 +236,36 @@ TEST_F(Settings, AutoOpenReadsOnlyExactYesAndNo)
         EXPECT_EQ(settings.autoOpen, c.after) << c.element.toStdString() << " from " << c.before;
         EXPECT_TRUE(log.codes().isEmpty());
         EXPECT_EQ(settings.consoleX, 7.0);
+    }
+}
+
+TEST_F(Settings, TheChoosersSizeIsReadWhereStoredAndKeptWhereNot)
+{
+    struct Case {
+        const char* label;
+        QByteArray coordinates;
+        double width, height;
+    };
+    const Case cases[] = {
+        {"both", "varnel:x=\"5.0\" varnel:y=\"6.0\" varnel:width=\"640.0\" varnel:height=\"480.0\"", 640, 480},
+        {"none", "varnel:x=\"5.0\" varnel:y=\"6.0\"", 11, 12},
+        {"width only", "varnel:x=\"5.0\" varnel:y=\"6.0\" varnel:width=\"1.0E300\"", 1e300, 12},
+        {"negative", "varnel:x=\"5.0\" varnel:y=\"6.0\" varnel:width=\"-2.0\" varnel:height=\"0.0\"", -2, 0},
+    };
+    for (const Case& c : cases) {
+        QByteArray text = settingsText(QString(), "");
+        text.replace("varnel:x=\"5.0\" varnel:y=\"6.0\"", c.coordinates);
+        writeSettings(text);
+        const RecordCodes log;
+        VarnelSettings settings;
+        settings.chooserWidth = 11;
+        settings.chooserHeight = 12;
+        settings.read();
+        EXPECT_TRUE(log.codes().isEmpty()) << c.label;
+        EXPECT_EQ(settings.chooserX, 5.0) << c.label;
+        EXPECT_EQ(settings.chooserWidth, c.width) << c.label;
+        EXPECT_EQ(settings.chooserHeight, c.height) << c.label;
+        EXPECT_EQ(settings.consoleX, 7.0) << c.label << ": the rest is read";
     }
 }
 

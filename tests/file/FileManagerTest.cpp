@@ -88,20 +88,28 @@ TEST(ChooserTexts, StoredGeometryThatIsNotAPositiveNumberTakesTheDefaults)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    const std::pair<double, int> cases[] = { { -5, 500 }, { 0, 500 }, { 123.9, 123 }, { 1e300, 2147483647 },
-        { nan, 500 }, { inf, 500 }, { -inf, 500 } };
-    for (const auto& [stored, x] : cases) {
+    // The stored value in x, width and height; each replaced on its own by its default.
+    struct GeometryCase {
+        double stored;
+        int x, w, h;
+    };
+    const int most = std::numeric_limits<int>::max();
+    const GeometryCase cases[] = { { -5, 500, 800, 790 }, { 0, 500, 800, 790 }, { 123.9, 123, 123, 123 },
+        { 1e300, most, most, most }, { nan, 500, 800, 790 }, { inf, 500, 800, 790 }, { -inf, 500, 800, 790 } };
+    for (const GeometryCase& c : cases) {
         freshAppFolder();
         VarnelSettings settings;
-        settings.chooserX = stored;
+        settings.chooserX = c.stored;
         settings.chooserY = 40;
+        settings.chooserWidth = c.stored;
+        settings.chooserHeight = c.stored;
         settings.writer().writeToFile(); // a value the file cannot hold leaves it unread: 0
         Journal journal;
         ChooserWindow window(journal);
-        EXPECT_EQ(window.chooser->at.x, x) << stored;
-        EXPECT_EQ(window.chooser->at.y, 40) << stored;
-        EXPECT_GT(window.chooser->at.w, 0) << stored;
-        EXPECT_GT(window.chooser->at.h, 0) << stored;
+        EXPECT_EQ(window.chooser->at.x, c.x) << c.stored;
+        EXPECT_EQ(window.chooser->at.y, 40) << c.stored;
+        EXPECT_EQ(window.chooser->at.w, c.w) << c.stored;
+        EXPECT_EQ(window.chooser->at.h, c.h) << c.stored;
     }
     // The exit path takes the window's present geometry.
     Journal journal;

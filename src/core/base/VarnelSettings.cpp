@@ -79,9 +79,9 @@ bool VarnelSettingReader::readDocument(const W3CXmlElement& root)
     if (!readCoordinates(chooser, {{&SettingsTags::x(), &settings_.chooserX},
                                    {&SettingsTags::y(), &settings_.chooserY}}))
         return false;
-    // The chooser's stored size is not read: it always opens at this size.
-    settings_.chooserWidth = 1200;
-    settings_.chooserHeight = 790;
+    // The chooser opens as large as it was left; a file that stores no size keeps the defaults.
+    readCoordinates(chooser, {{&SettingsTags::width(), &settings_.chooserWidth},
+                              {&SettingsTags::height(), &settings_.chooserHeight}}, true);
 
     return readCoordinates(console, {{&SettingsTags::x(), &settings_.consoleX},
                                      {&SettingsTags::y(), &settings_.consoleY}})
@@ -107,16 +107,17 @@ bool VarnelSettingReader::readNames(const W3CXmlElement& list, const VnlXmlNameS
     return true;
 }
 
-bool VarnelSettingReader::readCoordinates(const W3CXmlElement& owner, std::initializer_list<Field> fields)
+bool VarnelSettingReader::readCoordinates(const W3CXmlElement& owner, std::initializer_list<Field> fields, bool optional)
 {
     const auto coordinates = owner.getChild(SettingsTags::coordinates());
     if (!coordinates.ok() || !*coordinates)
         return false;
     for (const Field& field : fields) {
         const auto value = (*coordinates)->getDoubleValueExcept(*field.first);
-        if (!value.ok())
+        if (value.ok())
+            *field.second = *value;
+        else if (!optional)
             return false;
-        *field.second = *value;
     }
     return true;
 }

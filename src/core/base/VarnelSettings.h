@@ -39,7 +39,8 @@ private:
     bool readDocument(const W3CXmlElement& root);
     bool readNames(const W3CXmlElement& list, const VnlXmlNameSpace_Tag& entry, QStringList& into);
     using Field = std::pair<const VnlXmlNameSpace_Tag*, double*>;
-    bool readCoordinates(const W3CXmlElement& owner, std::initializer_list<Field> fields);
+    // Every field is required, unless optional: then a missing attribute leaves the field as it was.
+    bool readCoordinates(const W3CXmlElement& owner, std::initializer_list<Field> fields, bool optional = false);
 
     VarnelSettings& settings_;
 };
