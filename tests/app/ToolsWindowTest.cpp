@@ -2,6 +2,7 @@
 
 #include "common/QtPrinters.h"
 #include "common/RealCells.h"
+#include "common/TextFixtures.h"
 #include "file/ArchiveReading.h"
 
 #include "doc/Cell.h"
@@ -153,6 +154,93 @@ TEST(ToolsWindow, TheBandShowsBlueWhileTheButtonIsDownAndNoneIsLeftAfterTheRelea
         EXPECT_EQ(w.stepsSince(before), c.made ? QStringList{ "CreatePartOperation change" } : QStringList());
         EXPECT_TRUE(w.ua().isRectTool()) << "the tool stays current";
     }
+    EXPECT_TRUE(w.program.codes.codes().isEmpty());
+}
+
+TEST(ToolsWindow, ARectangleIsTwoStepsAndTheFirstUndoRemovesItWithTheToolStillCurrent)
+{
+    DrawingWindow w;
+    ASSERT_TRUE(w.opened);
+    const int32_t at = w.steps().topIndex();
+    w.ua().activateRectangleTool();
+    w.drag(w.at(0, 60, 60), w.at(0, 200, 150));
+    ASSERT_EQ(w.stepsSince(at), QStringList({ "ChangeTipOperation", "CreatePartOperation change" }));
+    const auto drawn = static_cast<RectangleTooltip&>(*w.tool().rectangleTool()).lastPart();
+    ASSERT_TRUE(drawn);
+    const QPoint edge = w.at(0, 60, 100);
+    EXPECT_NE(w.shot(QStringLiteral("varnel-tools-rect-drawn.png")).pixel(edge), qRgb(255, 255, 255));
+
+    w.ua().undoAction();
+    EXPECT_EQ(w.page(0).children()->count(), 0);
+    EXPECT_TRUE(w.ua().isRectTool());
+    EXPECT_EQ(w.shot(QStringLiteral("varnel-tools-rect-undone.png")).pixel(edge), qRgb(255, 255, 255));
+    EXPECT_FALSE(w.ua().needSave());
+    w.ua().undoAction();
+    EXPECT_TRUE(w.ua().isSelectionTool());
+    w.ua().redoAction();
+    w.ua().redoAction();
+    EXPECT_TRUE(w.ua().isRectTool());
+    EXPECT_EQ(w.page(0).children()->count(), 1);
+    EXPECT_NE(w.shot(QStringLiteral("varnel-tools-rect-redone.png")).pixel(edge), qRgb(255, 255, 255));
+    EXPECT_TRUE(w.ua().needSave());
+}
+
+// The band's rows of the guide's colour inside a line's rectangle on the canvas.
+int guidePixels(const QImage& image, VisibleLine& line)
+{
+    const auto r = line.rectMidderDisp();
+    return countOf(image, QRect(QPoint(int(r->x()), int(r->y())), QPoint(int(r->x2()) - 1, int(r->y2()) - 1)), toolsGuideBand);
+}
+
+TEST(ToolsWindow, TheGuideMadeCurrentThroughTheFacadeFollowsAPressAndTheArrowKeys)
+{
+    DrawingWindow w([](CoreBook& book) {
+        auto cell = Cell::brandNew(40, 40, 100, 300);
+        book.pages().first()->add(cell);
+        fillCell(*cell, QStringLiteral("one two three four five six seven eight nine ten eleven twelve\n\n\nthirteen fourteen"));
+        cell->shift33(nullptr); // laid out into lines before the save
+    });
+    ASSERT_TRUE(w.opened);
+    const auto cell = std::dynamic_pointer_cast<Cell>(w.page(0).children()->get(0));
+    ASSERT_TRUE(cell);
+    std::vector<VisibleLine*> text;
+    for (VisibleLine* l : visibleLinesOf(*cell->textCanvas()))
+        if (!l->isEmptyWithParag())
+            text.push_back(l);
+    ASSERT_GE(text.size(), 3u);
+
+    int32_t at = w.steps().topIndex();
+    w.ua().activateEyeHelperTool();
+    ASSERT_TRUE(w.ua().isEyeHelperTool());
+    auto& guide = static_cast<EyeHelperTooltip&>(*w.tool().eyeHelperTool());
+    EXPECT_EQ(w.stepsSince(at), QStringList{ "ChangeTipOperation" });
+    const auto r = text[0]->rectMidderDisp();
+    w.click(QPoint(int(r->x()) + 3, int((r->y() + r->y2()) / 2)));
+    ASSERT_EQ(guide.line(), text[0]);
+    const QImage pressed = w.shot(QStringLiteral("varnel-tools-guide-pressed.png"));
+    EXPECT_GT(guidePixels(pressed, *text[0]), 40) << "the band behind the pressed line";
+    EXPECT_EQ(guidePixels(pressed, *text[1]), 0);
+
+    QTest::keyClick(w.canvas(), Qt::Key_Down);
+    QTest::keyClick(w.canvas(), Qt::Key_Down);
+    EXPECT_EQ(guide.line(), text[2]);
+    const QImage down = w.shot(QStringLiteral("varnel-tools-guide-down.png"));
+    EXPECT_GT(guidePixels(down, *text[2]), 40);
+    EXPECT_EQ(guidePixels(down, *text[0]), 0);
+    EXPECT_EQ(guidePixels(down, *text[1]), 0);
+
+    w.ua().undoAction();
+    EXPECT_EQ(guide.line(), text[1]);
+    const QImage undone = w.shot(QStringLiteral("varnel-tools-guide-undone.png"));
+    EXPECT_GT(guidePixels(undone, *text[1]), 40);
+    EXPECT_EQ(guidePixels(undone, *text[2]), 0);
+    EXPECT_FALSE(w.ua().needSave()) << "the guide's moves change nothing";
+
+    // Escape leaves the guide current and records nothing.
+    at = w.steps().topIndex();
+    QTest::keyClick(w.canvas(), Qt::Key_Escape);
+    EXPECT_TRUE(w.ua().isEyeHelperTool());
+    EXPECT_EQ(w.steps().topIndex(), at);
     EXPECT_TRUE(w.program.codes.codes().isEmpty());
 }
 
