@@ -101,6 +101,11 @@ struct DrawingWindow {
     bool opened = false;
 };
 
+PathTooltip& pathToolOf(const DrawingWindow& w)
+{
+    return static_cast<PathTooltip&>(*w.tool().pathTool());
+}
+
 // Whether any pixel of the rectangle's outline has the colour.
 bool outlineHas(const QImage& image, const QRect& r, QRgb colour)
 {
@@ -244,6 +249,39 @@ TEST(ToolsWindow, TheGuideMadeCurrentThroughTheFacadeFollowsAPressAndTheArrowKey
     EXPECT_TRUE(w.program.codes.codes().isEmpty());
 }
 
+// A double click as the window system delivers it: press, release, double-click event, release,
+// 100 ms apart.
+void toolsDoubleClick(QWidget* canvas, QPoint at)
+{
+    static quint64 stamp = 5000000;
+    for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+             QEvent::MouseButtonRelease }) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(at), QPointF(canvas->mapToGlobal(at)), Qt::LeftButton, held, Qt::NoModifier);
+        event.setTimestamp(stamp += 100);
+        QCoreApplication::sendEvent(canvas, &event);
+    }
+    stamp += 10000;
+}
+
+TEST(ToolsWindow, ADoubleClickOnTheCanvasIsOneLineAndOnePathClick)
+{
+    DrawingWindow w;
+    ASSERT_TRUE(w.opened);
+    w.ua().activateLineTool();
+    int32_t at = w.steps().topIndex();
+    toolsDoubleClick(w.canvas(), w.at(0, 100, 100));
+    EXPECT_EQ(w.stepsSince(at), QStringList{ "CreatePartOperation change" }) << "a line of zero length";
+    EXPECT_EQ(w.page(0).children()->count(), 1);
+
+    w.ua().activatePoly();
+    w.click(w.at(0, 200, 200));
+    at = w.steps().topIndex();
+    toolsDoubleClick(w.canvas(), w.at(0, 300, 200));
+    EXPECT_EQ(w.stepsSince(at), QStringList{ "CompositeOperation R change" });
+    EXPECT_EQ(pathToolOf(w).path()->pathBoundary()->subPath(0)->count(), 2) << "the move and one line";
+}
+
 // The content.xml of a save of the window's active package into a file of the folder.
 QByteArray savedContent(const DrawingWindow& w, const QString& name)
 {
@@ -251,11 +289,6 @@ QByteArray savedContent(const DrawingWindow& w, const QString& name)
     if (!w.program.pack()->builder()->saveToFileZip(FileDesc::newDesc(to)))
         return {};
     return entryBytes(to, QStringLiteral("content.xml")).value_or(QByteArray());
-}
-
-PathTooltip& pathToolOf(const DrawingWindow& w)
-{
-    return static_cast<PathTooltip&>(*w.tool().pathTool());
 }
 
 struct DrawnPart {
@@ -320,7 +353,19 @@ TEST(ToolsWindow, OnePartOfEachKindDrawnWithTheMouseReopensWhereDrawnAndUndoAllG
     ua.activatePoly();
     EXPECT_TRUE(ua.isPathTool());
     EXPECT_TRUE(ua.isPathLineTool());
-    for (const auto& [x, y] : { std::pair{ 50.0, 200.0 }, { 150.0, 250.0 }, { 250.0, 200.0 }, { 150.0, 300.0 } })
+    w.click(w.at(0, 50, 200));
+    {
+        // While the button is down the red line runs to the pressed point; the release makes it blue.
+        const QPoint from = w.at(0, 50, 200), to = w.at(0, 150, 250);
+        const QRect between = QRect(from, to).normalized();
+        QTest::mousePress(w.canvas(), Qt::LeftButton, {}, to);
+        EXPECT_GT(countOf(w.shot(QStringLiteral("varnel-tools-poly-down.png")), between, toolsRed), 40);
+        QTest::mouseRelease(w.canvas(), Qt::LeftButton, {}, to);
+        const QImage up = w.shot(QStringLiteral("varnel-tools-poly-up.png"));
+        EXPECT_EQ(countOf(up, between, toolsRed), 0);
+        EXPECT_GT(countOf(up, between, toolsBlue), 40);
+    }
+    for (const auto& [x, y] : { std::pair{ 250.0, 200.0 }, { 150.0, 300.0 } })
         w.click(w.at(0, x, y));
     EXPECT_EQ(w.stepsSince(at), QStringList({ "ChangeTipOperation", "CompositeOperation R change",
                                      "CompositeOperation R change", "CompositeOperation R change",
