@@ -13,7 +13,6 @@
 #include "geom/PathSegments.h"
 #include "ops/Operation.h"
 #include "ops/OperationsManager.h"
-#include "style/GraphStyle.h"
 #include "text/TextCanvas.h"
 #include "text/VisibleLine.h"
 #include "tools/CreationTools.h"
@@ -55,7 +54,6 @@ struct DrawingWindow {
     UserActions& ua() const { return program.window().ua(); }
     FX_VnlCanvas* canvas() const { return program.bookPanel()->canvas(); }
     Tool& tool() const { return *dynamic_cast<Tool*>(program.bookPanel()->activeAdapter()->tool()); }
-    Tooltip* current() const { return tool().current(); }
     OperationsManager& steps() const { return *program.pack()->opMan(); }
     CorePage& page(int index) const { return *program.bookPanel()->book()->pages()[index]; }
     // Where a point of a page (its own coordinates) is shown on the canvas, to the pixel.
