@@ -3,6 +3,7 @@
 // one listing of that folder: the window must not refill its list for a key.
 
 #include "BigFolder.h"
+#include "FxBenchMain.h"
 
 #include "files/FX_FileChooserDialog.h"
 #include "window/FX_VarnelFX.h"
@@ -14,8 +15,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-
-#include <benchmark/benchmark.h>
 
 #include <memory>
 
@@ -85,12 +84,5 @@ BENCHMARK(BM_RealTypingKey)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    varnel::held().reset();
-    return 0;
+    return runFxBenchmarks<QApplication>(argc, argv, [] { varnel::held().reset(); });
 }

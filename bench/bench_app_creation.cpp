@@ -1,20 +1,24 @@
-// Drawing on a busy page: one page of 2,000 parts (text cells, rectangles, paths) shown on a
-// 1200 x 900 canvas, painted through the toolkit's graphic context into the canvas's image, with
-// the real tool states. Side by side: one drag step of a 50 x 50 pixel band of the rectangle
-// tool, one drag step of the path tool's preview (a started path, a point pending under the
-// button), and a repaint of the whole canvas, which is what a step would cost without the
-// repaint of the old and the new area only.
-//
-// The book panel here paints into an image of its own in place of the program window's canvas.
+// Drawing on a busy page in the program's real window, offscreen: one page of 2,000 parts (text
+// cells, rectangles, paths) opened from its file and shown on the window's canvas, with the real
+// tool states reached through the real canvas's mouse events. Side by side: one drag step of a
+// 50 x 50 pixel band of the rectangle tool, one drag step of the path tool's preview (a started
+// path, a point pending under the button), and a repaint of the whole canvas, which is what a step
+// would cost without the repaint of the old and the new area only.
 
 #include "FxBenchMain.h"
 
 #include "../tests/common/TextFixtures.h"
 
-#include "FX_FontManager.h"
-#include "FX_GraphicContext.h"
+#include "controls/FX_AppBookPanel.h"
+#include "controls/FX_AppRootPanel.h"
+#include "window/FX_VarnelFX.h"
+#include "window/VarnelFX.h"
+
+#include "FX_VnlCanvas.h"
 #include "VnlFxFactory.h"
 
+#include "base/FileDesc.h"
+#include "base/VarnelSettings.h"
 #include "base/VnlFileSystem.h"
 #include "doc/Cell.h"
 #include "doc/CoreBook.h"
@@ -22,23 +26,19 @@
 #include "doc/CorePage.h"
 #include "doc/Path.h"
 #include "doc/TwoPoint.h"
+#include "geom/RectDouble.h"
+#include "file/PackageBuilder.h"
 #include "geom/PathSegments.h"
-#include "geom/Transform.h"
-#include "select/Tooltip.h"
 #include "style/GraphStyle.h"
 #include "text/BottomLine.h"
 #include "text/TextCanvas.h"
 #include "text/VisibleLine.h"
-#include "tools/BookToolStates.h"
-#include "tools/Tool.h"
-#include "ui/AbsAppBookPanel.h"
-#include "ui/AbsAppMainWindow.h"
-#include "ui/AbsAppPackagePanel.h"
-#include "ui/CoreInputEvent.h"
-#include "view/AbsBookView.h"
-#include "view/BookAdapter.h"
+#include "ui/UserActions.h"
 
-#include <QImage>
+#include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
+#include <QTemporaryDir>
 
 namespace varnel {
 namespace {
@@ -46,38 +46,6 @@ namespace {
 constexpr int cells = 700;
 constexpr int rectangles = 700;
 constexpr int paths = 600;
-
-class Window final : public AbsAppMainWindow {
-public:
-    bool bookOpen() const override { return true; }
-    void updateUI() override {}
-};
-
-class Root final : public AbsAppRootPanel {
-public:
-    AbsAppMainWindow* win() const override { return window; }
-    AbsAppMainWindow* window = nullptr;
-};
-
-// A book panel whose canvas is an image.
-class ImagePanel final : public AbsAppBookPanel {
-public:
-    ImagePanel()
-        : image(1200, 900, QImage::Format_ARGB32_Premultiplied)
-    {
-        image.fill(Qt::white);
-    }
-    double bookCanvas_w() const override { return image.width(); }
-    double bookCanvas_h() const override { return image.height(); }
-
-    QImage image;
-
-protected:
-    std::shared_ptr<AbsGraphicContext> newGraphicContext(const Transform* tran) override
-    {
-        return std::make_shared<FX_GraphicContext>(tran ? *tran : Transform::viewTran(), 1, image);
-    }
-};
 
 std::shared_ptr<GraphStyle> styled(int i)
 {
@@ -123,118 +91,125 @@ void fill(CorePage& page, double width, double height)
     }
 }
 
-// A package of one page holding the parts, open in a panel and shown alone at zoom 1.
-struct Busy {
-    Busy()
-        : package(CorePackage::newPackage(std::make_shared<VnlFxFactory>()))
-        , root(std::make_shared<Root>())
-        , pack(std::make_shared<AbsAppPackagePanel>())
-        , panel(std::make_shared<ImagePanel>())
+// The package written to a file in a home of its own, which the program opens at start.
+struct RealBusy {
+    RealBusy()
     {
-        root->window = &window;
-        auto book = package->books().first();
-        auto page = book->pages().first();
-        fill(*page, page->rect()->w(), page->rect()->h());
-        pack->package(package);
-        pack->parent(root.get());
-        panel->parent(pack.get());
-        panel->toolFactory(std::make_shared<ToolFactory>(std::make_shared<BookToolStates>()));
-        AbsAppBookPanel::newBookPanelFor(*panel, book);
-        panel->setView(1);
-        BookAdapter& a = *panel->activeAdapter();
-        a.transform().zoom = 1.0;
-        a.view()->loadPages();
-        a.setView_XY_WH_Value();
-        wholeCanvas();
+        qputenv("HOME", QFile::encodeName(home.path()));
+        VnlFileSystem::resetForTesting();
+        VnlFileSystem::setResourcesDirForTesting(QStringLiteral(VARNEL_BUILD_RESOURCES));
+        const QString file = home.filePath(QStringLiteral("busy.vnl"));
+        {
+            auto package = CorePackage::newPackage(std::make_shared<VnlFxFactory>());
+            auto page = package->books().first()->pages().first();
+            fill(*page, page->rect()->w(), page->rect()->h());
+            PackageBuilder builder(package, FileDesc::newDesc(file), true);
+            builder.saveToFileZip(FileDesc::newDesc(file));
+            package->removeYourExp(*package);
+        }
+        QDir().mkpath(VnlFileSystem::appDir());
+        VarnelSettings settings;
+        settings.autoOpen = true;
+        settings.recentFiles = QStringList { file };
+        settings.writer().writeToFile();
+        program.start();
+        QCoreApplication::processEvents();
     }
-    ~Busy()
+    UserActions& ua() const { return program.mainWindow()->ua(); }
+    FX_AppBookPanel& panel() const
     {
-        panel->parent(nullptr);
-        pack->parent(nullptr);
-        package->removeYourExp(*package);
+        return *dynamic_cast<FX_AppBookPanel*>(program.mainWindow()->appRootPanel()->activeBookPanel());
     }
-    Tool& tool() const { return *dynamic_cast<Tool*>(panel->activeAdapter()->tool()); }
-    Tooltip& current() const { return *tool().current(); }
+    // A mouse event as the window system hands it to the canvas.
+    void send(QEvent::Type type, double x, double y) const
+    {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        const QPointF at(x, y);
+        QMouseEvent event(type, at, panel().canvas()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        event.setTimestamp(stamp += 1000); // never a double click
+        QCoreApplication::sendEvent(panel().canvas(), &event);
+    }
     void wholeCanvas() const
     {
-        panel->repaint();
-        panel->paintCanvas_FX();
+        panel().repaint();
+        panel().paintCanvas_FX();
     }
 
-    Window window;
-    std::shared_ptr<CorePackage> package;
-    std::shared_ptr<Root> root;
-    std::shared_ptr<AbsAppPackagePanel> pack;
-    std::shared_ptr<ImagePanel> panel;
+    QTemporaryDir home;
+    VarnelFX program;
+    mutable quint64 stamp = 0;
 };
 
-} // namespace
+// Made on first use; dropped while the application object still lives.
+std::unique_ptr<RealBusy> shown;
 
-// Made on first use, dropped before the application object ends.
-std::unique_ptr<Busy> shown;
-
-namespace {
-
-Busy& busy()
+RealBusy& busy()
 {
-    if (!shown) {
-        // The faces need the application object, which runs the benchmarks.
-        VnlFileSystem::setResourcesDirForTesting(QStringLiteral(VARNEL_BUILD_RESOURCES));
-        FX_FontManager::loadVarnelPackagedFonts();
-        shown = std::make_unique<Busy>();
-    }
+    if (!shown)
+        shown = std::make_unique<RealBusy>();
     return *shown;
 }
 
 void BM_BandDragStep(benchmark::State& state)
 {
-    Busy& b = busy();
-    b.tool().replaceWith(b.tool().rectangleTool());
-    const CoreMouseEvent e;
-    b.current().mousePressed(400, 300, e);
+    RealBusy& b = busy();
+    b.ua().activateRectangleTool();
+    b.send(QEvent::MouseButtonPress, 400, 300);
     bool wide = false;
     for (auto _ : state) {
         wide = !wide;
-        b.current().mouseDragged(wide ? 450 : 449, wide ? 350 : 349, e);
+        b.send(QEvent::MouseMove, wide ? 450 : 449, wide ? 350 : 349);
     }
-    b.current().mouseReleased(449, 349, e);
-    b.tool().undoAllAction(); // the rectangle the release made
+    b.send(QEvent::MouseButtonRelease, 449, 349);
+    b.ua().undoAllAction(); // the rectangle the release made and the switch
 }
 
 void BM_PathPreviewDragStep(benchmark::State& state)
 {
-    Busy& b = busy();
-    b.tool().replaceWith(b.tool().pathTool());
-    const CoreMouseEvent e;
+    RealBusy& b = busy();
+    b.ua().activatePoly();
     for (const auto& [x, y] : { std::pair { 400.0, 300.0 }, { 430.0, 300.0 } }) {
-        b.current().mousePressed(x, y, e);
-        b.current().mouseReleased(x, y, e);
+        b.send(QEvent::MouseButtonPress, x, y);
+        b.send(QEvent::MouseButtonRelease, x, y);
     }
-    b.current().mousePressed(450, 340, e);
+    b.send(QEvent::MouseButtonPress, 450, 340);
     bool far = false;
     for (auto _ : state) {
         far = !far;
-        b.current().mouseDragged(far ? 450 : 449, far ? 350 : 349, e);
+        b.send(QEvent::MouseMove, far ? 450 : 449, far ? 350 : 349);
     }
-    b.current().mouseReleased(449, 349, e);
-    b.tool().undoAllAction();
+    b.send(QEvent::MouseButtonRelease, 449, 349);
+    b.ua().undoAllAction();
 }
 
 void BM_WholeCanvasRepaint(benchmark::State& state)
 {
-    Busy& b = busy();
+    RealBusy& b = busy();
     for (auto _ : state)
         b.wholeCanvas();
+    state.counters["canvas_w"] = b.panel().canvas()->width();
+    state.counters["canvas_h"] = b.panel().canvas()->height();
+}
+
+// The floor of every step: a repaint of one pixel passes over each of the page's parts.
+void BM_OnePixelRepaint(benchmark::State& state)
+{
+    RealBusy& b = busy();
+    for (auto _ : state) {
+        b.panel().repaint(RectDouble(400, 300, 401, 301));
+        b.panel().paintCanvas_FX();
+    }
 }
 
 BENCHMARK(BM_BandDragStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_PathPreviewDragStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_WholeCanvasRepaint)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_OnePixelRepaint)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 
 } // namespace
 } // namespace varnel
 
 int main(int argc, char** argv)
 {
-    return runFxBenchmarks(argc, argv, [] { varnel::shown.reset(); });
+    return runFxBenchmarks<QApplication>(argc, argv, [] { varnel::shown.reset(); });
 }

@@ -85,6 +85,15 @@ void doubleClickRow(QListWidget& list, int row)
     stamp += 10000;
 }
 
+// Where a point of a page (its own coordinates) is shown on the canvas, to the pixel.
+QPoint chooserCanvasPoint(CorePage& page, double x, double y)
+{
+    auto stack = page.stackDispYesRotation();
+    page.setTransformChild(*stack);
+    const auto p = stack->point(x, y);
+    return QPointF(p->x(), p->y()).toPoint();
+}
+
 std::shared_ptr<Part> boxOf(const AbsAppPackagePanel& pack)
 {
     const auto page = pack.builder()->package()->books().first()->pages().first();
@@ -146,11 +155,20 @@ TEST(ChooserWindow, SaveAsWritesACopyAndAsksBeforeOverwritingThePackagesOwnFile)
     FX_AppPackagePanel* pack = program.pack();
     ASSERT_NE(pack, nullptr);
 
+    // A drag on the box's left edge moves it.
     const auto box = boxOf(*pack);
-    auto move = std::make_shared<MovePartOperation>(tipOf(*pack), box);
-    box->boundary()->moveBy(40, 30);
-    pack->opMan()->exec(move);
+    const QPoint grip = chooserCanvasPoint(*box->page(), 100, 150);
+    FX_VnlCanvas* canvas = program.bookPanel()->canvas();
+    QTest::mousePress(canvas, Qt::LeftButton, {}, grip);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(canvas, grip + QPoint(10, 8) * step);
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, grip + QPoint(40, 32));
+    program.settle();
+    const double movedX = box->boundary()->x(), movedY = box->boundary()->y();
+    EXPECT_GT(movedX, 110.0);
+    EXPECT_GT(movedY, 110.0);
     ASSERT_FALSE(pack->opMan()->operations().isEmpty());
+    ASSERT_TRUE(program.window().ua().needSave());
 
     ua.saveAsFileActionVNL();
     FX_FileChooserDialog& chooser = chooserOf(program);
@@ -187,8 +205,8 @@ TEST(ChooserWindow, SaveAsWritesACopyAndAsksBeforeOverwritingThePackagesOwnFile)
     ua.openFileAction(copy);
     FX_AppPackagePanel* reopened = program.pack();
     ASSERT_NE(reopened, pack);
-    EXPECT_EQ(boxOf(*reopened)->boundary()->x(), 140.0);
-    EXPECT_EQ(boxOf(*reopened)->boundary()->y(), 130.0);
+    EXPECT_EQ(boxOf(*reopened)->boundary()->x(), movedX);
+    EXPECT_EQ(boxOf(*reopened)->boundary()->y(), movedY);
     EXPECT_TRUE(program.codes.codes().isEmpty()) << program.codes.codes().join(' ').toStdString();
 }
 
@@ -205,6 +223,40 @@ TEST(ChooserWindow, TheExitPathStoresWhereTheChooserWas)
     EXPECT_EQ(settings->chooserY, 123.0);
     EXPECT_EQ(settings->chooserWidth, double(window->width()));
     EXPECT_EQ(settings->chooserHeight, double(window->height()));
+}
+
+TEST(ChooserWindow, OpensAtItsStoredPlaceAtItsOwnSizeAndTakesAResize)
+{
+    ChooserFolder folder;
+    auto home = std::make_shared<FreshHome>();
+    {
+        Program program(home, [&](VarnelSettings& s) {
+            browsing(folder.dir.path())(s);
+            s.chooserX = 210;
+            s.chooserY = 120;
+            s.chooserWidth = 640;
+            s.chooserHeight = 480;
+        });
+        program.window().files()->openVnlFile();
+        QWidget* window = chooserOf(program).windowWidget();
+        ASSERT_TRUE(window->isVisible());
+        // The stored size is not read back: the chooser always opens at its own size.
+        EXPECT_EQ(window->pos(), QPoint(210, 120));
+        EXPECT_EQ(window->size(), QSize(1200, 790));
+        window->resize(900, 600);
+        EXPECT_EQ(window->size(), QSize(900, 600));
+        window->resize(520, 400);
+        EXPECT_EQ(window->size(), QSize(520, 400));
+        EXPECT_GE(chooserOf(program).fileList().listView()->width(), 150);
+        program.window().updateVarnelSettings();
+        const auto settings = program.home.readSettings();
+        EXPECT_EQ(settings->chooserX, 210.0);
+        EXPECT_EQ(settings->chooserHeight, 790.0);
+    }
+    Program again(home, {});
+    again.window().files()->openVnlFile();
+    EXPECT_EQ(chooserOf(again).windowWidget()->pos(), QPoint(210, 120));
+    EXPECT_EQ(chooserOf(again).windowWidget()->size(), QSize(1200, 790));
 }
 
 TEST(ChooserWindow, AFifoAmongTheRecentFilesIsRefusedAtOnce)

@@ -1,6 +1,7 @@
 #include "files/FX_FileChooserDialog.h"
 
 #include "controls/FX_Icons.h"
+#include "controls/StoredGeometry.h"
 #include "file/FileManager.h"
 #include "file/AbsVnlFile.h"
 #include "file/FileSelectionModel.h"
@@ -143,7 +144,8 @@ std::optional<QString> FX_AbsFileChooserDialogList::selectedRow() const
 FX_FileListBox::FX_FileListBox(FX_FileChooserDialog& dialog)
     : FX_AbsFileChooserDialogList(dialog, 600)
 {
-    listView()->setMinimumWidth(300);
+    // Preferred only: a minimum would hold the window wider than a stored or dragged size.
+    listView()->preferredWidth(300);
 }
 
 void FX_FileListBox::myActionPerformed(const FxActionEvent& event)
@@ -308,6 +310,13 @@ FX_FileChooserDialog::FX_FileChooserDialog(
     grid->addWidget(okay_->button(), 5, 6, 3, 1);
     cancel_ = std::make_shared<FX_CancelAction>(*this);
     grid->addWidget(cancel_->button(), 5, 7, 3, 1);
+
+    // The stored size by the rule of every stored window: cut to the screens, never below what
+    // the controls need. The position stays as given: showing moves a window off every screen on.
+    const StoredPlacement place = placeStoredWindow(x, y, width, height,
+        QRect(FileManager::defaultX, FileManager::defaultY, FileManager::defaultWidth, FileManager::defaultHeight),
+        QSize(0, 0), window()->minimumSizeHint().expandedTo(QSize(0, 0)), availableScreenAreas());
+    window()->resize(place.size);
 }
 
 FX_FileChooserDialog::~FX_FileChooserDialog() = default;

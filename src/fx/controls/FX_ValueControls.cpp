@@ -108,12 +108,20 @@ void FX_AbsComboBoxAction::setEnabled(bool enabled)
 
 // --- list box ---
 
+QSize FxListView::sizeHint() const
+{
+    QSize hint = QListWidget::sizeHint();
+    if (preferredWidth_ >= 0)
+        hint.setWidth(preferredWidth_);
+    return hint;
+}
+
 FX_AbsListBox::FX_AbsListBox(AbsAppMainWindow* owner, int32_t code)
     : FX_AbsAction(owner, QString(), nullptr, code, std::nullopt)
     , clicks_(QGuiApplication::styleHints()->mouseDoubleClickInterval(),
           QGuiApplication::styleHints()->mouseDoubleClickDistance())
 {
-    auto* list = new QListWidget;
+    auto* list = new FxListView;
     list->setFocusPolicy(Qt::NoFocus);
     control(list);
     auto* filter = new FxEventFilter([this, list](QObject*, QEvent* e) {

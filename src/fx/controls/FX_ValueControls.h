@@ -55,13 +55,24 @@ private:
     bool pointerPick_ = false;
 };
 
+// A list widget whose preferred width may be set: the width a layout gives it when there is
+// room, without holding its window wider than that.
+class FxListView final : public QListWidget {
+public:
+    void preferredWidth(int width) { preferredWidth_ = width; updateGeometry(); }
+    QSize sizeHint() const override;
+
+private:
+    int preferredWidth_ = -1; // the list widget's own
+};
+
 // A list view. Each press is counted (1, 2, 3 for a double or triple click) and each release runs
 // the entry point with that count; a click on empty space keeps the selection.
 class FX_AbsListBox : public FX_AbsAction {
 public:
     ~FX_AbsListBox() override;
 
-    QListWidget* listView() const { return static_cast<QListWidget*>(fxControl()); }
+    FxListView* listView() const { return static_cast<FxListView*>(fxControl()); }
     int32_t clickCount() const { return clickCount_; }
     const std::optional<QString>& selectedText() const { return selectedText_; }
 
