@@ -4,6 +4,7 @@
 #include "file/ArchiveReading.h"
 
 #include "base/LogCodes.h"
+#include "base/Util.h"
 #include "base/Loggers.h"
 #include "doc/Cell.h"
 #include "doc/CorePage.h"
@@ -35,13 +36,6 @@ namespace {
 VarnelConsoleFX2& consoleOf(const Program& program)
 {
     return *program.window().varnelConsole();
-}
-
-Tooltip* currentTip(const Program& program)
-{
-    BookAdapter* adapter = program.window().activeAdapter();
-    auto* tool = adapter ? dynamic_cast<Tool*>(adapter->tool()) : nullptr;
-    return tool ? tool->current() : nullptr;
 }
 
 QLabel* labelAt(const VarnelConsoleFX2& console, const QString& text, QPoint at)
@@ -321,6 +315,347 @@ TEST(ConsoleLog, GoesBackToTheFileLoggerWhenTheConsoleGoes)
     EXPECT_EQ(&AbsLogger::userLogger(), &AbsLogger::fileLogger());
     AbsLogger::logUserAndFile(codes::E033); // nothing waits for a view
     QCoreApplication::processEvents();
+}
+
+// --- the geometry buttons and the editors on a real package ---
+
+Tooltip* currentTip(const Program& program)
+{
+    BookAdapter* adapter = program.window().activeAdapter();
+    auto* tool = adapter ? dynamic_cast<Tool*>(adapter->tool()) : nullptr;
+    return tool ? tool->current() : nullptr;
+}
+
+// A book of one page holding three rectangles in a row (the first at (100, 50)) and an empty text
+// cell below them, opened in the real window.
+struct ArrangedPage {
+    ArrangedPage()
+    {
+        CorePage& page = *saved.package->books().first()->pages().first();
+        page.add(RectPart::brandNew(100, 50, 220, 170));
+        page.add(RectPart::brandNew(260, 90, 340, 150));
+        page.add(RectPart::brandNew(380, 40, 440, 200));
+        page.add(Cell::brandNew(100, 260, 240, 320));
+        PackageBuilder builder(saved.package, FileDesc::newDesc(saved.path), true);
+        EXPECT_TRUE(builder.saveToFileZip(FileDesc::newDesc(saved.path)));
+        EXPECT_NE(program.window().ua().openFileAction(saved.path), nullptr);
+        program.window().updateUI();
+        program.settle();
+    }
+    std::vector<Part*> parts() const
+    {
+        std::vector<Part*> out;
+        const CorePage& page = *program.pack()->pack()->books().first()->pages().first();
+        const CoreComposite& children = *page.children();
+        for (int i = 0; i < children.count(); ++i)
+            if (auto* part = dynamic_cast<Part*>(children.get(i).get()))
+                out.push_back(part);
+        return out;
+    }
+    // A band drag on the canvas around the first n parts (display pixels).
+    Marquee* band(int n)
+    {
+        QRectF around;
+        const auto all = parts();
+        for (int i = 0; i < n; ++i) {
+            const auto r = all[i]->rectMidderDisp();
+            around |= QRectF(QPointF(r->x(), r->y()), QPointF(r->x2(), r->y2()));
+        }
+        const QPoint from = around.topLeft().toPoint() - QPoint(12, 12);
+        const QPoint to = around.bottomRight().toPoint() + QPoint(12, 12);
+        FX_VnlCanvas* canvas = program.bookPanel()->canvas();
+        QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(canvas, from + (to - from) * step / 4);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
+        program.settle();
+        return dynamic_cast<Marquee*>(currentTip(program));
+    }
+    // A press and release on the named handle of the band's first member.
+    Tooltip* pickHandle(Marquee& band, const char* name)
+    {
+        for (PointSelection* h : band.primarySelection()->handles()) {
+            if (h->shortName() != QLatin1String(name))
+                continue;
+            const auto r = h->rect();
+            const QPoint at(int(std::lround((r->x() + r->x2()) / 2)), int(std::lround((r->y() + r->y2()) / 2)));
+            FX_VnlCanvas* canvas = program.bookPanel()->canvas();
+            QTest::mousePress(canvas, Qt::LeftButton, {}, at);
+            QTest::mouseRelease(canvas, Qt::LeftButton, {}, at);
+            program.settle();
+            return currentTip(program);
+        }
+        return nullptr;
+    }
+    QByteArray content()
+    {
+        const QString path = saved.dir.filePath(QStringLiteral("save-%1.vnl").arg(++saves));
+        if (!program.pack()->builder()->saveToFileZip(FileDesc::newDesc(path)))
+            return {};
+        return entryBytes(path, QStringLiteral("content.xml")).value_or(QByteArray());
+    }
+    qsizetype steps() const { return program.pack()->opMan()->operations().size(); }
+    VarnelConsoleFX2& console() const { return consoleOf(program); }
+    QWidget* button(int id) const
+    {
+        for (const auto& b : console().geometryButtons())
+            if (b.action->code() == id)
+                return b.action->fxControl();
+        return nullptr;
+    }
+
+    SavedPackage saved{ { { "One", 1 } } };
+    int saves = 0;
+    Program program;
+};
+
+constexpr int preserve = 148, left = 131, stackTop = 145, equalHeight = 143, cinchX = 141, cinchY = 149,
+              cinchY2 = 137, front = 53, back = 54;
+
+TEST(ConsoleGeometry, EnablesEachButtonByItsQueryOfTheSelection)
+{
+    ArrangedPage page;
+    struct Case {
+        int parts;
+        std::vector<int> enabled;
+    };
+    const Case cases[] = { { 1, { preserve, front, back } },
+        { 3, { preserve, left, stackTop, equalHeight, front, back } },
+        { 4, { preserve, left, stackTop, equalHeight, front, back, cinchY, cinchY2 } } };
+    for (const Case& c : cases) {
+        Marquee* band = page.band(c.parts);
+        ASSERT_NE(band, nullptr) << c.parts;
+        EXPECT_EQ(band->count(), c.parts);
+        for (const int id : { preserve, left, stackTop, equalHeight, cinchX, cinchY, cinchY2, front, back }) {
+            const bool on = std::find(c.enabled.begin(), c.enabled.end(), id) != c.enabled.end();
+            EXPECT_EQ(page.button(id)->isEnabled(), on) << c.parts << " parts, button " << id;
+        }
+        QTest::keyClick(page.program.bookPanel()->canvas(), Qt::Key_Escape);
+    }
+}
+
+TEST(ConsoleGeometry, LeftAlignsTheLeftEdgesInOneStepThatUndoesToTheSameFile)
+{
+    ArrangedPage page;
+    Marquee* band = page.band(3);
+    ASSERT_NE(band, nullptr);
+    const Part* reference = band->primarySelection()->part().get();
+    const double referenceLeft = reference->rect()->x();
+    const QByteArray before = page.content();
+    ASSERT_FALSE(before.isEmpty());
+    const qsizetype steps = page.steps();
+
+    QTest::mouseClick(page.button(left), Qt::LeftButton);
+    EXPECT_EQ(page.steps(), steps + 1);
+    const auto parts = page.parts();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(parts[i]->rect()->x(), referenceLeft) << i;
+    EXPECT_DOUBLE_EQ(parts[2]->rect()->x2(), 440); // the right edges stay
+
+    page.program.window().ua().undoAction();
+    EXPECT_EQ(page.content(), before);
+}
+
+TEST(ConsoleGeometry, PreserveThenLeftKeepsEachPartsAspect)
+{
+    ArrangedPage page;
+    Marquee* band = page.band(3);
+    ASSERT_NE(band, nullptr);
+    const double referenceLeft = band->primarySelection()->part()->rect()->x();
+    std::vector<double> ratios;
+    for (Part* p : page.parts())
+        ratios.push_back(p->rect()->w() / p->rect()->h());
+    EXPECT_FALSE(page.program.window().preserveAspect());
+    QTest::mouseClick(page.button(preserve), Qt::LeftButton);
+    EXPECT_TRUE(page.program.window().preserveAspect());
+    QTest::mouseClick(page.button(left), Qt::LeftButton);
+    const auto parts = page.parts();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(parts[i]->rect()->x(), referenceLeft) << i;
+        EXPECT_NEAR(parts[i]->rect()->w() / parts[i]->rect()->h(), ratios[i], 1e-9) << i;
+    }
+}
+
+// --- the editors ---
+
+struct PointCase {
+    const char* x;
+    const char* y;
+    bool applies;
+    double px, py;
+};
+
+class PointEditorRule : public ::testing::TestWithParam<PointCase> {};
+
+TEST_P(PointEditorRule, TakesTwoFiniteNumbersThatMoveThePoint)
+{
+    const auto& c = GetParam();
+    const auto point = absolutePointOf(QString::fromLatin1(c.x), QString::fromLatin1(c.y), 100, 50);
+    ASSERT_EQ(point.has_value(), c.applies) << c.x << " / " << c.y;
+    if (point) {
+        EXPECT_EQ(*point, std::make_pair(c.px, c.py)) << c.x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PointEditorRule, ::testing::Values(
+    PointCase{ "120", "50", true, 120, 50 },
+    PointCase{ "100.", "50.", false, 0, 0 },
+    PointCase{ " 12 ", "50", true, 12, 50 },
+    PointCase{ "\t12\n", "50", true, 12, 50 },
+    PointCase{ "2e9", "50", true, 2e9, 50 },
+    PointCase{ "", "50", false, 0, 0 },
+    PointCase{ "abc", "50", false, 0, 0 },
+    PointCase{ "1,5", "50", false, 0, 0 },
+    PointCase{ "1 2", "50", false, 0, 0 },
+    PointCase{ "NaN", "50", false, 0, 0 },
+    PointCase{ "100", "-Infinity", false, 0, 0 },
+    PointCase{ "1e400", "50", false, 0, 0 }));
+
+TEST(ConsoleEditors, AStoredNaNShowsAsNaNAndMustBeRetyped)
+{
+    const double nanValue = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(Util::doubleToStringNoZeros(nanValue), QStringLiteral("NaN"));
+    EXPECT_EQ(absolutePointOf(QStringLiteral("NaN"), QStringLiteral("NaN"), nanValue, nanValue), std::nullopt);
+    EXPECT_TRUE(absolutePointOf(QStringLiteral("1"), QStringLiteral("NaN"), nanValue, nanValue) == std::nullopt);
+    EXPECT_TRUE(absolutePointOf(QStringLiteral("1"), QStringLiteral("2"), nanValue, nanValue).has_value());
+}
+
+TEST(ConsoleEditors, NamesOfLettersDigitsUnderscoreAndDashOnly)
+{
+    const std::optional<QString> current = QStringLiteral("One");
+    EXPECT_EQ(newNameOf(QStringLiteral("Report_2-b"), current), QStringLiteral("Report_2-b"));
+    EXPECT_EQ(newNameOf(QString(), current), QString()); // the empty name too
+    EXPECT_EQ(newNameOf(QStringLiteral("One"), current), std::nullopt);
+    EXPECT_EQ(newNameOf(QStringLiteral("One"), std::nullopt), QStringLiteral("One"));
+    for (const QString& bad : { QStringLiteral("a b"), QStringLiteral("a.b"), QStringLiteral("a/b"),
+             QStringLiteral("a\tb"), QStringLiteral("caf\u00e9"), QString(QChar(0)) })
+        EXPECT_EQ(newNameOf(bad, current), std::nullopt) << bad.toStdString();
+}
+
+TEST(ConsoleEditors, PointEditorsShowTheHandleAndMoveItByApply)
+{
+    ArrangedPage page;
+    Marquee* band = page.band(1);
+    ASSERT_NE(band, nullptr);
+    Tooltip* handle = page.pickHandle(*band, "TopLeft");
+    ASSERT_NE(dynamic_cast<SelFramePoint*>(handle), nullptr);
+    page.program.window().updateUI();
+    FX_AppEditorPackPanel& slot0 = page.console().editorSlot(0);
+    FX_AppEditorPackPanel& slot1 = page.console().editorSlot(1);
+    ASSERT_EQ(slot0.currentEditor(), &slot0.relativeMoveEditor());
+    ASSERT_EQ(slot1.currentEditor(), &slot1.absolutePointEditor());
+    FX_RelativePartMoveEditor& relative = slot0.relativeMoveEditor();
+    FX_AbsolutePointEditor& absolute = slot1.absolutePointEditor();
+    EXPECT_EQ(relative.xField().text(), QStringLiteral("0.0"));
+    EXPECT_EQ(relative.yField().text(), QStringLiteral("0.0"));
+    EXPECT_EQ(absolute.xField().text(), QStringLiteral("100."));
+    EXPECT_EQ(absolute.yField().text(), QStringLiteral("50."));
+    QWidget* applyAbsolute = absolute.applyButton()->fxControl();
+    EXPECT_FALSE(applyAbsolute->isEnabled());
+
+    // The bad texts, typed or pasted, leave Apply off; even a forced press changes nothing.
+    const QByteArray before = page.content();
+    const qsizetype steps = page.steps();
+    for (const char* bad : { "", "abc", "1,5", "1 2", "NaN", "-Infinity", "1e400" }) {
+        absolute.xField().textField()->setText(QString::fromLatin1(bad));
+        EXPECT_FALSE(applyAbsolute->isEnabled()) << bad;
+        absolute.applyButton()->actionPerformed({});
+        relative.xField().textField()->setText(QString::fromLatin1(bad));
+        relative.yField().textField()->setText(QStringLiteral("5"));
+        EXPECT_FALSE(relative.applyButton()->fxControl()->isEnabled()) << bad;
+        relative.applyButton()->actionPerformed({});
+    }
+    EXPECT_EQ(page.steps(), steps);
+    EXPECT_EQ(page.content(), before);
+    EXPECT_EQ(absolute.xField().text(), QStringLiteral("100.")); // the refreshes show the point again
+
+    QLineEdit* x = absolute.xField().textField();
+    x->setFocus();
+    x->selectAll();
+    QTest::keyClicks(x, QStringLiteral("120"));
+    EXPECT_EQ(x->text(), QStringLiteral("120"));
+    EXPECT_TRUE(applyAbsolute->isEnabled());
+    QTest::mouseClick(applyAbsolute, Qt::LeftButton);
+    EXPECT_EQ(page.steps(), steps + 1);
+    EXPECT_DOUBLE_EQ(page.parts()[0]->rect()->x(), 120);
+    EXPECT_EQ(absolute.xField().text(), QStringLiteral("120."));
+    EXPECT_FALSE(applyAbsolute->isEnabled());
+
+    relative.xField().textField()->setText(QStringLiteral("0"));
+    relative.yField().textField()->setText(QStringLiteral("5"));
+    QWidget* applyRelative = relative.applyButton()->fxControl();
+    ASSERT_TRUE(applyRelative->isEnabled());
+    QTest::mouseClick(applyRelative, Qt::LeftButton);
+    QTest::mouseClick(applyRelative, Qt::LeftButton);
+    EXPECT_EQ(page.steps(), steps + 3);
+    EXPECT_DOUBLE_EQ(page.parts()[0]->rect()->y(), 60);
+    EXPECT_EQ(absolute.yField().text(), QStringLiteral("60."));
+}
+
+TEST(ConsoleEditors, TheNameEditorRenamesTheBookAndRefusesWhatIsPasted)
+{
+    ArrangedPage page;
+    page.program.window().updateUI();
+    FX_AppEditorPackPanel& slot0 = page.console().editorSlot(0);
+    ASSERT_EQ(slot0.currentEditor(), &slot0.nameEditor());
+    FX_NameEditor& editor = slot0.nameEditor();
+    QLineEdit* field = editor.nameField().textField();
+    QWidget* apply = editor.applyButton()->fxControl();
+    EXPECT_EQ(field->text(), QStringLiteral("One"));
+    EXPECT_FALSE(apply->isEnabled());
+    const CoreBook& book = *page.program.pack()->pack()->books().first();
+    const qsizetype steps = page.steps();
+
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Report_2"));
+    ASSERT_TRUE(apply->isEnabled());
+    QTest::mouseClick(apply, Qt::LeftButton);
+    EXPECT_EQ(book.name(), QStringLiteral("Report_2"));
+    EXPECT_EQ(page.steps(), steps + 1);
+    EXPECT_EQ(page.program.pack()->tabPane()->tabText(0), QStringLiteral("Report_2"));
+    EXPECT_FALSE(apply->isEnabled());
+
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Report_3"));
+    ASSERT_TRUE(apply->isEnabled());
+    field->insert(QStringLiteral(".b")); // as a paste or a drop arrives: no key
+    EXPECT_EQ(field->text(), QStringLiteral("Report_3.b"));
+    EXPECT_FALSE(apply->isEnabled());
+    editor.applyButton()->actionPerformed({});
+    EXPECT_EQ(book.name(), QStringLiteral("Report_2"));
+    EXPECT_EQ(page.steps(), steps + 1);
+
+    // Enter presses no button; Escape starts the editor afresh and keeps the console shown.
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Report_4"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(book.name(), QStringLiteral("Report_2"));
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(field->text(), QStringLiteral("Report_2"));
+    QTest::keyClick(page.console().stage(), Qt::Key_Escape);
+    QTest::keyClick(page.console().stage(), Qt::Key_Return);
+    EXPECT_TRUE(page.console().stage()->isVisible());
+    EXPECT_EQ(book.name(), QStringLiteral("Report_2"));
+    EXPECT_EQ(page.steps(), steps + 1);
+}
+
+TEST(ConsoleEditors, ALongNameRenamesSavesAndReopens)
+{
+    ArrangedPage page;
+    page.program.window().updateUI();
+    FX_NameEditor& editor = page.console().editorSlot(0).nameEditor();
+    const QString name(32767, QLatin1Char('n'));
+    editor.nameField().textField()->setText(name);
+    QWidget* apply = editor.applyButton()->fxControl();
+    ASSERT_TRUE(apply->isEnabled());
+    QTest::mouseClick(apply, Qt::LeftButton);
+    EXPECT_EQ(page.program.pack()->pack()->books().first()->name(), name);
+    const QString path = page.saved.dir.filePath(QStringLiteral("long.vnl"));
+    ASSERT_TRUE(page.program.pack()->builder()->saveToFileZip(FileDesc::newDesc(path)));
+    ASSERT_NE(page.program.window().ua().openFileAction(path), nullptr);
+    EXPECT_EQ(page.program.pack()->pack()->books().first()->name(), name);
+    EXPECT_TRUE(page.program.codes.codes().isEmpty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "console/ConsoleRows.h"
 
 #include "controls/FX_AbsAppDialog.h"
+#include "controls/FX_AppMainWindow.h"
 
 #include "base/Numeric.h"
 
@@ -118,7 +119,9 @@ QPoint consolePosition(double storedX, double storedY, QSize size, const QList<Q
     // and is moved onto one below.
     constexpr int far = 1 << 24;
     const QPoint at(std::min(coordinate(storedX, 1450), far), std::min(coordinate(storedY, 480), far));
-    return keptOnAScreen(QRect(at, size), availableAreas);
+    // With room for the window system's frame, which the window does not have before it shows.
+    const QSize frame = size + QSize(FX_AppMainWindow::frameAllowanceW, FX_AppMainWindow::frameAllowanceH);
+    return keptOnAScreen(QRect(at, frame), availableAreas);
 }
 
 QPoint keptOnAScreen(const QRect& frame, const QList<QRect>& availableAreas)
