@@ -9,11 +9,13 @@
 // Runs the benchmarks of one front-end program inside an application object under the
 // offscreen platform (faces and pictures need QtGui running); atEnd runs while the application
 // object still lives (to drop what holds pictures or faces).
-inline int runFxBenchmarks(int argc, char** argv, const std::function<void()>& atEnd = {})
+// App is QApplication for benchmarks that make widgets.
+template <class App = QGuiApplication>
+int runFxBenchmarks(int argc, char** argv, const std::function<void()>& atEnd = {})
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    App app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

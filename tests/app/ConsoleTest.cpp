@@ -206,6 +206,23 @@ TEST(Console, PlacesEveryControlAtItsPlaceAndRefreshesThemInCreationOrder)
     EXPECT_FALSE(console.editorSlot(0).relativeMoveEditor().applyButton()->fxControl()->isEnabled());
 }
 
+TEST(Console, BuildsTheGroupingSectionOnlyWhileTheToolsShow)
+{
+    FreshHome home;
+    VarnelConsoleFX2 console(nullptr, 10, 10, 1075, 769, false);
+    const auto& buttons = console.geometryButtons();
+    ASSERT_EQ(buttons.size(), 22u);
+    const int ids[] = { 51, 52, 55 };
+    for (int b = 0; b < 3; ++b) {
+        EXPECT_EQ(buttons[19 + b].action->code(), ids[b]);
+        EXPECT_EQ(buttons[19 + b].action->fxControl()->pos(), QPoint(399 + 35 * b, 420));
+    }
+    EXPECT_NE(labelAt(console, QStringLiteral("Grouping"), QPoint(317, 424)), nullptr);
+    console.updateUI();
+    EXPECT_FALSE(buttons[19].action->fxControl()->isEnabled()); // no window, no package
+    EXPECT_EQ(console.children().size(), 40 + 22 + 2); // the style controls, the buttons, the slots
+}
+
 TEST(Console, PaintsItsHeadingsAndAnEmptyLogArea)
 {
     Program program;
@@ -293,13 +310,18 @@ TEST(ConsoleLog, KeepsTheNewestTenThousandRows)
     Program program;
     VarnelConsoleFX2& console = consoleOf(program);
     program.settle();
-    // Two bursts: the pending lines are capped, then the view drops its oldest rows.
-    for (int i = 0; i < 30000; ++i)
-        console.logger()->logln(QStringLiteral("line %1\r").arg(i));
-    program.settle();
-    for (int i = 30000; i < 50000; ++i)
-        console.logger()->logln(QStringLiteral("line %1\r").arg(i));
-    program.settle();
+    // Three bursts: the pending lines are capped; then the view is replaced whole; then it drops
+    // its oldest rows.
+    const auto burst = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            console.logger()->logln(QStringLiteral("line %1\r").arg(i));
+        program.settle();
+    };
+    burst(0, 30000);
+    EXPECT_EQ(rowsOf(console).first(), QStringLiteral("line 20000"));
+    burst(30000, 45000);
+    EXPECT_EQ(rowsOf(console).first(), QStringLiteral("line 35000"));
+    burst(45000, 50000);
     const QStringList rows = rowsOf(console);
     ASSERT_EQ(rows.size(), 10000);
     EXPECT_EQ(rows.first(), QStringLiteral("line 40000"));

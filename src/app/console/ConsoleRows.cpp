@@ -1,5 +1,7 @@
 #include "console/ConsoleRows.h"
 
+#include "console/FX_GeometryActions.h"
+
 #include "controls/FX_AbsAppDialog.h"
 #include "controls/FX_AppMainWindow.h"
 
@@ -11,12 +13,6 @@
 namespace varnel {
 
 namespace {
-
-std::shared_ptr<FX_ImageView> registryIcon(const QString& file)
-{
-    const FX_Icons* icons = FX_Icons::instance();
-    return icons ? icons->entry(file) : FX_ImageView::empty();
-}
 
 ConsoleControlFactory placeholder(const ConsoleColumn* column)
 {
@@ -93,7 +89,7 @@ int consoleRowY(ConsoleSection section, int32_t level)
 
 FX_PlaceholderComboAction::FX_PlaceholderComboAction(
     AbsAppMainWindow* owner, const ConsoleColumn& column, std::shared_ptr<AbsExec> rule, int32_t level)
-    : FX_AbsComboBoxAction(owner, column.name, registryIcon(column.iconFile), column.commandId, column.tooltip, false,
+    : FX_AbsComboBoxAction(owner, column.name, consoleIcon(column.iconFile), column.commandId, column.tooltip, false,
         level)
     , rule_(std::move(rule))
 {

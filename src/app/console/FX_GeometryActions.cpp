@@ -10,20 +10,15 @@ UserActions* consoleFacadeOf(const AbsAppMainWindow* window)
     return window ? dynamic_cast<UserActions*>(const_cast<AbsAppMainWindow*>(window)->userActions()) : nullptr;
 }
 
-namespace {
-
-// Each button shows the registry's own picture of its file.
-std::shared_ptr<FX_ImageView> registryIcon(const QString& file)
+std::shared_ptr<FX_ImageView> consoleIcon(const QString& file)
 {
     const FX_Icons* icons = FX_Icons::instance();
     return icons ? icons->entry(file) : FX_ImageView::empty();
 }
 
-} // namespace
-
 FX_AbsGeometryAction::FX_AbsGeometryAction(
     AbsAppMainWindow* owner, const QString& name, const QString& iconFile, int32_t code, const QString& tooltip)
-    : FX_AbsButtonAction(owner, name, registryIcon(iconFile), code, tooltip)
+    : FX_AbsButtonAction(owner, name, consoleIcon(iconFile), code, tooltip)
 {
 }
 
@@ -39,7 +34,7 @@ bool FX_AbsGeometryAction::allowed(const UserActions& ua) const
 }
 
 FX_PreserveDimensionAction::FX_PreserveDimensionAction(AbsAppMainWindow* owner)
-    : FX_AbsButtonAction(owner, QString(), registryIcon(QStringLiteral("Preserve17.gif")), commandId,
+    : FX_AbsButtonAction(owner, QString(), consoleIcon(QStringLiteral("Preserve17.gif")), commandId,
         QStringLiteral("Preserve Width and Height"))
 {
 }

@@ -11,6 +11,9 @@ class UserActions;
 
 // The facade of a window, as the console's controls call it; none without one.
 UserActions* consoleFacadeOf(const AbsAppMainWindow* window);
+// The registry's own picture of the file (each console control shows it itself); the empty icon
+// without a registry.
+std::shared_ptr<FX_ImageView> consoleIcon(const QString& file);
 
 // The buttons of the console's "Geometry Tools": each click makes one facade call through the
 // standard entry point (under the window's guard, then the window's refresh). Enabled while a

@@ -4,6 +4,8 @@
 
 #include "controls/FxPlacement.h"
 
+#include "FxGuard.h"
+
 #include "base/Util.h"
 #include "ui/AbsAppMainWindow.h"
 #include "ui/UserActions.h"
@@ -41,7 +43,8 @@ FX_AbsEditorToolbarText::FX_AbsEditorToolbarText(FX_AbsEditorToolbar& editor, co
     : FX_WritableTextField(editor.owner(), name, code, std::nullopt)
     , editor_(editor)
 {
-    QObject::connect(textField(), &QLineEdit::textChanged, events(), [this] { editor_.judgeApply(); });
+    QObject::connect(textField(), &QLineEdit::textChanged, events(),
+        [this] { fxGuarded("editor text", [&] { editor_.judgeApply(); }); });
 }
 
 void FX_AbsEditorToolbarText::keyTyped(const CoreKeyEvent&)
