@@ -253,8 +253,11 @@ TEST(Keys, ReachTheTipByTheTablesAndRefreshOnlyWhatWasDone)
         program.stage().setWindowTitle(QStringLiteral("probe"));
         QTest::sendKeyEvent(QTest::Click, canvas, c.key, QString::fromLatin1(c.text), c.modifiers);
         QStringList acts;
+        // Queries are no acts: the enable rules' and the console editors' (the refresh asks the
+        // tip for what its editors show).
         for (const QString& e : journal.entries)
-            if (!e.startsWith(QLatin1String("can")))
+            if (!e.startsWith(QLatin1String("can")) && !e.startsWith(QLatin1String("nameOfSelection"))
+                && !e.endsWith(QLatin1String("PointValue")))
                 acts.append(e);
         const QString what = QKeySequence(c.key | c.modifiers).toString() + QLatin1Char(' ') + QLatin1String(c.refused ? c.refused : "");
         EXPECT_EQ(acts, c.acts) << what.toStdString();

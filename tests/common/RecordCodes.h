@@ -17,15 +17,16 @@ public:
     QString shortName() const override { return QStringLiteral("CodeRecorder"); }
 };
 
-// Installs a CodeRecorder as the user logger for the life of the guard.
+// Records every entry reported for the life of the guard, whichever user logger is installed
+// meanwhile (the console installs its own).
 class RecordCodes final {
 public:
     RecordCodes()
         : recorder_(std::make_shared<CodeRecorder>())
     {
-        AbsLogger::setUserLogger(recorder_);
+        AbsLogger::setEntryTapForTesting(recorder_);
     }
-    ~RecordCodes() { AbsLogger::setUserLogger(nullptr); }
+    ~RecordCodes() { AbsLogger::setEntryTapForTesting(nullptr); }
     const QStringList& codes() const { return recorder_->codes; }
 
 private:

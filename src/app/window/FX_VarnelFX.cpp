@@ -1,5 +1,6 @@
 #include "window/FX_VarnelFX.h"
 
+#include "console/VarnelConsoleFX2.h"
 #include "controls/StoredGeometry.h"
 #include "files/FX_FileChooserDialog.h"
 
@@ -42,6 +43,11 @@ void FX_VarnelFX::buildUI()
         add(windowMenu_);
         stage()->menuBar()->addMenu(windowMenu_->menu());
     }
+    // The console: a child between the left tool bar and the font dialog.
+    if (!console_) {
+        console_ = VarnelConsoleFX2::make(this, hideTools_);
+        add(console_);
+    }
     fileManager_ = std::make_unique<FileManager>(*this, ua(), [this](FileManager& files, const WindowGeometry& at) {
         return std::make_unique<FX_FileChooserDialog>(this, files, int(at.x), int(at.y), int(at.w), int(at.h));
     });
@@ -55,6 +61,11 @@ void FX_VarnelFX::suppressSettingsSave(bool on)
         fileManager_->suppressSettingsSave(on);
 }
 
+AbsConsole* FX_VarnelFX::console() const
+{
+    return console_.get();
+}
+
 FileManagerI* FX_VarnelFX::fileManager() const
 {
     return fileManager_.get();
@@ -62,6 +73,8 @@ FileManagerI* FX_VarnelFX::fileManager() const
 
 void FX_VarnelFX::updateVarnelSettings(VarnelSettings& settings) const
 {
+    if (console_)
+        console_->updateVarnelSettings(settings);
     FX_AppMainWindow::updateVarnelSettings(settings);
     if (fileManager_)
         fileManager_->updateVarnelSettings(settings);

@@ -2,6 +2,7 @@
 
 #include "controls/FX_AppMainWindow.h"
 #include "controls/FX_WindowMenu.h"
+#include "ui/AbsConsole.h"
 
 #include "select/AccessLevel.h"
 
@@ -11,10 +12,11 @@ namespace varnel {
 
 class FileManager;
 class UserActions;
+class VarnelConsoleFX2;
 
 // The program's main window: the interface's main window with the contents the program builds
 // into it and the switches the start-up sets before it builds them.
-class FX_VarnelFX final : public FX_AppMainWindow, public AccessLevelHostI {
+class FX_VarnelFX final : public FX_AppMainWindow, public AccessLevelHostI, public ConsoleHostI {
 public:
     ~FX_VarnelFX() override;
     static constexpr int defaultX = 150;
@@ -51,9 +53,14 @@ public:
     std::shared_ptr<AppSecurity> appSecurity() const override { return level_; }
     void appSecurity(std::shared_ptr<AppSecurity> level) { level_ = std::move(level); }
 
+    // The console window; none before buildUI.
+    AbsConsole* console() const override;
+    VarnelConsoleFX2* varnelConsole() const { return console_.get(); }
+
     QString shortName() const override { return QStringLiteral("FX_VarnelFX"); }
 
 private:
+    std::shared_ptr<VarnelConsoleFX2> console_;
     std::shared_ptr<FX_WindowMenu> windowMenu_;
     bool hideTools_ = false;
     bool suppressSettingsSave_ = false;

@@ -1,5 +1,6 @@
 #include "window/VarnelFX.h"
 
+#include "console/VarnelConsoleFX2.h"
 #include "window/FX_VarnelFX.h"
 #include "window/FirstFrame.h"
 
@@ -55,6 +56,8 @@ void VarnelFX::start()
     {
         const std::lock_guard guard(window_->uiGuard());
         window_->stage()->show();
+        if (VarnelConsoleFX2* console = window_->varnelConsole())
+            console->show();
         window_->loadRecentFileIfAuto();
     }
     // 10. The caret ticker.

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <iostream>
+#include <mutex>
 
 namespace varnel {
 
@@ -19,7 +20,11 @@ struct SharedLoggers {
     EventLogger event{&std::cout};
     FileLogger file;
     StreamLogger console{&std::cout};
+    // Guards user and tap: an entry may be reported on another thread while the UI thread
+    // installs or removes the console's logger.
+    std::mutex mutex;
     std::shared_ptr<AbsLogger> user; // none: the file logger
+    std::shared_ptr<AbsLogger> tap;
 };
 
 SharedLoggers& shared()
@@ -47,8 +52,19 @@ void AbsLogger::logEntry(const LogEntry& entry)
 
 void AbsLogger::logUserAndFile(const LogEntry& entry)
 {
-    userLogger().logEntry(entry);
-    fileLogger().logEntry(entry);
+    // Copies, so a logger taken out meanwhile lives until this entry is through it.
+    auto& s = shared();
+    std::shared_ptr<AbsLogger> user;
+    std::shared_ptr<AbsLogger> tap;
+    {
+        const std::lock_guard lock(s.mutex);
+        user = s.user;
+        tap = s.tap;
+    }
+    (user ? *user : static_cast<AbsLogger&>(s.file)).logEntry(entry);
+    s.file.logEntry(entry);
+    if (tap)
+        tap->logEntry(entry);
 }
 
 AbsLogger& AbsLogger::fileLogger()
@@ -59,6 +75,7 @@ AbsLogger& AbsLogger::fileLogger()
 AbsLogger& AbsLogger::userLogger()
 {
     auto& s = shared();
+    const std::lock_guard lock(s.mutex);
     return s.user ? *s.user : static_cast<AbsLogger&>(s.file);
 }
 
@@ -74,7 +91,20 @@ AbsStreamLogger& AbsLogger::eventLogger()
 
 void AbsLogger::setUserLogger(std::shared_ptr<AbsLogger> logger)
 {
-    shared().user = std::move(logger);
+    auto& s = shared();
+    std::shared_ptr<AbsLogger> previous;
+    const std::lock_guard lock(s.mutex);
+    previous.swap(s.user); // dies after the lock is released
+    s.user = std::move(logger);
+}
+
+void AbsLogger::setEntryTapForTesting(std::shared_ptr<AbsLogger> logger)
+{
+    auto& s = shared();
+    std::shared_ptr<AbsLogger> previous;
+    const std::lock_guard lock(s.mutex);
+    previous.swap(s.tap);
+    s.tap = std::move(logger);
 }
 
 AbsStreamLogger::AbsStreamLogger(std::ostream* stream)

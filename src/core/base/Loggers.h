@@ -37,7 +37,11 @@ public:
     static AbsStreamLogger& eventLogger();
     // The console installs its own user logger and puts the file logger back
     // (nullptr) when it dies.
+    // Safe against reports from other threads.
     static void setUserLogger(std::shared_ptr<AbsLogger> logger);
+    // Tests: a logger that also sees every entry of logUserAndFile, after the user and file
+    // loggers, whichever user logger is installed; none removes it.
+    static void setEntryTapForTesting(std::shared_ptr<AbsLogger> logger);
 
     static bool eventLogOn;
     static bool fileLogOn;

@@ -3,6 +3,7 @@
 #include "controls/FX_Icons.h"
 #include "controls/FxBoundaries.h"
 #include "controls/FxOwned.h"
+#include "controls/FxPlacement.h"
 
 #include "ui/AbsAppElement.h"
 
@@ -31,7 +32,7 @@ struct FxActionEvent {
 // Ownership: the action owns its controls (FxOwned); a tool bar or pane that shows one is its Qt
 // parent. The owner window is the window whose guard the entry point takes and which is
 // refreshed after every action; it outlives its actions, which link it plainly.
-class FX_AbsAction : public AbsAppElement, public FxNodeOwner {
+class FX_AbsAction : public FxControlElement, public FxNodeOwner {
 public:
     ~FX_AbsAction() override;
 
@@ -45,8 +46,9 @@ public:
     virtual void logEvent(int32_t, int64_t, int32_t, const QString&, int32_t, int32_t) {}
     virtual AbsAppMainWindow* updateRoot() const { return owner_; }
 
-    // The wrapped control of the wrappers that keep it here (list, label); none for the others.
-    virtual QWidget* fxControl() const { return control_.get(); }
+    // The control the placement functions put on a pane: the wrapped control of the wrappers
+    // that keep it here (list, label), the button, the field or the combo box of the others.
+    QWidget* fxControl() const override { return control_.get(); }
     // The widget a layout places; none where the action shows none. The boundary reads it.
     QWidget* fxNode() const override { return control_.get(); }
     virtual void setEnabled(bool) {}
@@ -94,6 +96,7 @@ public:
     // One "Action" record: 99999, 99999, the command id, "", the level.
     void prePrintActionData() override;
     QWidget* fxNode() const override { return button_.get(); }
+    QWidget* fxControl() const override { return button_.get(); }
     // The button, and the menu item when there is one, disabled exactly when false.
     void setEnabled(bool enabled) override;
     // The button n × n pixels.
