@@ -2,7 +2,9 @@
 
 #include "commands/BookCommands.h"
 #include "commands/EditCommands.h"
+#include "commands/ExitCommands.h"
 #include "commands/FileCommands.h"
+#include "commands/NavigationCommands.h"
 #include "commands/PageCommands.h"
 #include "commands/ToolCommands.h"
 #include "commands/ViewCommands.h"
@@ -57,6 +59,19 @@ protected:
 
 private:
     QGridLayout& grid_;
+};
+
+// The zoom combo's place: 120 × 32 where the bar has room; the first to give way (to nothing)
+// where it has not, so the controls after it keep their sizes in a narrow window.
+class ZoomComboPlace final : public QWidget {
+public:
+    explicit ZoomComboPlace(QWidget* parent)
+        : QWidget(parent)
+    {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return { 120, 32 }; }
+    QSize minimumSizeHint() const override { return { 0, 32 }; }
 };
 
 using Commands = std::vector<std::shared_ptr<FX_AbsButtonAction>>;
@@ -140,6 +155,12 @@ std::shared_ptr<FX_AppToolBar> FX_VarnelFX::newBar(
     auto bar = std::make_shared<FX_AppToolBar>(name, orientation);
     if (child)
         add(bar);
+    // A bar never holds the window open wider or taller than the user makes it: what does not
+    // fit is cut off at the bar's end, as a tool bar's overflow.
+    if (orientation == Qt::Horizontal)
+        bar->box()->setMinimumWidth(1);
+    else
+        bar->box()->setMinimumHeight(1);
     bar->box()->setParent(rootGrid());
     rootGridLayout()->addWidget(bar->box(), row, column);
     return bar;
@@ -164,7 +185,8 @@ void FX_VarnelFX::buildMenus()
         addSquare(top, c);
         inMenu(file, c);
     }
-    // File > Close (FX_CloseAction 16) goes here, the first of the menu-only commands.
+    close_ = std::make_shared<FX_CloseAction>(this);
+    menuOnly(file, close_);
     auto save = std::make_shared<FX_SaveAction>(this);
     auto saveAs = std::make_shared<FX_SaveAsAction>(this);
     addSquare(top, save);
@@ -172,7 +194,8 @@ void FX_VarnelFX::buildMenus()
     inMenu(file, save);
     inMenu(file, saveAs);
     menuOnly(file, std::make_shared<FX_AddPagesFromBookAction>(this));
-    // File > Exit (FX_ExitAction 18) goes here, the menu-only command after Add pages from.
+    exit_ = std::make_shared<FX_ExitAction>(this);
+    menuOnly(file, exit_);
     top.addToolbarSeparatorHorz(24);
 
     QMenu* exports = newMenu(QStringLiteral("Export"));
@@ -230,10 +253,9 @@ void FX_VarnelFX::buildBottomBar()
     bottomBar_ = newBar(QStringLiteral("Bottom Panel"), Qt::Horizontal, 3, 1, true);
     FX_AppToolBar& bar = *bottomBar_;
     addSquare(bar, std::make_shared<FX_ZoomOutAction>(this));
-    // The zoom combo's place, 120 × 32, until the combo takes it.
-    zoomComboPlace_ = new QWidget(bar.box());
+    // The zoom combo's place, until the combo takes it.
+    zoomComboPlace_ = new ZoomComboPlace(bar.box());
     zoomComboPlace_->setObjectName(QStringLiteral("zoomComboPlace"));
-    zoomComboPlace_->setFixedSize(120, 32);
     bar.layout()->addWidget(zoomComboPlace_);
     addSquare(bar, std::make_shared<FX_ZoomInAction>(this));
     addSquare(bar, std::make_shared<FX_FitSelectionAction>(this));
@@ -246,17 +268,24 @@ void FX_VarnelFX::buildBottomBar()
     addSquare(bar, std::make_shared<FX_BookViewAction>(this));
     fourPageView_ = std::make_shared<FX_FourPageViewAction>(this);
     bar.addLabel(newLabel(this, QStringLiteral("Columns"), 50, 20));
-    // The Columns spinner (FX_NumOfRowsSpinner 155) goes here.
+    columns_ = std::make_shared<FX_NumOfRowsSpinner>(this);
+    bar.addSpinnerToToolbar(columns_);
     bar.addToolbarSeparatorHorz(24);
     bar.addLabel(newLabel(this, QStringLiteral("Pages From"), 70, 20));
-    // The page field FX_PageFromText 440 goes here.
+    pageFrom_ = std::make_shared<FX_PageFromText>(this);
+    bar.addWriteableTextToToolbar(pageFrom_);
     bar.addLabel(newLabel(this, QStringLiteral("To"), 20, 20));
-    // The page field FX_PageToText 441 goes here.
+    pageTo_ = std::make_shared<FX_PageToText>(this);
+    bar.addWriteableTextToToolbar(pageTo_);
     bar.addLabel(newLabel(this, QStringLiteral("Of"), 20, 20));
-    // The page field FX_TotalPagesText 442 goes here.
+    totalPages_ = std::make_shared<FX_TotalPagesText>(this);
+    bar.addWriteableTextToToolbar(totalPages_);
     bar.addToolbarSeparatorHorz(24);
     bar.addToolbarGrowableSeparator();
-    // The horizontal navigation set (orientation 0, the toolkit's own button size) goes here.
+    // The row of paging buttons keeps the toolkit's size for an icon button.
+    row_ = makePageNavigationSet(this, 0);
+    for (const auto& command : row_)
+        bar.addButton(command);
     // Every control of the bar sits in the middle of its height.
     for (int i = 0; i < bar.layout()->count(); ++i)
         if (QWidget* w = bar.layout()->itemAt(i)->widget())
@@ -266,8 +295,11 @@ void FX_VarnelFX::buildBottomBar()
 void FX_VarnelFX::buildRightBar()
 {
     rightBar_ = newBar(QStringLiteral("Right Panel"), Qt::Vertical, 2, 2, true);
+    // The gap first: the buttons sit at the bar's bottom.
     rightBar_->addToolbarGrowableSeparator();
-    // The vertical navigation set (orientation 1, each 32 × 32) goes here.
+    column_ = makePageNavigationSet(this, 1);
+    for (const auto& command : column_)
+        addSquare(*rightBar_, command);
 }
 
 void FX_VarnelFX::buildLeftBar()
@@ -309,7 +341,8 @@ void FX_VarnelFX::buildLeftBar()
 void FX_VarnelFX::buildCornerBar()
 {
     cornerBar_ = newBar(QStringLiteral("Bottom Right Corner Panel"), Qt::Vertical, 3, 2, false);
-    // The scroll-direction toggle (FX_PageScrollDirectionAction 170, 32 × 32) goes here.
+    scrollDirection_ = std::make_shared<FX_PageScrollDirectionAction>(this);
+    addSquare(*cornerBar_, scrollDirection_);
 }
 
 QMenu* FX_VarnelFX::menu(const QString& title) const
@@ -320,6 +353,14 @@ QMenu* FX_VarnelFX::menu(const QString& title) const
         if (a->menu() && a->text() == title)
             return a->menu();
     return nullptr;
+}
+
+void FX_VarnelFX::closeRequested()
+{
+    if (exit_)
+        exit_->myActionPerformed({});
+    else
+        exitApp();
 }
 
 void FX_VarnelFX::setWindowTitle()
