@@ -256,7 +256,9 @@ TEST(Keys, ReachTheTipByTheTablesAndRefreshOnlyWhatWasDone)
         QStringList acts;
         for (const QString& e : journal.entries)
             if (!e.startsWith(QLatin1String("can")) && !e.startsWith(QLatin1String("needSave"))
-                && !e.startsWith(QLatin1String("opMan")) && !e.startsWith(QLatin1String("is")))
+                && !e.startsWith(QLatin1String("opMan")) && !e.startsWith(QLatin1String("is"))
+                && !e.startsWith(QLatin1String("pageScrollDirection")) && !e.startsWith(QLatin1String("pageFrom"))
+                && !e.startsWith(QLatin1String("pageTo")))
                 acts.append(e);
         const QString what = QKeySequence(c.key | c.modifiers).toString() + QLatin1Char(' ') + QLatin1String(c.refused ? c.refused : "");
         EXPECT_EQ(acts, c.acts) << what.toStdString();

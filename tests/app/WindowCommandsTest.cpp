@@ -3,6 +3,7 @@
 #include "common/QtPrinters.h"
 
 #include "commands/BookCommands.h"
+#include "commands/NavigationCommands.h"
 #include "commands/PageCommands.h"
 #include "commands/ViewCommands.h"
 #include "controls/FX_AppToolBar.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <variant>
 
@@ -134,7 +136,7 @@ TEST(WindowLayout, MenusBarsAndTextsStandInTheirOrder)
     EXPECT_EQ((std::vector{ row, col, colSpan }), (std::vector{ 0, 0, 3 }));
 
     const std::map<QString, QStringList> items{
-        { "File", { "New", "Open", "Save", "Save As ..", "Add pages from .." } },
+        { "File", { "New", "Open", "Close", "Save", "Save As ..", "Add pages from ..", "Exit" } },
         { "Export", { "Export As EPUB3", "Export As KF8" } },
         { "Edit", { "Cut", "Copy", "Paste", "Delete" } },
         { "Operation", { "Macro Undo", "Undo", "Redo", "Macro Redo" } },
@@ -155,15 +157,15 @@ TEST(WindowLayout, MenusBarsAndTextsStandInTheirOrder)
     }
 
     EXPECT_EQ(barContents(w.topBar()).join(','), "11,12,14,15,30,29,35,36,37,38,43,31,32,44,150");
-    EXPECT_EQ(barContents(w.bottomBar()).join(','), "172,171,173,177,181,182,189,192,183,Columns,Pages From,To,Of");
+    EXPECT_EQ(barContents(w.bottomBar()).join(','), "172,171,173,177,181,182,189,192,183,Columns,155,Pages From,440,To,441,Of,442,186,184,240,241,185,187");
     EXPECT_EQ(barContents(w.leftBar()).join(','),
         "Basic,71,72,72,76,80,Path,84,85,86,81,82,Chain,98,99,Aid,249,179,244,245");
-    EXPECT_EQ(barContents(w.rightBar()).join(','), "");
-    EXPECT_EQ(barContents(w.cornerBar()).join(','), "");
+    EXPECT_EQ(barContents(w.rightBar()).join(','), "186,184,240,241,185,187");
+    EXPECT_EQ(barContents(w.cornerBar()).join(','), "170");
     QStringList menuOnly;
     for (const auto& c : w.menuOnlyCommands())
         menuOnly.append(QString::number(c->code()));
-    EXPECT_EQ(menuOnly.join(','), "205,200,201,202,203,204,280,300");
+    EXPECT_EQ(menuOnly.join(','), "16,205,18,200,201,202,203,204,280,300");
     // The children in order; the corner bar is none of them.
     QStringList children;
     for (const auto& c : w.children())
@@ -199,10 +201,21 @@ TEST(WindowLayout, SizesAndOnlyTheMiddleColumnAndTheBookRowGrow)
             if (auto* b = dynamic_cast<FX_AbsButtonAction*>(a)) {
                 EXPECT_EQ(b->button()->size(), QSize(32, 32)) << b->code();
             }
-    for (FX_AbsAction* a : w.bottomBar()->actions())
-        if (auto* b = dynamic_cast<FX_AbsButtonAction*>(a)) {
+    // The bottom bar's paging set keeps the toolkit's size for an icon button.
+    const auto& row = w.pageNavigation(0);
+    for (FX_AbsAction* a : w.bottomBar()->actions()) {
+        const bool paging = std::any_of(row.begin(), row.end(), [a](const auto& p) { return p.get() == a; });
+        if (auto* b = dynamic_cast<FX_AbsButtonAction*>(a); b && !paging) {
             EXPECT_EQ(b->button()->size(), QSize(32, 32)) << b->code();
         }
+        if (auto* f = dynamic_cast<FX_AppTextField*>(a)) {
+            EXPECT_EQ(f->textField()->size(), QSize(40, 28)) << a->code();
+        }
+    }
+    for (const FX_AppToolBar* bar : { w.rightBar(), w.cornerBar() })
+        for (FX_AbsAction* a : bar->actions())
+            EXPECT_EQ(dynamic_cast<FX_AbsButtonAction*>(a)->button()->size(), QSize(32, 32)) << a->code();
+    EXPECT_EQ(w.columnsSpinner()->spinner()->size(), QSize(120, 28));
     std::map<QString, QSize> labels;
     for (const FX_AppToolBar* bar : { w.bottomBar(), w.leftBar() })
         for (FX_AbsAction* a : bar->actions())
@@ -267,7 +280,7 @@ TEST(EnableRules, FollowTheDocumentStepByStep)
                     << b->code();
             }
     for (const auto& c : w.menuOnlyCommands())
-        EXPECT_EQ(c->menuItem()->isEnabled(), c->code() == 300) << c->code();
+        EXPECT_EQ(c->menuItem()->isEnabled(), c->code() == 300 || c->code() == 18) << c->code();
 
     const RuleRow rows[] = {
         { "New", 11, false, false, false, false, false },

@@ -2,7 +2,9 @@
 
 #include "commands/BookCommands.h"
 #include "commands/EditCommands.h"
+#include "commands/ExitCommands.h"
 #include "commands/FileCommands.h"
+#include "commands/NavigationCommands.h"
 #include "commands/PageCommands.h"
 #include "commands/ToolCommands.h"
 #include "commands/ViewCommands.h"
@@ -164,7 +166,8 @@ void FX_VarnelFX::buildMenus()
         addSquare(top, c);
         inMenu(file, c);
     }
-    // File > Close (FX_CloseAction 16) goes here, the first of the menu-only commands.
+    close_ = std::make_shared<FX_CloseAction>(this);
+    menuOnly(file, close_);
     auto save = std::make_shared<FX_SaveAction>(this);
     auto saveAs = std::make_shared<FX_SaveAsAction>(this);
     addSquare(top, save);
@@ -172,7 +175,8 @@ void FX_VarnelFX::buildMenus()
     inMenu(file, save);
     inMenu(file, saveAs);
     menuOnly(file, std::make_shared<FX_AddPagesFromBookAction>(this));
-    // File > Exit (FX_ExitAction 18) goes here, the menu-only command after Add pages from.
+    exit_ = std::make_shared<FX_ExitAction>(this);
+    menuOnly(file, exit_);
     top.addToolbarSeparatorHorz(24);
 
     QMenu* exports = newMenu(QStringLiteral("Export"));
@@ -229,6 +233,9 @@ void FX_VarnelFX::buildBottomBar()
 {
     bottomBar_ = newBar(QStringLiteral("Bottom Panel"), Qt::Horizontal, 3, 1, true);
     FX_AppToolBar& bar = *bottomBar_;
+    // Its controls are wider than the window's default width: in a narrower window the bar
+    // clips at its end instead of holding the whole window that wide.
+    bar.box()->setSizePolicy(QSizePolicy::Ignored, bar.box()->sizePolicy().verticalPolicy());
     addSquare(bar, std::make_shared<FX_ZoomOutAction>(this));
     // The zoom combo's place, 120 × 32, until the combo takes it.
     zoomComboPlace_ = new QWidget(bar.box());
@@ -246,17 +253,24 @@ void FX_VarnelFX::buildBottomBar()
     addSquare(bar, std::make_shared<FX_BookViewAction>(this));
     fourPageView_ = std::make_shared<FX_FourPageViewAction>(this);
     bar.addLabel(newLabel(this, QStringLiteral("Columns"), 50, 20));
-    // The Columns spinner (FX_NumOfRowsSpinner 155) goes here.
+    columns_ = std::make_shared<FX_NumOfRowsSpinner>(this);
+    bar.addSpinnerToToolbar(columns_);
     bar.addToolbarSeparatorHorz(24);
     bar.addLabel(newLabel(this, QStringLiteral("Pages From"), 70, 20));
-    // The page field FX_PageFromText 440 goes here.
+    pageFrom_ = std::make_shared<FX_PageFromText>(this);
+    bar.addWriteableTextToToolbar(pageFrom_);
     bar.addLabel(newLabel(this, QStringLiteral("To"), 20, 20));
-    // The page field FX_PageToText 441 goes here.
+    pageTo_ = std::make_shared<FX_PageToText>(this);
+    bar.addWriteableTextToToolbar(pageTo_);
     bar.addLabel(newLabel(this, QStringLiteral("Of"), 20, 20));
-    // The page field FX_TotalPagesText 442 goes here.
+    totalPages_ = std::make_shared<FX_TotalPagesText>(this);
+    bar.addWriteableTextToToolbar(totalPages_);
     bar.addToolbarSeparatorHorz(24);
     bar.addToolbarGrowableSeparator();
-    // The horizontal navigation set (orientation 0, the toolkit's own button size) goes here.
+    // The horizontal navigation set, at the toolkit's own size for an icon button.
+    navigationRow_ = makePageNavigationSet(this, 0);
+    for (const auto& command : navigationRow_)
+        bar.addButton(command);
     // Every control of the bar sits in the middle of its height.
     for (int i = 0; i < bar.layout()->count(); ++i)
         if (QWidget* w = bar.layout()->itemAt(i)->widget())
@@ -267,7 +281,9 @@ void FX_VarnelFX::buildRightBar()
 {
     rightBar_ = newBar(QStringLiteral("Right Panel"), Qt::Vertical, 2, 2, true);
     rightBar_->addToolbarGrowableSeparator();
-    // The vertical navigation set (orientation 1, each 32 × 32) goes here.
+    navigationColumn_ = makePageNavigationSet(this, 1);
+    for (const auto& command : navigationColumn_)
+        addSquare(*rightBar_, command);
 }
 
 void FX_VarnelFX::buildLeftBar()
@@ -309,7 +325,8 @@ void FX_VarnelFX::buildLeftBar()
 void FX_VarnelFX::buildCornerBar()
 {
     cornerBar_ = newBar(QStringLiteral("Bottom Right Corner Panel"), Qt::Vertical, 3, 2, false);
-    // The scroll-direction toggle (FX_PageScrollDirectionAction 170, 32 × 32) goes here.
+    pageScrollDirection_ = std::make_shared<FX_PageScrollDirectionAction>(this);
+    addSquare(*cornerBar_, pageScrollDirection_);
 }
 
 QMenu* FX_VarnelFX::menu(const QString& title) const
@@ -347,6 +364,14 @@ void FX_VarnelFX::updateUI()
     // 6. The Window menu, rebuilt.
     if (windowMenu_)
         windowMenu_->updateUI();
+}
+
+void FX_VarnelFX::closeRequested()
+{
+    if (exit_)
+        exit_->myActionPerformed({});
+    else
+        FX_AppMainWindow::closeRequested();
 }
 
 void FX_VarnelFX::suppressSettingsSave(bool on)
