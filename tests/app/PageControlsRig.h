@@ -29,10 +29,10 @@ struct PageControls {
         : window(window)
         , row(window.pageNavigation(0))
         , column(window.pageNavigation(1))
-        , toggle(window.pageScrollDirection())
-        , from(window.pageFromText())
-        , to(window.pageToText())
-        , total(window.totalPagesText())
+        , toggle(window.scrollDirection())
+        , from(window.pageFromField())
+        , to(window.pageToField())
+        , total(window.totalPagesField())
         , spinner(window.columnsSpinner())
     {
     }

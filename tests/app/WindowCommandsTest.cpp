@@ -1,8 +1,10 @@
 #include "app/AppRig.h"
+#include "app/PageControlsRig.h"
 #include "common/EventCapture.h"
 #include "common/QtPrinters.h"
 
 #include "commands/BookCommands.h"
+#include "commands/ExitCommands.h"
 #include "commands/NavigationCommands.h"
 #include "commands/PageCommands.h"
 #include "commands/ViewCommands.h"
@@ -10,23 +12,27 @@
 #include "controls/FX_TextControls.h"
 
 #include "FX_Transfer.h"
+#include "base/VnlFileSystem.h"
 #include "ops/OperationsManager.h"
 #include "select/PageSelection.h"
 #include "style/PageSizeStyle.h"
 #include "tools/Tool.h"
 #include "view/BookAdapter.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QDirIterator>
 #include <QGridLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <variant>
 
@@ -201,20 +207,16 @@ TEST(WindowLayout, SizesAndOnlyTheMiddleColumnAndTheBookRowGrow)
             if (auto* b = dynamic_cast<FX_AbsButtonAction*>(a)) {
                 EXPECT_EQ(b->button()->size(), QSize(32, 32)) << b->code();
             }
-    // The bottom bar's paging set keeps the toolkit's size for an icon button.
-    const auto& row = w.pageNavigation(0);
-    for (FX_AbsAction* a : w.bottomBar()->actions()) {
-        const bool paging = std::any_of(row.begin(), row.end(), [a](const auto& p) { return p.get() == a; });
-        if (auto* b = dynamic_cast<FX_AbsButtonAction*>(a); b && !paging) {
-            EXPECT_EQ(b->button()->size(), QSize(32, 32)) << b->code();
-        }
-        if (auto* f = dynamic_cast<FX_AppTextField*>(a)) {
-            EXPECT_EQ(f->textField()->size(), QSize(40, 28)) << a->code();
-        }
-    }
-    for (const FX_AppToolBar* bar : { w.rightBar(), w.cornerBar() })
+    // The bottom bar's paging row keeps the toolkit's size for an icon button.
+    for (const FX_AppToolBar* bar : { w.bottomBar(), w.rightBar(), w.cornerBar() })
         for (FX_AbsAction* a : bar->actions())
-            EXPECT_EQ(dynamic_cast<FX_AbsButtonAction*>(a)->button()->size(), QSize(32, 32)) << a->code();
+            if (auto* b = dynamic_cast<FX_AbsButtonAction*>(a); b && (bar != w.bottomBar() || b->level() != 0 ||
+                                                                 !dynamic_cast<FX_AbsPageAction*>(b))) {
+                EXPECT_EQ(b->button()->size(), QSize(32, 32)) << b->code();
+            }
+    for (FX_AbsAction* field : { static_cast<FX_AbsAction*>(w.pageFromField()), static_cast<FX_AbsAction*>(w.pageToField()),
+             static_cast<FX_AbsAction*>(w.totalPagesField()) })
+        EXPECT_EQ(field->fxNode()->size(), QSize(40, 28)) << field->code();
     EXPECT_EQ(w.columnsSpinner()->spinner()->size(), QSize(120, 28));
     std::map<QString, QSize> labels;
     for (const FX_AppToolBar* bar : { w.bottomBar(), w.leftBar() })
@@ -227,7 +229,6 @@ TEST(WindowLayout, SizesAndOnlyTheMiddleColumnAndTheBookRowGrow)
     EXPECT_EQ(labels["Of"], QSize(20, 20));
     for (const char* heading : { "Basic", "Path", "Chain", "Aid" })
         EXPECT_EQ(labels[heading], QSize(32, 30)) << heading;
-    EXPECT_EQ(w.zoomComboPlace()->size(), QSize(120, 32));
 
     const auto sizes = [&] {
         w.layoutCentreNow();
@@ -239,6 +240,8 @@ TEST(WindowLayout, SizesAndOnlyTheMiddleColumnAndTheBookRowGrow)
     const auto wider = sizes();
     program.stage().resize(program.stage().size() + QSize(0, 150));
     const auto taller = sizes();
+    // With room enough the zoom combo's place is its full size.
+    EXPECT_EQ(w.zoomComboPlace()->size(), QSize(120, 32));
     // Widening: top, bottom and book area +200 wide, the side bars as they were.
     EXPECT_EQ(wider[0], before[0] + QSize(200, 0));
     EXPECT_EQ(wider[1], before[1] + QSize(200, 0));
@@ -281,6 +284,12 @@ TEST(EnableRules, FollowTheDocumentStepByStep)
             }
     for (const auto& c : w.menuOnlyCommands())
         EXPECT_EQ(c->menuItem()->isEnabled(), c->code() == 300 || c->code() == 18) << c->code();
+    // Both paging sets hidden, the fields off, the spinner on.
+    for (int orientation : { 0, 1 })
+        for (const auto& c : w.pageNavigation(orientation))
+            EXPECT_TRUE(c->button()->isHidden()) << c->code();
+    EXPECT_FALSE(w.pageFromField()->textField()->isEnabled());
+    EXPECT_TRUE(w.columnsSpinner()->spinner()->isEnabled());
 
     const RuleRow rows[] = {
         { "New", 11, false, false, false, false, false },
@@ -303,7 +312,7 @@ TEST(EnableRules, FollowTheDocumentStepByStep)
         for (int32_t id : { 37, 204 })
             EXPECT_EQ(on(w, id), r.paste) << id;
         // Always on from New: the file, book and page commands, the views and the tools.
-        for (int32_t id : { 15, 205, 30, 29, 200, 203, 150, 280, 172, 171, 177, 181, 182, 189, 192, 183, 71, 72, 76,
+        for (int32_t id : { 16, 15, 205, 30, 29, 200, 203, 150, 280, 172, 171, 177, 181, 182, 189, 192, 183, 71, 72, 76,
                  80, 84, 85, 86 })
             EXPECT_TRUE(on(w, id)) << id;
         EXPECT_FALSE(on(w, 35));
@@ -481,18 +490,95 @@ TEST(WindowCommands, SaveWritesAFiledPackageAndSendsANewOneToSaveAs)
 
 // --- end to end ---
 
-TEST(WindowEndToEnd, AddPageOnAnAutoOpenedFile)
+// Whether the stage's grab shows more than one colour inside the widget's rectangle.
+bool paintedIn(const QImage& grab, const QWidget& stage, const QWidget& widget)
+{
+    const QRect r(widget.mapTo(&stage, QPoint(0, 0)), widget.size());
+    const QRgb first = grab.pixel(r.topLeft());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (grab.pixel(x, y) != first)
+                return true;
+    return false;
+}
+
+// Answers the next warning box with the button, once it shows.
+void answerNextBox(QMessageBox::StandardButton answer, QString* asked)
+{
+    auto* poll = new QTimer(QCoreApplication::instance());
+    QObject::connect(poll, &QTimer::timeout, [poll, answer, asked] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        *asked = box->text();
+        poll->deleteLater();
+        poll->stop();
+        box->button(answer)->click();
+    });
+    poll->start(0);
+}
+
+TEST(WindowEndToEnd, PageOnThenCloseWithYesThenExitWithNo)
 {
     SavedPackage file({ { "One", 3 } });
-    ASSERT_TRUE(file.saved);
+    ASSERT_TRUE(restyle(file, { Look { 1, "horz", BookStyle::viewOnePage } }));
     Program program(autoOpening(file.path));
     FX_VarnelFX& w = program.window();
     ASSERT_NE(program.bookPanel(), nullptr);
+
+    // 1. Add Page, then the bottom row's Page Right.
     run(w, 150);
-    EXPECT_EQ(program.bookPanel()->book()->pages().size(), 4);
-    EXPECT_TRUE(on(w, 31));
-    const QImage grab = keepGrab(program.stage(), QStringLiteral("varnel-window-add-page.png"));
-    EXPECT_FALSE(grab.isNull());
+    QTest::mouseClick(w.pageNavigation(0)[4]->button(), Qt::LeftButton);
+    EXPECT_EQ(w.pageFromField()->text(), "2");
+    EXPECT_EQ(w.pageToField()->text(), "2");
+    EXPECT_EQ(w.totalPagesField()->text(), "4");
+    program.settle();
+    const QImage grab = keepGrab(program.stage(), QStringLiteral("varnel-window-page-right.png"));
+    for (const auto& c : w.pageNavigation(0))
+        EXPECT_TRUE(paintedIn(grab, program.stage(), *c->button())) << c->code();
+    // The column's buttons keep their places, hidden: the bar shows nothing there.
+    for (const auto& c : w.pageNavigation(1)) {
+        EXPECT_TRUE(c->button()->isHidden());
+        EXPECT_FALSE(paintedIn(grab, program.stage(), *c->button())) << c->code();
+    }
+
+    // 2. File > Close, answered Yes in the real box: saved in place, then closed.
+    QString asked;
+    answerNextBox(QMessageBox::Yes, &asked);
+    w.closeAction()->menuItem()->trigger();
+    EXPECT_EQ(asked, "Save Current Package?");
+    EXPECT_FALSE(w.bookOpen());
+    const auto saved = reopened(file.path);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->books().first()->pages().size(), 4);
+
+    // 3. New, Add Page, File > Exit answered No: the loop ends with 0, only the settings written.
+    run(w, 11);
+    run(w, 150);
+    QTest::qWait(20); // file times below a millisecond apart would look unchanged
+    const QDir home(program.home.path());
+    QMap<QString, qint64> before;
+    for (QDirIterator it(home.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QFileInfo f(it.next());
+        before.insert(f.filePath(), f.lastModified().toMSecsSinceEpoch());
+    }
+    answerNextBox(QMessageBox::No, &asked);
+    QTimer refused;
+    refused.setSingleShot(true);
+    QObject::connect(&refused, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    refused.start(20000);
+    QTimer::singleShot(0, [&] { w.exitAction()->menuItem()->trigger(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(asked.startsWith("Save Package: "));
+    QStringList written;
+    for (QDirIterator it(home.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QFileInfo f(it.next());
+        if (before.value(f.filePath(), -1) != f.lastModified().toMSecsSinceEpoch() && f.fileName() != VnlFileSystem::logFileName())
+            written.append(f.fileName());
+    }
+    EXPECT_EQ(written, QStringList{ VnlFileSystem::settingsFileName() });
+    EXPECT_EQ(program.home.readSettings()->mainWindowWidth,
+        double(program.stage().width() + FX_AppMainWindow::frameAllowanceW));
     EXPECT_TRUE(program.codes.codes().isEmpty());
 }
 

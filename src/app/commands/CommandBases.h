@@ -83,8 +83,8 @@ private:
     CommandRule rule_;
 };
 
-// The four groupings of the commands. Only the book commands add something: their rule is
-// "a package is open" unless they name another.
+// Groupings of the commands (the page commands' is beside the page navigation). Only the book
+// commands add something: their rule is "a package is open" unless they name another.
 class FX_AbsFileAction : public FX_WindowCommand {
 protected:
     FX_AbsFileAction(FX_AppMainWindow* owner, const CommandText& text, CommandRule rule)
@@ -96,14 +96,6 @@ protected:
 class FX_AbsBookAction : public FX_WindowCommand {
 protected:
     FX_AbsBookAction(FX_AppMainWindow* owner, const CommandText& text, CommandRule rule = CommandRule::open)
-        : FX_WindowCommand(owner, text, rule)
-    {
-    }
-};
-
-class FX_AbsPageAction : public FX_WindowCommand {
-protected:
-    FX_AbsPageAction(FX_AppMainWindow* owner, const CommandText& text, CommandRule rule)
         : FX_WindowCommand(owner, text, rule)
     {
     }

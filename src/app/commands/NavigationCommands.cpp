@@ -1,6 +1,5 @@
 #include "commands/NavigationCommands.h"
 
-#include "controls/FX_AppMainWindow.h"
 #include "controls/FX_Icons.h"
 
 #include "ui/AbsAppMainWindow.h"
@@ -25,6 +24,12 @@ UserActions* facadeOf(AbsAppMainWindow* window)
     return window ? dynamic_cast<UserActions*>(window->userActions()) : nullptr;
 }
 
+std::shared_ptr<FX_ImageView> registryIcon(const QString& file)
+{
+    const FX_Icons* icons = FX_Icons::instance();
+    return icons ? icons->entry(file) : FX_ImageView::empty();
+}
+
 // Whether a page view (not the whole-book view) shows the active book.
 bool paged(const FX_AbsAction& action, const UserActions* ua)
 {
@@ -35,37 +40,37 @@ bool paged(const FX_AbsAction& action, const UserActions* ua)
 
 // --- the paging commands ---
 
-namespace {
-
-// The rule of a paging command: shown exactly while a page view shows the book and the
-// orientation matches its direction ("vert" the column, any other text the row); enabled when
-// shown and the query allows it, the query asked only then.
-void updateNavigation(FX_WindowCommand& command, bool (UserActions::*can)() const)
+UserActions* FX_AbsPageAction::facade() const
 {
-    const UserActions* ua = command.facade();
-    const bool shown = paged(command, ua) && (command.level() == 0) == (ua->pageScrollDirection() != vert());
-    command.setEnabled(shown && (ua->*can)());
-    if (QAbstractButton* b = command.button(); b && b->isHidden() == shown)
+    return facadeOf(owner());
+}
+
+void FX_AbsPageAction::run(void (UserActions::*command)())
+{
+    if (UserActions* ua = facade())
+        (ua->*command)();
+}
+
+void FX_AbsPageAction::updateNavigation(bool (UserActions::*can)() const)
+{
+    const UserActions* ua = facade();
+    const bool shown = paged(*this, ua) && (level() == 0) == (ua->pageScrollDirection() != vert());
+    setEnabled(shown && (ua->*can)());
+    if (QAbstractButton* b = button(); b && b->isHidden() == shown)
         b->setVisible(shown);
 }
 
-} // namespace
-
 #define VARNEL_PAGE_NAVIGATION(Class, text, command, query)                                                      \
-    Class::Class(FX_AppMainWindow* owner, const char* icon, int32_t orientation)                                 \
-        : FX_AbsPageAction(owner, CommandText { text, nullptr, text, icon, commandId }, CommandRule::open)         \
+    Class::Class(AbsAppMainWindow* owner, std::shared_ptr<FX_ImageView> icon, int32_t orientation)                \
+        : FX_AbsPageAction(owner, QStringLiteral(text), std::move(icon), commandId, QStringLiteral(text))         \
     {                                                                                                            \
         level(orientation);                                                                                      \
         QSizePolicy keepPlace = button()->sizePolicy();                                                          \
         keepPlace.setRetainSizeWhenHidden(true);                                                                 \
         button()->setSizePolicy(keepPlace);                                                                      \
     }                                                                                                            \
-    void Class::myActionPerformed(const FxActionEvent&)                                                          \
-    {                                                                                                            \
-        if (UserActions* ua = facade())                                                                          \
-            ua->command();                                                                                       \
-    }                                                                                                            \
-    void Class::updateUI() { updateNavigation(*this, &UserActions::query); }
+    void Class::myActionPerformed(const FxActionEvent&) { run(&UserActions::command); }                          \
+    void Class::updateUI() { updateNavigation(&UserActions::query); }
 
 VARNEL_PAGE_NAVIGATION(FX_PageFirstAction, "Page First", pageFirstAction, canPageFirst)
 VARNEL_PAGE_NAVIGATION(FX_PageLeftAction, "Page Left", pageLeftAction, canPageLeft)
@@ -75,10 +80,12 @@ VARNEL_PAGE_NAVIGATION(FX_PageRightAction, "Page Right", pageRightAction, canPag
 VARNEL_PAGE_NAVIGATION(FX_PageLastAction, "Page Last", pageLastAction, canPageLast)
 #undef VARNEL_PAGE_NAVIGATION
 
-std::vector<std::shared_ptr<FX_AbsPageAction>> makePageNavigationSet(FX_AppMainWindow* owner, int32_t orientation)
+std::vector<std::shared_ptr<FX_AbsPageAction>> makePageNavigationSet(AbsAppMainWindow* owner, int32_t orientation)
 {
     const bool row = orientation == 0;
-    const auto icon = [row](const char* across, const char* down) { return row ? across : down; };
+    const auto icon = [row](const char* across, const char* down) {
+        return registryIcon(QString::fromLatin1(row ? across : down));
+    };
     return {
         std::make_shared<FX_PageFirstAction>(owner, icon("LeftDouble25.gif", "UpDouble25.gif"), orientation),
         std::make_shared<FX_PageLeftAction>(owner, icon("Left25.gif", "Up25.gif"), orientation),
@@ -91,18 +98,16 @@ std::vector<std::shared_ptr<FX_AbsPageAction>> makePageNavigationSet(FX_AppMainW
 
 // --- the scroll-direction toggle ---
 
-FX_PageScrollDirectionAction::FX_PageScrollDirectionAction(FX_AppMainWindow* owner)
-    : FX_AbsPageAction(owner,
-        CommandText { "Page Scroll Direction", nullptr, "Page Scroll Direction", nullptr, commandId },
-        CommandRule::open)
+FX_PageScrollDirectionAction::FX_PageScrollDirectionAction(AbsAppMainWindow* owner)
+    : FX_AbsPageAction(owner, QStringLiteral("Page Scroll Direction"), FX_ImageView::empty(), commandId,
+        QStringLiteral("Page Scroll Direction"))
 {
 }
 
 void FX_PageScrollDirectionAction::myActionPerformed(const FxActionEvent&)
 {
     // The operation leaves a direction other than "horz" and "vert" as the file has it.
-    if (UserActions* ua = facade())
-        ua->pageScrollDirectionAction();
+    run(&UserActions::pageScrollDirectionAction);
 }
 
 void FX_PageScrollDirectionAction::updateUI()
@@ -124,7 +129,7 @@ void FX_PageScrollDirectionAction::showIcon(const QString& file)
     if (!b || file == shownIcon_)
         return;
     shownIcon_ = file;
-    const QPixmap& picture = commandIcon(file.toLatin1().constData())->imageView();
+    const QPixmap& picture = registryIcon(file)->imageView();
     b->setIcon(picture.isNull() ? QIcon() : QIcon(picture));
     if (!picture.isNull())
         b->setIconSize(picture.deviceIndependentSize().toSize());

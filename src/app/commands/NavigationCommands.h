@@ -1,7 +1,6 @@
 #pragma once
 
-#include "commands/CommandBases.h"
-
+#include "controls/FX_AbsAction.h"
 #include "controls/FX_TextControls.h"
 #include "controls/FX_ValueControls.h"
 
@@ -14,7 +13,6 @@
 
 namespace varnel {
 
-class FX_AppMainWindow;
 class UserActions;
 
 // The controls that page through the active book and say where its view stands: six paging
@@ -25,13 +23,31 @@ class UserActions;
 //
 // Every command runs one call of the window's facade through the entry point; the spinner acts
 // straight from its listener. Each refresh recomputes what they show, and writes a visibility,
-// icon, text or value only when it changes: every key runs the refresh. The orientation of a
-// paging command is its level.
+// icon, text or value only when it changes: every key runs the refresh.
+
+// The commands that act on the pages of the active book. The orientation of a paging command is
+// its level.
+class FX_AbsPageAction : public FX_AbsButtonAction {
+public:
+    QString shortName() const override { return QStringLiteral("FX_AbsPageAction"); }
+
+protected:
+    using FX_AbsButtonAction::FX_AbsButtonAction;
+
+    // The owner window's facade; none without one.
+    UserActions* facade() const;
+    // Runs the facade's command, nothing without a facade.
+    void run(void (UserActions::*command)());
+    // The rule of a paging command: shown exactly while a page view shows the book and the
+    // orientation matches its direction ("vert" the column, any other text the row); enabled
+    // when shown and the query allows it, the query asked only then.
+    void updateNavigation(bool (UserActions::*can)() const);
+};
 
 // The paging commands. Each carries its name as its tooltip; the two sets share name and id.
 class FX_PageFirstAction final : public FX_AbsPageAction {
 public:
-    FX_PageFirstAction(FX_AppMainWindow* owner, const char* icon, int32_t orientation);
+    FX_PageFirstAction(AbsAppMainWindow* owner, std::shared_ptr<FX_ImageView> icon, int32_t orientation);
     void myActionPerformed(const FxActionEvent& event) override;
     void updateUI() override;
     QString shortName() const override { return QStringLiteral("FX_PageFirstAction"); }
@@ -40,7 +56,7 @@ public:
 
 class FX_PageLeftAction final : public FX_AbsPageAction {
 public:
-    FX_PageLeftAction(FX_AppMainWindow* owner, const char* icon, int32_t orientation);
+    FX_PageLeftAction(AbsAppMainWindow* owner, std::shared_ptr<FX_ImageView> icon, int32_t orientation);
     void myActionPerformed(const FxActionEvent& event) override;
     void updateUI() override;
     QString shortName() const override { return QStringLiteral("FX_PageLeftAction"); }
@@ -49,7 +65,7 @@ public:
 
 class FX_PageMinLeftAction final : public FX_AbsPageAction {
 public:
-    FX_PageMinLeftAction(FX_AppMainWindow* owner, const char* icon, int32_t orientation);
+    FX_PageMinLeftAction(AbsAppMainWindow* owner, std::shared_ptr<FX_ImageView> icon, int32_t orientation);
     void myActionPerformed(const FxActionEvent& event) override;
     void updateUI() override;
     QString shortName() const override { return QStringLiteral("FX_PageMinLeftAction"); }
@@ -60,7 +76,7 @@ public:
 // the right are possible together.
 class FX_PageMinRightAction final : public FX_AbsPageAction {
 public:
-    FX_PageMinRightAction(FX_AppMainWindow* owner, const char* icon, int32_t orientation);
+    FX_PageMinRightAction(AbsAppMainWindow* owner, std::shared_ptr<FX_ImageView> icon, int32_t orientation);
     void myActionPerformed(const FxActionEvent& event) override;
     void updateUI() override;
     QString shortName() const override { return QStringLiteral("FX_PageMinRightAction"); }
@@ -69,7 +85,7 @@ public:
 
 class FX_PageRightAction final : public FX_AbsPageAction {
 public:
-    FX_PageRightAction(FX_AppMainWindow* owner, const char* icon, int32_t orientation);
+    FX_PageRightAction(AbsAppMainWindow* owner, std::shared_ptr<FX_ImageView> icon, int32_t orientation);
     void myActionPerformed(const FxActionEvent& event) override;
     void updateUI() override;
     QString shortName() const override { return QStringLiteral("FX_PageRightAction"); }
@@ -78,7 +94,7 @@ public:
 
 class FX_PageLastAction final : public FX_AbsPageAction {
 public:
-    FX_PageLastAction(FX_AppMainWindow* owner, const char* icon, int32_t orientation);
+    FX_PageLastAction(AbsAppMainWindow* owner, std::shared_ptr<FX_ImageView> icon, int32_t orientation);
     void myActionPerformed(const FxActionEvent& event) override;
     void updateUI() override;
     QString shortName() const override { return QStringLiteral("FX_PageLastAction"); }
@@ -87,13 +103,13 @@ public:
 
 // One set of paging commands in bar order (First, Left, Min Left, Min Right, Right, Last), with
 // the icons of the orientation: 0 the bottom bar's row, 1 the right bar's column.
-std::vector<std::shared_ptr<FX_AbsPageAction>> makePageNavigationSet(FX_AppMainWindow* owner, int32_t orientation);
+std::vector<std::shared_ptr<FX_AbsPageAction>> makePageNavigationSet(AbsAppMainWindow* owner, int32_t orientation);
 
 // Switches the active book's scroll direction. Its icon tells the direction: blank while no page
 // view shows, the vertical picture for "vert", the horizontal one for any other text.
 class FX_PageScrollDirectionAction final : public FX_AbsPageAction {
 public:
-    explicit FX_PageScrollDirectionAction(FX_AppMainWindow* owner);
+    explicit FX_PageScrollDirectionAction(AbsAppMainWindow* owner);
     void myActionPerformed(const FxActionEvent& event) override;
     void updateUI() override;
     // The icon file shown; empty until the first refresh.

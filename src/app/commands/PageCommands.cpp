@@ -32,13 +32,19 @@ void FX_AddPageAction::myActionPerformed(const FxActionEvent&)
 
 FX_PageSetupAction::FX_PageSetupAction(
     FX_AppMainWindow* owner, FX_AppMainWindow* dialogOwner, const DialogMaker& makeDialog)
-    : FX_AbsPageAction(owner, { "Setup ...", "Page Setup ...", "Page Setup", nullptr, commandId },
-        CommandRule::rootFilledOpen)
+    : FX_AbsPageAction(owner, QStringLiteral("Setup ..."), nullptr, commandId, QStringLiteral("Page Setup"))
     , dialog_(makeDialog ? makeDialog(dialogOwner) : std::make_shared<FX_StandInPageSetupDialog>(dialogOwner))
 {
+    makeMenuItem(QStringLiteral("Page Setup ..."));
 }
 
 FX_PageSetupAction::~FX_PageSetupAction() = default;
+
+void FX_PageSetupAction::updateUI()
+{
+    if (const UserActions* ua = facade(); ua && owner())
+        setEnabled(ruleHolds(rule, *owner(), *ua));
+}
 
 void FX_PageSetupAction::myActionPerformed(const FxActionEvent&)
 {
@@ -49,7 +55,7 @@ void FX_PageSetupAction::myActionPerformed(const FxActionEvent&)
     // A copy, so the dialog never edits the book's own style object.
     const auto& size = book->pageSizeStyle();
     dialog_->show(size ? cloneAs<AbsPageSizeStyle>(*size) : nullptr);
-    window()->updateWin(99999, 99999, commandId, QString(), level());
+    owner()->updateWin(99999, 99999, commandId, QString(), level());
 }
 
 } // namespace varnel

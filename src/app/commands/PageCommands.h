@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/CommandBases.h"
+#include "commands/NavigationCommands.h"
 #include "controls/FX_AbsAppDialog.h"
 
 #include <functional>
@@ -41,8 +42,10 @@ public:
     const std::shared_ptr<PageSetupDialogI>& pageSetupDialog() const { return dialog_; }
 
     void myActionPerformed(const FxActionEvent& event) override;
+    void updateUI() override;
     QString shortName() const override { return QStringLiteral("FX_PageSetupAction"); }
     static constexpr int32_t commandId = 280;
+    static constexpr CommandRule rule = CommandRule::rootFilledOpen;
 
 private:
     std::shared_ptr<PageSetupDialogI> dialog_;

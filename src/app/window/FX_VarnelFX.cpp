@@ -61,6 +61,19 @@ private:
     QGridLayout& grid_;
 };
 
+// The zoom combo's place: 120 × 32 where the bar has room; the first to give way (to nothing)
+// where it has not, so the controls after it keep their sizes in a narrow window.
+class ZoomComboPlace final : public QWidget {
+public:
+    explicit ZoomComboPlace(QWidget* parent)
+        : QWidget(parent)
+    {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return { 120, 32 }; }
+    QSize minimumSizeHint() const override { return { 0, 32 }; }
+};
+
 using Commands = std::vector<std::shared_ptr<FX_AbsButtonAction>>;
 
 // A command whose button goes into a bar, n × n pixels.
@@ -142,6 +155,12 @@ std::shared_ptr<FX_AppToolBar> FX_VarnelFX::newBar(
     auto bar = std::make_shared<FX_AppToolBar>(name, orientation);
     if (child)
         add(bar);
+    // A bar never holds the window open wider or taller than the user makes it: what does not
+    // fit is cut off at the bar's end, as a tool bar's overflow.
+    if (orientation == Qt::Horizontal)
+        bar->box()->setMinimumWidth(1);
+    else
+        bar->box()->setMinimumHeight(1);
     bar->box()->setParent(rootGrid());
     rootGridLayout()->addWidget(bar->box(), row, column);
     return bar;
@@ -233,14 +252,10 @@ void FX_VarnelFX::buildBottomBar()
 {
     bottomBar_ = newBar(QStringLiteral("Bottom Panel"), Qt::Horizontal, 3, 1, true);
     FX_AppToolBar& bar = *bottomBar_;
-    // Its controls are wider than the window's default width: in a narrower window the bar
-    // clips at its end instead of holding the whole window that wide.
-    bar.box()->setSizePolicy(QSizePolicy::Ignored, bar.box()->sizePolicy().verticalPolicy());
     addSquare(bar, std::make_shared<FX_ZoomOutAction>(this));
-    // The zoom combo's place, 120 × 32, until the combo takes it.
-    zoomComboPlace_ = new QWidget(bar.box());
+    // The zoom combo's place, until the combo takes it.
+    zoomComboPlace_ = new ZoomComboPlace(bar.box());
     zoomComboPlace_->setObjectName(QStringLiteral("zoomComboPlace"));
-    zoomComboPlace_->setFixedSize(120, 32);
     bar.layout()->addWidget(zoomComboPlace_);
     addSquare(bar, std::make_shared<FX_ZoomInAction>(this));
     addSquare(bar, std::make_shared<FX_FitSelectionAction>(this));
@@ -267,9 +282,9 @@ void FX_VarnelFX::buildBottomBar()
     bar.addWriteableTextToToolbar(totalPages_);
     bar.addToolbarSeparatorHorz(24);
     bar.addToolbarGrowableSeparator();
-    // The horizontal navigation set, at the toolkit's own size for an icon button.
-    navigationRow_ = makePageNavigationSet(this, 0);
-    for (const auto& command : navigationRow_)
+    // The row of paging buttons keeps the toolkit's size for an icon button.
+    row_ = makePageNavigationSet(this, 0);
+    for (const auto& command : row_)
         bar.addButton(command);
     // Every control of the bar sits in the middle of its height.
     for (int i = 0; i < bar.layout()->count(); ++i)
@@ -280,9 +295,10 @@ void FX_VarnelFX::buildBottomBar()
 void FX_VarnelFX::buildRightBar()
 {
     rightBar_ = newBar(QStringLiteral("Right Panel"), Qt::Vertical, 2, 2, true);
+    // The gap first: the buttons sit at the bar's bottom.
     rightBar_->addToolbarGrowableSeparator();
-    navigationColumn_ = makePageNavigationSet(this, 1);
-    for (const auto& command : navigationColumn_)
+    column_ = makePageNavigationSet(this, 1);
+    for (const auto& command : column_)
         addSquare(*rightBar_, command);
 }
 
@@ -325,8 +341,8 @@ void FX_VarnelFX::buildLeftBar()
 void FX_VarnelFX::buildCornerBar()
 {
     cornerBar_ = newBar(QStringLiteral("Bottom Right Corner Panel"), Qt::Vertical, 3, 2, false);
-    pageScrollDirection_ = std::make_shared<FX_PageScrollDirectionAction>(this);
-    addSquare(*cornerBar_, pageScrollDirection_);
+    scrollDirection_ = std::make_shared<FX_PageScrollDirectionAction>(this);
+    addSquare(*cornerBar_, scrollDirection_);
 }
 
 QMenu* FX_VarnelFX::menu(const QString& title) const
@@ -337,6 +353,14 @@ QMenu* FX_VarnelFX::menu(const QString& title) const
         if (a->menu() && a->text() == title)
             return a->menu();
     return nullptr;
+}
+
+void FX_VarnelFX::closeRequested()
+{
+    if (exit_)
+        exit_->myActionPerformed({});
+    else
+        exitApp();
 }
 
 void FX_VarnelFX::setWindowTitle()
@@ -364,14 +388,6 @@ void FX_VarnelFX::updateUI()
     // 6. The Window menu, rebuilt.
     if (windowMenu_)
         windowMenu_->updateUI();
-}
-
-void FX_VarnelFX::closeRequested()
-{
-    if (exit_)
-        exit_->myActionPerformed({});
-    else
-        FX_AppMainWindow::closeRequested();
 }
 
 void FX_VarnelFX::suppressSettingsSave(bool on)

@@ -16,12 +16,12 @@ class FX_AbsPageAction;
 class FX_AppToolBar;
 class FX_CloseAction;
 class FX_ExitAction;
+class FX_FourPageViewAction;
 class FX_NumOfRowsSpinner;
 class FX_PageFromText;
 class FX_PageScrollDirectionAction;
 class FX_PageToText;
 class FX_TotalPagesText;
-class FX_FourPageViewAction;
 class FileManager;
 class UserActions;
 
@@ -67,19 +67,18 @@ public:
     FX_FourPageViewAction* fourPageView() const { return fourPageView_.get(); }
     // Holds the zoom combo's place in the bottom bar.
     QWidget* zoomComboPlace() const { return zoomComboPlace_; }
-    // The paging set of an orientation: 0 the bottom bar's row, 1 the right bar's column; First
-    // to Last.
+    FX_ExitAction* exitAction() const { return exit_.get(); }
+    FX_CloseAction* closeAction() const { return close_.get(); }
+    // The paging set of an orientation: 0 the bottom bar's row, 1 the right bar's column.
     const std::vector<std::shared_ptr<FX_AbsPageAction>>& pageNavigation(int orientation) const
     {
-        return orientation == 0 ? navigationRow_ : navigationColumn_;
+        return orientation == 0 ? row_ : column_;
     }
-    FX_PageScrollDirectionAction* pageScrollDirection() const { return pageScrollDirection_.get(); }
-    FX_PageFromText* pageFromText() const { return pageFrom_.get(); }
-    FX_PageToText* pageToText() const { return pageTo_.get(); }
-    FX_TotalPagesText* totalPagesText() const { return totalPages_.get(); }
+    FX_PageScrollDirectionAction* scrollDirection() const { return scrollDirection_.get(); }
+    FX_PageFromText* pageFromField() const { return pageFrom_.get(); }
+    FX_PageToText* pageToField() const { return pageTo_.get(); }
+    FX_TotalPagesText* totalPagesField() const { return totalPages_.get(); }
     FX_NumOfRowsSpinner* columnsSpinner() const { return columns_.get(); }
-    FX_CloseAction* closeAction() const { return close_.get(); }
-    FX_ExitAction* exitAction() const { return exit_.get(); }
 
     // Set: the tools still being built stay out of the window.
     bool hideTools() const { return hideTools_; }
@@ -97,8 +96,7 @@ public:
     QString shortName() const override { return QStringLiteral("FX_VarnelFX"); }
 
 protected:
-    // The close box runs Exit's own body: its questions, then the end; no guard, record or
-    // refresh.
+    // The close box runs Exit's own body: its questions, then the end; no guard, record or refresh.
     void closeRequested() override;
 
 private:
@@ -120,15 +118,15 @@ private:
     std::vector<std::shared_ptr<FX_AbsButtonAction>> menuOnly_;
     std::shared_ptr<FX_FourPageViewAction> fourPageView_;
     QWidget* zoomComboPlace_ = nullptr;
-    std::shared_ptr<FX_CloseAction> close_;
     std::shared_ptr<FX_ExitAction> exit_;
-    std::shared_ptr<FX_NumOfRowsSpinner> columns_;
+    std::shared_ptr<FX_CloseAction> close_;
+    std::vector<std::shared_ptr<FX_AbsPageAction>> row_;
+    std::vector<std::shared_ptr<FX_AbsPageAction>> column_;
+    std::shared_ptr<FX_PageScrollDirectionAction> scrollDirection_;
     std::shared_ptr<FX_PageFromText> pageFrom_;
     std::shared_ptr<FX_PageToText> pageTo_;
     std::shared_ptr<FX_TotalPagesText> totalPages_;
-    std::vector<std::shared_ptr<FX_AbsPageAction>> navigationRow_;
-    std::vector<std::shared_ptr<FX_AbsPageAction>> navigationColumn_;
-    std::shared_ptr<FX_PageScrollDirectionAction> pageScrollDirection_;
+    std::shared_ptr<FX_NumOfRowsSpinner> columns_;
     std::unique_ptr<QObject> gridLines_;
     std::shared_ptr<FX_WindowMenu> windowMenu_;
     bool hideTools_ = false;
