@@ -4,8 +4,6 @@
 
 #include "commands/NavigationCommands.h"
 
-#include "controls/FX_AppToolBar.h"
-
 #include "VnlFxFactory.h"
 #include "base/FileDesc.h"
 #include "doc/CoreBook.h"
@@ -24,35 +22,23 @@
 
 namespace varnel::testing {
 
-// The page controls of the window: the two paging sets (in bars of their own), the toggle, the
-// three fields and the spinner; refresh runs their rules.
+// The page controls the window placed: the two paging sets, the toggle, the three fields and the
+// spinner; refresh is the window's.
 struct PageControls {
     explicit PageControls(FX_VarnelFX& window)
-        : row(makePageNavigationSet(&window, 0))
-        , column(makePageNavigationSet(&window, 1))
-        , toggle(std::make_shared<FX_PageScrollDirectionAction>(&window))
-        , from(std::make_shared<FX_PageFromText>(&window))
-        , to(std::make_shared<FX_PageToText>(&window))
-        , total(std::make_shared<FX_TotalPagesText>(&window))
-        , spinner(std::make_shared<FX_NumOfRowsSpinner>(&window))
+        : window(window)
+        , row(window.pageNavigation(0))
+        , column(window.pageNavigation(1))
+        , toggle(window.scrollDirection())
+        , from(window.pageFromField())
+        , to(window.pageToField())
+        , total(window.totalPagesField())
+        , spinner(window.columnsSpinner())
     {
-        for (const auto& action : row)
-            bottom->addButton(action);
-        for (const auto& action : column)
-            right->addButton(action);
     }
 
-    void refresh() const
-    {
-        for (const auto& set : { row, column })
-            for (const auto& action : set)
-                action->updateUI();
-        toggle->updateUI();
-        for (auto* field : pageFields())
-            field->updateUI();
-        spinner->updateUI();
-    }
-    std::vector<FX_AbsPageNum*> pageFields() const { return { from.get(), to.get(), total.get() }; }
+    void refresh() const { window.updateUI(); }
+    std::vector<FX_AbsPageNum*> pageFields() const { return { from, to, total }; }
     // "From|To|Of".
     QString fields() const
     {
@@ -75,15 +61,14 @@ struct PageControls {
         return out;
     }
 
-    std::shared_ptr<FX_AppToolBar> bottom = std::make_shared<FX_AppToolBar>(QStringLiteral("Bottom"), Qt::Horizontal);
-    std::shared_ptr<FX_AppToolBar> right = std::make_shared<FX_AppToolBar>(QStringLiteral("Right"), Qt::Vertical);
+    FX_VarnelFX& window;
     std::vector<std::shared_ptr<FX_AbsPageAction>> row;
     std::vector<std::shared_ptr<FX_AbsPageAction>> column;
-    std::shared_ptr<FX_PageScrollDirectionAction> toggle;
-    std::shared_ptr<FX_PageFromText> from;
-    std::shared_ptr<FX_PageToText> to;
-    std::shared_ptr<FX_TotalPagesText> total;
-    std::shared_ptr<FX_NumOfRowsSpinner> spinner;
+    FX_PageScrollDirectionAction* toggle;
+    FX_PageFromText* from;
+    FX_PageToText* to;
+    FX_TotalPagesText* total;
+    FX_NumOfRowsSpinner* spinner;
 };
 
 // A book's layout as its style stores it.

@@ -4,6 +4,7 @@
 #include "ops/OperationsManager.h"
 #include "style/BookStyle.h"
 
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTest>
@@ -145,6 +146,19 @@ TEST(PageControls, TheToggleLeavesAThirdDirectionAsItIsAlsoInTheSavedFile)
 
 // --- the Columns spinner ---
 
+// One click on the spinner's up arrow, where its style draws it.
+void clickUpArrow(QSpinBox& spinner)
+{
+    QStyleOptionSpinBox option;
+    option.initFrom(&spinner);
+    option.rect = spinner.rect();
+    option.frame = true;
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    const QRect up = spinner.style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, &spinner);
+    QTest::mouseClick(&spinner, Qt::LeftButton, {}, up.center());
+}
+
 TEST(ColumnsSpinner, ShowsTheActiveBooksNumberAndEachArrowStepIsOneUndoableChange)
 {
     SavedPackage four({ { "Four", 2 } });
@@ -160,7 +174,7 @@ TEST(ColumnsSpinner, ShowsTheActiveBooksNumberAndEachArrowStepIsOneUndoableChang
     AbsAppPackagePanel* first = ua.activePackPanel();
     EXPECT_EQ(first->opMan()->topIndex(), -1) << "a refresh changes nothing";
 
-    controls.spinner->spinner()->stepUp();
+    clickUpArrow(*controls.spinner->spinner());
     EXPECT_EQ(ua.numOfRowsUI(), 5);
     EXPECT_EQ(first->opMan()->topIndex(), 0);
     EXPECT_EQ(first->opMan()->topMost(), 0);

@@ -2,6 +2,7 @@
 #include "app/PageControlsRig.h"
 
 #include "commands/ExitCommands.h"
+#include "controls/FX_AppToolBar.h"
 
 #include "base/VnlFileSystem.h"
 #include "file/FileManager.h"
@@ -11,9 +12,12 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMap>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -320,6 +324,117 @@ TEST(CloseQuestions, TheRealBoxAnsweredYesSavesInPlaceThenCloses)
     EXPECT_EQ(buttons, QString::number(int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)));
     EXPECT_FALSE(program.window().bookOpen());
     EXPECT_EQ(pagesInFile(file.path), 2);
+}
+
+// --- the close box and the whole road ---
+
+TEST(ExitQuestions, TheCloseBoxAsksLikeExitAndCancelKeepsTheWindow)
+{
+    TwoModified two;
+    FX_VarnelFX& w = two.program.window();
+    auto questions = std::make_shared<ScriptedQuestions>(std::vector { Answer::Cancel });
+    w.exitAction()->questionBox(questions);
+    two.program.stage().close();
+    EXPECT_EQ(questions->asked, QStringList { question(TwoModified::pathOf(two.first)) });
+    EXPECT_TRUE(two.program.stage().isVisible());
+
+    questions = std::make_shared<ScriptedQuestions>(std::vector { Answer::No, Answer::No });
+    w.exitAction()->questionBox(questions);
+    EXPECT_EQ(execUntilExit([&] { two.program.stage().close(); }), 0);
+    EXPECT_EQ(questions->asked.size(), 2);
+}
+
+QAction* menuItem(const FX_VarnelFX& window, const QString& menu, const QString& item)
+{
+    if (QMenu* m = window.menu(menu))
+        for (QAction* a : m->actions())
+            if (a->text() == item)
+                return a;
+    ADD_FAILURE() << "no item " << item.toStdString();
+    return nullptr;
+}
+
+// Answers the next real question box with the button, once it shows.
+void answerNextQuestion(QMessageBox::StandardButton button, QString* text)
+{
+    QTimer::singleShot(0, [=] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        *text = box->text();
+        box->button(button)->click();
+    });
+}
+
+// Whether the stage's pixels under the widget hold more than one colour.
+bool paintedUnder(const QImage& grab, const QMainWindow& stage, const QWidget& widget)
+{
+    const QRect at(widget.mapTo(&stage, QPoint(0, 0)), widget.size());
+    const QRgb first = grab.pixel(at.topLeft());
+    for (int y = at.top(); y <= at.bottom(); ++y)
+        for (int x = at.left(); x <= at.right(); ++x)
+            if (grab.pixel(x, y) != first)
+                return true;
+    return false;
+}
+
+TEST(WindowEndToEnd, PageRightThenCloseAnsweredYesThenANewPackageLeftUnsavedAtExit)
+{
+    SavedPackage file({ { "Three", 3 } });
+    ASSERT_TRUE(file.saved && restyle(file, { { 1, "horz", BookStyle::viewOnePage } }));
+    Program program(autoOpening(file.path));
+    FX_VarnelFX& w = program.window();
+    ASSERT_TRUE(w.bookOpen());
+
+    // 1. Add Page, then the bottom set's Page Right.
+    FX_AbsButtonAction* addPage = nullptr;
+    for (FX_AbsAction* a : w.topBar()->actions())
+        if (a->code() == 150)
+            addPage = dynamic_cast<FX_AbsButtonAction*>(a);
+    ASSERT_NE(addPage, nullptr);
+    QTest::mouseClick(addPage->button(), Qt::LeftButton);
+    QPushButton* pageRight = qobject_cast<QPushButton*>(w.pageNavigation(0)[4]->button());
+    ASSERT_TRUE(pageRight->isVisible() && pageRight->isEnabled());
+    QTest::mouseClick(pageRight, Qt::LeftButton);
+    PageControls controls(w);
+    EXPECT_EQ(controls.fields(), QStringLiteral("2|2|4"));
+    program.settle();
+    const QImage grab = keepGrab(program.stage(), QStringLiteral("varnel-page-controls.png"));
+    for (const auto& shown : w.pageNavigation(0))
+        EXPECT_TRUE(paintedUnder(grab, program.stage(), *shown->button())) << shown->code();
+    for (const auto& hidden : w.pageNavigation(1)) {
+        EXPECT_TRUE(hidden->button()->isHidden());
+        EXPECT_FALSE(paintedUnder(grab, program.stage(), *hidden->button())) << hidden->code();
+    }
+
+    // 2. File > Close, answered Yes through the real box: saved in place, then closed.
+    QString asked;
+    answerNextQuestion(QMessageBox::Yes, &asked);
+    menuItem(w, QStringLiteral("File"), QStringLiteral("Close"))->trigger();
+    EXPECT_EQ(asked, QStringLiteral("Save Current Package?"));
+    EXPECT_FALSE(w.bookOpen());
+    EXPECT_EQ(pagesInFile(file.path), 4);
+
+    // 3. New, Add Page, File > Exit answered No: the loop ends with 0 and only the settings are
+    // written.
+    menuItem(w, QStringLiteral("File"), QStringLiteral("New"))->trigger();
+    QTest::mouseClick(addPage->button(), Qt::LeftButton);
+    ASSERT_TRUE(w.ua().needSave());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto before = filesUnder(program.home.path());
+    const auto beforeFile = filesUnder(file.dir.path());
+    asked.clear();
+    const int code = execUntilExit([&] {
+        answerNextQuestion(QMessageBox::No, &asked);
+        menuItem(w, QStringLiteral("File"), QStringLiteral("Exit"))->trigger();
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(asked.startsWith(QStringLiteral("Save Package: "))) << asked.toStdString();
+    QStringList written = changedFiles(before, program.home.path());
+    written.removeAll(VnlFileSystem::logFileName());
+    EXPECT_EQ(written, QStringList { VnlFileSystem::settingsFileName() });
+    EXPECT_TRUE(changedFiles(beforeFile, file.dir.path()).isEmpty());
+    EXPECT_GT(program.home.readSettings()->mainWindowWidth, 0.0);
+    EXPECT_TRUE(program.codes.codes().isEmpty()) << program.codes.codes().join(' ').toStdString();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "commands/ExitCommands.h"
 
-#include "controls/FX_AbsAppDialog.h"
+#include "controls/FX_AppMainWindow.h"
 #include "files/FX_FileChooserDialog.h"
 
 #include "base/FileDesc.h"
@@ -15,16 +15,10 @@
 namespace varnel {
 namespace {
 
-UserActions* facadeOf(AbsAppMainWindow* window)
-{
-    return window ? dynamic_cast<UserActions*>(window->userActions()) : nullptr;
-}
-
 // The warning box over the main window.
-std::shared_ptr<QuestionBoxI> windowQuestions(AbsAppMainWindow* owner)
+std::shared_ptr<QuestionBoxI> windowQuestions(FX_AppMainWindow* owner)
 {
-    const auto* host = dynamic_cast<FX_WindowHostI*>(owner);
-    return std::make_shared<FxQuestionBox>(host ? host->mainWindowWidget() : nullptr);
+    return std::make_shared<FxQuestionBox>(owner ? owner->mainWindowWidget() : nullptr);
 }
 
 bool modified(const AbsAppPackagePanel& panel)
@@ -57,16 +51,15 @@ QString questionAbout(const AbsAppPackagePanel& panel)
 
 // --- Exit ---
 
-FX_ExitAction::FX_ExitAction(AbsAppMainWindow* owner)
-    : FX_AbsButtonAction(owner, QStringLiteral("Exit"), nullptr, commandId, QStringLiteral("Exit"))
+FX_ExitAction::FX_ExitAction(FX_AppMainWindow* owner)
+    : FX_AbsFileAction(owner, CommandText { "Exit", "", "Exit", nullptr, commandId }, CommandRule::always)
     , questions_(windowQuestions(owner))
 {
-    makeMenuItem(QStringLiteral("Exit"));
 }
 
 bool FX_ExitAction::canExit()
 {
-    UserActions* ua = facadeOf(owner());
+    UserActions* ua = facade();
     const AbsAppRootPanel* root = ua ? ua->rootPanel() : nullptr;
     if (!root)
         return true;
@@ -110,16 +103,15 @@ void FX_ExitAction::myActionPerformed(const FxActionEvent&)
 
 // --- Close ---
 
-FX_CloseAction::FX_CloseAction(AbsAppMainWindow* owner)
-    : FX_AbsButtonAction(owner, QStringLiteral("Close"), nullptr, commandId, QStringLiteral("Close"))
+FX_CloseAction::FX_CloseAction(FX_AppMainWindow* owner)
+    : FX_AbsFileAction(owner, CommandText { "Close", "", "Close", nullptr, commandId }, CommandRule::open)
     , questions_(windowQuestions(owner))
 {
-    makeMenuItem(QStringLiteral("Close"));
 }
 
 bool FX_CloseAction::canClose()
 {
-    UserActions* ua = facadeOf(owner());
+    UserActions* ua = facade();
     for (;;) {
         if (!ua || !bookOpen() || !ua->needSave())
             return true;
@@ -138,13 +130,8 @@ bool FX_CloseAction::canClose()
 
 void FX_CloseAction::myActionPerformed(const FxActionEvent&)
 {
-    if (UserActions* ua = facadeOf(owner()); ua && canClose())
+    if (UserActions* ua = facade(); ua && canClose())
         ua->closeCurrentBook();
-}
-
-void FX_CloseAction::updateUI()
-{
-    setEnabled(bookOpen());
 }
 
 } // namespace varnel

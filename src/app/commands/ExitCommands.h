@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/FX_AbsAction.h"
+#include "commands/CommandBases.h"
 
 #include "ui/QuestionBoxI.h"
 
@@ -8,8 +8,7 @@
 
 namespace varnel {
 
-class AbsAppPackagePanel;
-class UserActions;
+class FX_AppMainWindow;
 
 // The two commands of the File menu that end things, each asking first about unsaved changes:
 // Exit (also the close box of the main window, which calls its body directly) and Close.
@@ -23,16 +22,15 @@ class UserActions;
 // Escape and the close box answer Cancel) unless a test gives another.
 
 // Ends the program when every modified package is answered for. No skips that package and goes
-// on to the next modified one not yet answered; Cancel keeps everything open.
-class FX_ExitAction final : public FX_AbsButtonAction {
+// on to the next modified one not yet answered; Cancel keeps everything open. Always on.
+class FX_ExitAction final : public FX_AbsFileAction {
 public:
-    explicit FX_ExitAction(AbsAppMainWindow* owner);
+    explicit FX_ExitAction(FX_AppMainWindow* owner);
 
     // Whether the program may end now, after the questions.
     bool canExit();
     // The window's exit when canExit allows it.
     void myActionPerformed(const FxActionEvent& event) override;
-    void updateUI() override { setEnabled(true); }
 
     void questionBox(std::shared_ptr<QuestionBoxI> box) { questions_ = std::move(box); }
     QString shortName() const override { return QStringLiteral("FX_ExitAction"); }
@@ -42,16 +40,15 @@ private:
     std::shared_ptr<QuestionBoxI> questions_;
 };
 
-// Closes the active package, after the question when it has unsaved changes.
-class FX_CloseAction final : public FX_AbsButtonAction {
+// Closes the active package, after the question when it has unsaved changes. On while a package
+// is open.
+class FX_CloseAction final : public FX_AbsFileAction {
 public:
-    explicit FX_CloseAction(AbsAppMainWindow* owner);
+    explicit FX_CloseAction(FX_AppMainWindow* owner);
 
     // Whether the active package may close now, after the question.
     bool canClose();
     void myActionPerformed(const FxActionEvent& event) override;
-    // On while a package is open.
-    void updateUI() override;
 
     void questionBox(std::shared_ptr<QuestionBoxI> box) { questions_ = std::move(box); }
     QString shortName() const override { return QStringLiteral("FX_CloseAction"); }
