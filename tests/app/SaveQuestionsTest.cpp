@@ -153,17 +153,6 @@ QStringList changedFiles(const QMap<QString, QPair<qint64, qint64>>& before, con
     return out;
 }
 
-// Runs the event loop until the program ends it; a refused exit ends it with 99 after a while.
-int execUntilExit(const std::function<void()>& then)
-{
-    QTimer refused;
-    refused.setSingleShot(true);
-    QObject::connect(&refused, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    refused.start(20000);
-    QTimer::singleShot(0, then);
-    return QApplication::exec();
-}
-
 TEST(ExitQuestions, NoForEveryPackageEndsTheLoopWithZeroAndWritesOnlyTheSettings)
 {
     TwoModified two;

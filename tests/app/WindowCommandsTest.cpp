@@ -510,23 +510,12 @@ TEST(WindowCommands, TheMenuItemAndTheButtonRunTheSameCommand)
     EXPECT_TRUE(records[0].contains(",11,")) << records[0].toStdString();
 }
 
-// Runs the event loop from the step until the program ends it; 99 when it has not after 20 s.
-int loopUntilExit(const std::function<void()>& step)
-{
-    QTimer refused;
-    refused.setSingleShot(true);
-    QObject::connect(&refused, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    refused.start(20000);
-    QTimer::singleShot(0, step);
-    return QApplication::exec();
-}
-
 // The close box runs Exit's body straight: no record, and with nothing to save the loop ends.
 TEST(WindowCommands, TheCloseBoxEndsTheProgramThroughExitsBodyWithoutARecord)
 {
     Program program;
     EventCapture capture;
-    EXPECT_EQ(loopUntilExit([&] { program.stage().close(); }), 0);
+    EXPECT_EQ(execUntilExit([&] { program.stage().close(); }), 0);
     EXPECT_TRUE(capture.records("Action").isEmpty());
     EXPECT_FALSE(program.stage().isVisible());
 }
@@ -606,7 +595,7 @@ TEST(WindowEndToEnd, PageOnThenCloseWithYesThenExitWithNo)
         before.insert(f.filePath(), f.lastModified().toMSecsSinceEpoch());
     }
     answerNextBox(QMessageBox::No, &asked);
-    EXPECT_EQ(loopUntilExit([&] { w.exitAction()->menuItem()->trigger(); }), 0);
+    EXPECT_EQ(execUntilExit([&] { w.exitAction()->menuItem()->trigger(); }), 0);
     EXPECT_TRUE(asked.startsWith("Save Package: "));
     QStringList written;
     for (QDirIterator it(home.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
