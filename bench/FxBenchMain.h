@@ -11,7 +11,7 @@
 // QApplication); atEnd runs while the application object still lives (to drop what holds
 // pictures, faces or windows).
 template <class Application = QGuiApplication>
-int runFxBenchmarks(int argc, char** argv, const std::function<void()>& atEnd = {})
+inline int runFxBenchmarks(int argc, char** argv, const std::function<void()>& atEnd = {})
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -16,11 +16,13 @@
 #include "doc/CorePackage.h"
 #include "file/PackageBuilder.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QMainWindow>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -138,6 +140,18 @@ inline std::function<void(VarnelSettings&)> autoOpening(const QString& file)
         if (!file.isEmpty())
             s.recentFiles = QStringList{ file };
     };
+}
+
+// Runs the event loop from the step until the program ends it; a refused exit ends it with 99
+// after a while.
+inline int execUntilExit(const std::function<void()>& then)
+{
+    QTimer refused;
+    refused.setSingleShot(true);
+    QObject::connect(&refused, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    refused.start(20000);
+    QTimer::singleShot(0, then);
+    return QApplication::exec();
 }
 
 // A grab of the stage kept as a PNG in the temporary folder, for a person to look at.

@@ -252,12 +252,15 @@ TEST(Keys, ReachTheTipByTheTablesAndRefreshOnlyWhatWasDone)
         journal.clear();
         program.stage().setWindowTitle(QStringLiteral("probe"));
         QTest::sendKeyEvent(QTest::Click, canvas, c.key, QString::fromLatin1(c.text), c.modifiers);
+        // The queries left out: the window's refresh asks every control's.
+        static const QStringList refreshQueries{ "needSave", "opManIsEmpty", "opManAtTop", "pageScrollDirection",
+            "pageFrom", "pageTo", "pageTotal", "numOfRowsUI" };
         QStringList acts;
         // Queries are no acts: the enable rules' and the console editors' (the refresh asks the
         // tip for what its editors show).
         for (const QString& e : journal.entries)
-            if (!e.startsWith(QLatin1String("can")) && !e.startsWith(QLatin1String("nameOfSelection"))
-                && !e.endsWith(QLatin1String("PointValue")))
+            if (!e.startsWith(QLatin1String("can")) && !e.startsWith(QLatin1String("is")) && !refreshQueries.contains(e)
+                && !e.startsWith(QLatin1String("nameOfSelection")) && !e.endsWith(QLatin1String("PointValue")))
                 acts.append(e);
         const QString what = QKeySequence(c.key | c.modifiers).toString() + QLatin1Char(' ') + QLatin1String(c.refused ? c.refused : "");
         EXPECT_EQ(acts, c.acts) << what.toStdString();

@@ -192,7 +192,9 @@ TEST(ToolsWindow, ARectangleIsTwoStepsAndTheFirstUndoRemovesItWithTheToolStillCu
 int guidePixels(const QImage& image, VisibleLine& line)
 {
     const auto r = line.rectMidderDisp();
-    return countOf(image, QRect(QPoint(int(r->x()), int(r->y())), QPoint(int(r->x2()) - 1, int(r->y2()) - 1)), toolsGuideBand);
+    // A pixel in from the top and the bottom: the band of the line above may round onto the first row.
+    return countOf(image, QRect(QPoint(int(r->x()), int(r->y()) + 1), QPoint(int(r->x2()) - 1, int(r->y2()) - 2)),
+        toolsGuideBand);
 }
 
 TEST(ToolsWindow, TheGuideMadeCurrentThroughTheFacadeFollowsAPressAndTheArrowKeys)

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "app/AppRig.h"
+
+#include "commands/NavigationCommands.h"
+
+#include "VnlFxFactory.h"
+#include "base/FileDesc.h"
+#include "doc/CoreBook.h"
+#include "doc/CorePackage.h"
+#include "file/PackageBuilder.h"
+#include "style/BookStyle.h"
+#include "ui/FileManagerI.h"
+#include "ui/UserActions.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace varnel::testing {
+
+// The page controls the window placed: the two paging sets, the toggle, the three fields and the
+// spinner; refresh is the window's.
+struct PageControls {
+    explicit PageControls(FX_VarnelFX& window)
+        : window(window)
+        , row(window.pageNavigation(0))
+        , column(window.pageNavigation(1))
+        , toggle(window.scrollDirection())
+        , from(window.pageFromField())
+        , to(window.pageToField())
+        , total(window.totalPagesField())
+        , spinner(window.columnsSpinner())
+    {
+    }
+
+    void refresh() const { window.updateUI(); }
+    std::vector<FX_AbsPageNum*> pageFields() const { return { from, to, total }; }
+    // "From|To|Of".
+    QString fields() const
+    {
+        return from->text() + QLatin1Char('|') + to->text() + QLatin1Char('|') + total->text();
+    }
+    // "shown", "hidden" or "mixed".
+    static std::string shown(const std::vector<std::shared_ptr<FX_AbsPageAction>>& set)
+    {
+        int visible = 0;
+        for (const auto& action : set)
+            visible += action->button()->isHidden() ? 0 : 1;
+        return visible == 0 ? "hidden" : visible == int(set.size()) ? "shown" : "mixed";
+    }
+    // One digit per button, First to Last.
+    static std::string enabled(const std::vector<std::shared_ptr<FX_AbsPageAction>>& set)
+    {
+        std::string out;
+        for (const auto& action : set)
+            out += action->button()->isEnabled() ? '1' : '0';
+        return out;
+    }
+
+    FX_VarnelFX& window;
+    std::vector<std::shared_ptr<FX_AbsPageAction>> row;
+    std::vector<std::shared_ptr<FX_AbsPageAction>> column;
+    FX_PageScrollDirectionAction* toggle;
+    FX_PageFromText* from;
+    FX_PageToText* to;
+    FX_TotalPagesText* total;
+    FX_NumOfRowsSpinner* spinner;
+};
+
+// A book's layout as its style stores it.
+struct Look {
+    int columns = 1;
+    const char* direction = "horz";
+    int view = BookStyle::viewBook;
+};
+
+// The saved package's books take the looks, in order, and the file is written again.
+inline bool restyle(SavedPackage& file, const std::vector<Look>& looks)
+{
+    const auto books = file.package->books();
+    for (size_t i = 0; i < looks.size() && i < size_t(books.size()); ++i)
+        books[qsizetype(i)]->bookStyle(BookStyle::newBookStyle(
+            looks[i].columns, QString::fromLatin1(looks[i].direction), 18.0, looks[i].view));
+    PackageBuilder builder(file.package, FileDesc::newDesc(file.path), true);
+    return builder.saveToFileZip(FileDesc::newDesc(file.path));
+}
+
+// Save of the active package, as the Save command runs it.
+inline void saveInPlace(Program& program)
+{
+    UserActions& ua = program.window().ua();
+    program.window().fileManager()->packagePanelToSave(ua.activePackPanel());
+    ua.saveFileAction();
+}
+
+// The package a file holds now, read afresh; none when it does not open.
+inline std::shared_ptr<CorePackage> reopened(const QString& path)
+{
+    PackageBuilder builder(nullptr, FileDesc::newDesc(path), false);
+    return builder.buildPackageFromVNL(std::make_shared<VnlFxFactory>()) ? builder.package() : nullptr;
+}
+
+} // namespace varnel::testing
