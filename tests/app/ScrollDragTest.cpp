@@ -127,6 +127,7 @@ TEST(ScrollDrag, AThumbDragIsOnePanAndTwoUndosBringTheFirstGrabBack)
     b.program->settle();
     const QImage undone = b.grab(QStringLiteral("varnel-pan-undone.png"));
     EXPECT_EQ(b.canvasOf(undone), b.canvasOf(before));
+    EXPECT_EQ(b.xBar().value(), valueBefore) << "the bar follows the view back";
     EXPECT_EQ(bytesOf(b.file.path), stored);
     EXPECT_TRUE(b.program->codes.codes().isEmpty());
 }
