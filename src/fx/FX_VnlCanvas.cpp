@@ -115,6 +115,16 @@ void FX_VnlCanvas::resizeEvent(QResizeEvent*)
     fxGuarded("FX_VnlCanvas::resizeEvent", [&] { reallocate(); });
 }
 
+void FX_VnlCanvas::showEvent(QShowEvent*)
+{
+    fxGuarded("FX_VnlCanvas::showEvent", [&] {
+        if (!bookPanel_ || backing_.isNull())
+            return;
+        bookPanel_->repaint();
+        bookPanel_->paintCanvas_FX();
+    });
+}
+
 void FX_VnlCanvas::paintEvent(QPaintEvent*)
 {
     fxGuarded("FX_VnlCanvas::paintEvent", [&] {

@@ -99,6 +99,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Shown anew (a package or book brought back), the backing image still holds the picture of
+    // when it was hidden: what changed meanwhile, such as a design aid of the window switched
+    // while another package was shown, is painted now.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void pressed(const QMouseEvent& event);

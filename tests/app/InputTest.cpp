@@ -5,6 +5,7 @@
 #include "doc/TwoPoint.h"
 #include "style/GraphStyle.h"
 #include "ops/OperationsManager.h"
+#include "ops/PackageOperations.h"
 #include "select/BookSelection.h"
 #include "select/Marquee.h"
 #include "select/PageSelection.h"
@@ -12,7 +13,10 @@
 #include "tools/Tool.h"
 #include "view/BookAdapter.h"
 
+#include <QApplication>
+#include <QDateTime>
 #include <QFile>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QKeySequence>
@@ -76,8 +80,8 @@ QImage canvasShot(Program& program, const QString& name)
     return image;
 }
 
-// The redo leaves A painted at its old place too, and the press records a step of its own.
-TEST(Pointer, DISABLED_ADragOnARectanglesOutlineMovesItInOneUndoableStepThatSurvivesASave)
+// The press selects A (a recorded switch of state of its own); the drag is then one step.
+TEST(Pointer, ADragOnARectanglesOutlineMovesItInOneUndoableStepThatSurvivesASave)
 {
     TwoRectangles file;
     ASSERT_TRUE(file.written);
@@ -103,15 +107,20 @@ TEST(Pointer, DISABLED_ADragOnARectanglesOutlineMovesItInOneUndoableStepThatSurv
     UserActions& ua = program.window().ua();
     EXPECT_TRUE(ua.needSave());
     OperationsManager* list = program.pack()->opMan();
-    EXPECT_EQ(list->operations().size(), 1);
+    ASSERT_EQ(list->operations().size(), 2);
+    EXPECT_EQ(list->operations().first()->shortName(), QStringLiteral("ChangeTipOperation"));
+    EXPECT_EQ(list->operations().last()->shortName(), QStringLiteral("MarqueeMoveOperation"));
 
     ua.undoAction();
     const QImage undone = canvasShot(program, QStringLiteral("varnel-drag-undone.png"));
     EXPECT_EQ(undone.pixel(oldPlace), TwoRectangles::red);
     EXPECT_EQ(undone.pixel(newPlace), qRgb(255, 255, 255));
+    EXPECT_EQ(areaOf(undone, TwoRectangles::red), a);
     ua.redoAction();
     const QImage redone = canvasShot(program, QStringLiteral("varnel-drag-redone.png"));
     EXPECT_EQ(redone.pixel(newPlace), TwoRectangles::red);
+    EXPECT_EQ(redone.pixel(oldPlace), qRgb(255, 255, 255));
+    EXPECT_EQ(areaOf(redone, TwoRectangles::red), areaOf(moved, TwoRectangles::red));
 
     const QString copy = file.saved.dir.filePath(QStringLiteral("moved.vnl"));
     ASSERT_TRUE(program.pack()->builder()->saveToFileZip(FileDesc::newDesc(copy)));
@@ -160,7 +169,11 @@ TEST(Title, AFileThatCannotBeReadChangesNeitherThePackagesNorTheTitle)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("just text\n");
     f.close();
-    ua.openFileAction(path);
+    const auto read = ua.openFileAction(path);
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->builder(), nullptr);
+    EXPECT_EQ(read->builder()->package(), nullptr);
+    EXPECT_FALSE(read->builder()->neverSaved()) << "a builder for a file on disk, also when it did not read";
     program.window().updateUI();
     EXPECT_EQ(program.root().count(), 1);
     EXPECT_EQ(program.pack(), active);
@@ -168,16 +181,28 @@ TEST(Title, AFileThatCannotBeReadChangesNeitherThePackagesNorTheTitle)
     EXPECT_EQ(program.codes.codes(), QStringList{ QStringLiteral("E004") });
 }
 
+// Where a page lies on the canvas.
+QRect pageOnCanvas(CorePage& page)
+{
+    const auto r = page.rectMidderDisp();
+    return r ? QRectF(QPointF(r->x(), r->y()), QPointF(r->x2(), r->y2())).toRect() : QRect();
+}
+
 // The clipboard keys ask first: the last page of a book is never cut.
-// A click on the page of a new package does not select the page.
-TEST(Clipboard, DISABLED_CtrlXOnTheOnlyPageOfABookDeletesNothing)
+TEST(Clipboard, CtrlXOnTheOnlyPageOfABookDeletesNothing)
 {
     Program program;
     program.window().ua().newPackageAction();
     FX_VnlCanvas* canvas = program.bookPanel()->canvas();
     program.stage().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&program.stage()));
-    QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->rect().center());
+    program.settle();
+    // A page is picked by its frame border, the band in the gap around it.
+    auto page = program.bookPanel()->book()->pageFrameAt(0);
+    ASSERT_NE(page, nullptr);
+    const QRect shown = pageOnCanvas(*page);
+    ASSERT_GT(shown.left(), 3);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(shown.left() - 2, shown.center().y()));
     program.settle();
     ASSERT_NE(dynamic_cast<PageSelection*>(currentTip(program)), nullptr);
     CoreBook* book = program.bookPanel()->book();
@@ -282,9 +307,9 @@ TEST(Keys, DoNothingWithNoPackageOpen)
 }
 
 
-// A bar's drag is one pan on the undo list, however many values it passes.
-// The bars do not show the pans' values.
-TEST(Scroll, DISABLED_OneGestureIsOnePanThatUndoesToItsStart)
+// A bar's drag is one pan on the undo list, however many values it passes; the bars show the
+// view's place after each pan, its undo and its redo.
+TEST(Scroll, OneGestureIsOnePanThatUndoesToItsStart)
 {
     Program program;
     UserActions& ua = program.window().ua();
@@ -319,12 +344,28 @@ TEST(Scroll, DISABLED_OneGestureIsOnePanThatUndoesToItsStart)
 }
 
 
-// The tip sees the first press only.
-TEST(Pointer, DISABLED_ADoubleClickReachesTheTipAsPressReleaseAndDoubleClick)
+// A double click as the window system delivers it: press, release, Qt's double-click event (the
+// second press) and release, close in time. QTest::mouseDClick sends the double-click event
+// alone, and QTest's own presses are stamped a double-click interval apart.
+void doubleClick(QWidget* target, QPoint at)
+{
+    const quint64 start = static_cast<quint64>(QDateTime::currentMSecsSinceEpoch());
+    const std::pair<QEvent::Type, Qt::MouseButtons> steps[] = { { QEvent::MouseButtonPress, Qt::LeftButton },
+        { QEvent::MouseButtonRelease, Qt::NoButton }, { QEvent::MouseButtonDblClick, Qt::LeftButton },
+        { QEvent::MouseButtonRelease, Qt::NoButton } };
+    quint64 when = start;
+    for (const auto& [type, buttons] : steps) {
+        QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+        event.setTimestamp(when += 20);
+        QApplication::sendEvent(target, &event);
+    }
+}
+
+TEST(Pointer, ADoubleClickReachesTheTipAsPressReleaseAndDoubleClick)
 {
     RecordedWindow recorded;
     Journal& journal = recorded.journal;
-    QTest::mouseDClick(recorded.canvas(), Qt::LeftButton, {}, QPoint(120, 90));
+    doubleClick(recorded.canvas(), QPoint(120, 90));
     QStringList kinds;
     for (const QString& e : journal.entries)
         if (e.startsWith(QLatin1String("mouse")))
@@ -415,6 +456,90 @@ TEST(Facade, PagesAddsBooksAndClosesPackagesOnTheRealWindow)
     ua.closeCurrentBook();
     EXPECT_EQ(program.root().count(), 1);
     EXPECT_EQ(program.pack(), opened);
+    EXPECT_TRUE(program.codes.codes().isEmpty());
+}
+
+TEST(Facade, ClosingTheActiveOfThreePackagesActivatesTheOneActivatedMostRecently)
+{
+    SavedPackage file({ { "One", 1 } });
+    ASSERT_TRUE(file.saved);
+    Program program;
+    UserActions& ua = program.window().ua();
+    ASSERT_NE(ua.openFileAction(file.path), nullptr);
+    AbsAppPackagePanel* a = program.pack();
+    ua.newPackageAction();
+    AbsAppPackagePanel* b = program.pack();
+    ua.newPackageAction();
+    AbsAppPackagePanel* c = program.pack();
+    ASSERT_EQ(program.root().count(), 3);
+    // C was made last, but B was activated after it.
+    ua.activatePackPanelAction(b);
+    ua.activatePackPanelAction(a);
+    ASSERT_EQ(program.pack(), a);
+
+    ua.closeCurrentBook();
+    EXPECT_EQ(program.root().count(), 2);
+    EXPECT_EQ(program.pack(), b);
+    program.window().updateUI();
+    EXPECT_TRUE(shownTitle(program).endsWith(QStringLiteral(" - NEW")));
+    ua.closeCurrentBook();
+    EXPECT_EQ(program.pack(), c);
+    ua.closeCurrentBook();
+    EXPECT_EQ(program.root().count(), 0);
+    EXPECT_TRUE(ua.isRootPanelEmpty());
+    EXPECT_FALSE(program.window().bookOpen());
+    program.window().updateUI();
+    EXPECT_EQ(shownTitle(program), QStringLiteral("Varneldoc Rezidevuv"));
+    ua.closeCurrentBook(); // nothing left to close
+    EXPECT_TRUE(program.codes.codes().isEmpty());
+}
+
+// Where two shots of a canvas differ.
+QRect changedArea(const QImage& before, const QImage& after)
+{
+    QRect area;
+    for (int y = 0; y < std::min(before.height(), after.height()); ++y)
+        for (int x = 0; x < std::min(before.width(), after.width()); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y))
+                area |= QRect(x, y, 1, 1);
+    return area;
+}
+
+TEST(Facade, OutlineOnPaintsTheOutlinesInEveryOpenPackage)
+{
+    TwoRectangles file;
+    ASSERT_TRUE(file.written);
+    const QString second = file.saved.dir.filePath(QStringLiteral("second.vnl"));
+    ASSERT_TRUE(QFile::copy(file.saved.path, second));
+    Program program;
+    UserActions& ua = program.window().ua();
+    ASSERT_NE(ua.openFileAction(file.saved.path), nullptr);
+    AbsAppPackagePanel* first = program.pack();
+    const QImage firstPlain = canvasShot(program, QStringLiteral("varnel-outline-first-off.png"));
+    ASSERT_NE(ua.openFileAction(second), nullptr);
+    const QImage secondPlain = canvasShot(program, QStringLiteral("varnel-outline-second-off.png"));
+    // Both rectangles with a margin of the outline's pixel and its antialiasing.
+    const QRect parts = (areaOf(secondPlain, TwoRectangles::red) | areaOf(secondPlain, TwoRectangles::blue))
+                            .adjusted(-3, -3, 3, 3);
+    ASSERT_FALSE(parts.isEmpty());
+    const qsizetype steps = program.pack()->opMan()->operations().size();
+
+    ua.toggleOutline();
+    const QImage secondOutlined = canvasShot(program, QStringLiteral("varnel-outline-second-on.png"));
+    EXPECT_EQ(program.pack()->opMan()->operations().size(), steps);
+    ua.activatePackPanelAction(first);
+    ASSERT_EQ(program.pack(), first);
+    const QImage firstOutlined = canvasShot(program, QStringLiteral("varnel-outline-first-on.png"));
+    for (const auto& [plain, outlined, which] : { std::tuple{ secondPlain, secondOutlined, "second" },
+             std::tuple{ firstPlain, firstOutlined, "first" } }) {
+        const QRect changed = changedArea(plain, outlined);
+        EXPECT_FALSE(changed.isEmpty()) << which;
+        EXPECT_TRUE(parts.contains(changed)) << which;
+        EXPECT_EQ(areaOf(outlined, TwoRectangles::red).isEmpty(), false) << which;
+    }
+
+    ua.toggleOutline();
+    EXPECT_TRUE(changedArea(firstPlain, canvasShot(program, QStringLiteral("varnel-outline-first-off-again.png"))).isEmpty());
     EXPECT_TRUE(program.codes.codes().isEmpty());
 }
 

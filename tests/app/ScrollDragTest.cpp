@@ -72,6 +72,16 @@ struct ZoomedBook {
     }
 };
 
+// The right edge of the first page (white) along a row a quarter down the canvas; -1 without one.
+int rightPageEdge(const QImage& canvas)
+{
+    const int y = canvas.height() / 4;
+    for (int x = canvas.width() - 1; x >= 0; --x)
+        if (canvas.pixel(x, y) == qRgb(255, 255, 255))
+            return x;
+    return -1;
+}
+
 TEST(ScrollDrag, AThumbDragIsOnePanAndTwoUndosBringTheFirstGrabBack)
 {
     ZoomedBook b;
@@ -86,12 +96,28 @@ TEST(ScrollDrag, AThumbDragIsOnePanAndTwoUndosBringTheFirstGrabBack)
     const int valueBefore = b.xBar().value();
     const qsizetype zooms = b.pack->opMan()->operations().size();
 
+    // The bar spans the content with the canvas as its page, so a thumb pixel is content / track
+    // pixels of the page.
+    const int canvasWidth = b.panel->canvas()->width();
+    EXPECT_EQ(b.xBar().pageStep(), canvasWidth);
+    const int content = b.xBar().maximum() + b.xBar().pageStep();
+    const int track = scrollBarPart(b.xBar(), QStyle::SC_ScrollBarGroove).width();
+    const int thumbBefore = scrollBarPart(b.xBar(), QStyle::SC_ScrollBarSlider).left();
+
     const int step = -2;
     b.dragThumb(step);
     EXPECT_EQ(b.pack->opMan()->operations().size(), zooms + 1);
     EXPECT_FALSE(b.pack->opMan()->isModified());
     EXPECT_LT(b.xBar().value(), valueBefore);
-    EXPECT_NE(b.canvasOf(b.grab(QStringLiteral("varnel-pan-after.png"))), b.canvasOf(before));
+    const QImage after = b.grab(QStringLiteral("varnel-pan-after.png"));
+    EXPECT_NE(b.canvasOf(after), b.canvasOf(before));
+    const int dragged = scrollBarPart(b.xBar(), QStyle::SC_ScrollBarSlider).left() - thumbBefore;
+    EXPECT_EQ(dragged, 5 * step);
+    const int edgeBefore = rightPageEdge(b.canvasOf(before));
+    ASSERT_GT(edgeBefore, 0);
+    ASSERT_LT(edgeBefore, canvasWidth - 1);
+    EXPECT_NEAR(rightPageEdge(b.canvasOf(after)) - edgeBefore, -double(dragged) * content / track, 2.0)
+        << "content " << content << ", track " << track;
 
     // A second drag is a second pan; two undos bring the first grab back and nothing was saved.
     b.dragThumb(step);
@@ -101,6 +127,7 @@ TEST(ScrollDrag, AThumbDragIsOnePanAndTwoUndosBringTheFirstGrabBack)
     b.program->settle();
     const QImage undone = b.grab(QStringLiteral("varnel-pan-undone.png"));
     EXPECT_EQ(b.canvasOf(undone), b.canvasOf(before));
+    EXPECT_EQ(b.xBar().value(), valueBefore) << "the bar follows the view back";
     EXPECT_EQ(bytesOf(b.file.path), stored);
     EXPECT_TRUE(b.program->codes.codes().isEmpty());
 }

@@ -60,7 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UndoOrderCase{false, "CompositeOperation R", {"c.midUndo", "b.midUndo", "a.midUndo"}},
                       UndoOrderCase{true, "CompositeOperation F", {"a.midUndo", "b.midUndo", "c.midUndo"}}));
 
-TEST(Composite, RedoRunsEveryChildsWholeRedoThenItsOwnSteps)
+// The children's paints wait for the composite's: an area one child marks before a later child
+// moves a part must be painted after the move, or the part stays drawn at its old place.
+TEST(Composite, RedoRunsEveryChildsWholeRedoThenPaintsOnceItsOwnSteps)
 {
     ThreeSteps f;
     f.composite->exec();
@@ -71,7 +73,7 @@ TEST(Composite, RedoRunsEveryChildsWholeRedoThenItsOwnSteps)
     for (const char* name : {"a", "b", "c"}) {
         const QString n = QString::fromLatin1(name);
         expected << n + QStringLiteral(".PRE") << n + QStringLiteral(".midExec") << n + QStringLiteral(".POST")
-                 << QStringLiteral("paint") << QStringLiteral("updateUI");
+                 << QStringLiteral("updateUI");
     }
     expected << QStringLiteral("paint") << QStringLiteral("updateUI");
     EXPECT_EQ(f.journal.entries, expected);

@@ -246,25 +246,32 @@ TEST(Zoom, FitSelectionFillsThePaneWithThePartAndItsMargin)
 
 // --- pans and the scroll-bar gesture ---
 
+// The bars show where each pan, its undo and its redo left the view.
 TEST(Pan, AGestureIsOneStepThatUndoesToItsStart)
 {
     NavRig rig;
     rig.show(1);
     NavigationActions ua(rig.window);
+    const auto shown = [](const RecordingBar& bar) { return bar.calls.empty() ? -1 : bar.calls.back()[0]; };
     ua.scroll(10, 77);
+    EXPECT_EQ(shown(rig.panel->xBar), 10);
     ua.scrollContinue(20, 77);
     ua.scrollContinue(30, 77);
     EXPECT_EQ(rig.recorded(), QStringList{ QStringLiteral("PanXOperation") });
     EXPECT_EQ(rig.adapter().adapterBoundary().viewX, 30);
+    EXPECT_EQ(shown(rig.panel->xBar), 30);
     rig.opMan().undo();
     EXPECT_EQ(rig.adapter().adapterBoundary().viewX, 0);
+    EXPECT_EQ(shown(rig.panel->xBar), 0);
     rig.opMan().redo();
     EXPECT_EQ(rig.adapter().adapterBoundary().viewX, 30);
+    EXPECT_EQ(shown(rig.panel->xBar), 30);
     EXPECT_FALSE(rig.opMan().isModified());
 
     ua.scroll(40, 1);
     ua.scrollContinue(45, 1);
     EXPECT_EQ(rig.adapter().adapterBoundary().viewY, 45);
+    EXPECT_EQ(shown(rig.panel->yBar), 45);
     EXPECT_EQ(rig.recorded().size(), 2);
 }
 

@@ -364,8 +364,12 @@ TEST(TextCommands, OnlyRedoOfTheCompositeSwitchesTheCaret)
               QStringList({"selection.repaint", "tip.shift", "selection.repaint", "paint", "updateUI"}));
     tv.view.journal.clear();
     op->redo();
-    // Each child runs its whole redo: the steps paint and refresh too.
-    EXPECT_EQ(tv.view.journal.entries.mid(0, 4), QStringList({"selection.repaint", "paint", "updateUI", "caret off"}));
+    // Each child runs its whole redo: the steps refresh too, and their paints wait for the
+    // composite's one paint at the end.
+    EXPECT_EQ(tv.view.journal.entries.mid(0, 3), QStringList({"selection.repaint", "updateUI", "caret off"}));
+    EXPECT_EQ(tv.view.journal.entries.count(QStringLiteral("paint")), 1);
+    EXPECT_GT(tv.view.journal.entries.lastIndexOf(QStringLiteral("paint")),
+              tv.view.journal.entries.lastIndexOf(QStringLiteral("selection.repaint")));
     EXPECT_TRUE(tv.view.journal.entries.contains(QStringLiteral("caret on")));
     EXPECT_LT(tv.view.journal.entries.indexOf(QStringLiteral("caret off")),
               tv.view.journal.entries.indexOf(QStringLiteral("caret on")));

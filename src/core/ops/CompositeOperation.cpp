@@ -1,6 +1,7 @@
 #include "ops/CompositeOperation.h"
 
 #include "doc/DocElement.h"
+#include "ui/AbsAppBookPanel.h"
 
 namespace varnel {
 
@@ -41,6 +42,8 @@ void CompositeOperation::midExec()
 
 void CompositeOperation::midRedo()
 {
+    // The children's paints wait for the composite's own, after every child has run.
+    const AbsAppBookPanel::PaintHold hold(bookPanel());
     for (int32_t i = 0; i < count_; ++i) {
         const std::shared_ptr<Operation> child = children_[i];
         child->redo();

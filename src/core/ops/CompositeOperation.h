@@ -15,7 +15,8 @@ class DocElement;
 // part, the selections the composite repaints itself. Once run, the list does not change.
 //
 // Exec and undo run only the children's mid hooks, so the composite paints and refreshes once;
-// redo runs each child's whole redo sequence, then the composite's own steps. Without
+// redo runs each child's whole redo sequence with the panel's paints held, then the composite's
+// own steps, whose paint shows every area the children marked. Without
 // selections the composite marks nothing itself: its repaint children do.
 class CompositeOperation final : public AbsTipOperation {
 public:

@@ -59,7 +59,7 @@ void Operation::undo()
 
 void Operation::drawFX()
 {
-    if (AbsAppBookPanel* panel = bookPanel())
+    if (AbsAppBookPanel* panel = bookPanel(); panel && !panel->paintHeld())
         panel->paintCanvas_FX();
 }
 

@@ -175,6 +175,9 @@ void AbsPanOperation::move(double v)
         adapter->xValueNew(v);
     else
         adapter->yValueNew(v);
+    // The bars follow every pan, also one from a bar (which then shows the value already) and
+    // the undo of a gesture, which would otherwise leave the thumb where the drag ended.
+    adapter->updateScrollBars();
 }
 
 void AbsPanOperation::repaintFX_PRE()

@@ -58,8 +58,9 @@ private:
 };
 
 // A pan of one axis to an offset in display units, stored as given (the next re-fit clamps
-// it); no re-fit, no scroll-bar update. A scroll-bar gesture records one pan at its first
-// change and moves it on with midExecContinue, unrecorded.
+// it); no re-fit, but the scroll bars are set from the view after every move (exec, undo, redo,
+// continue), so a pan run by the facade or undone shows on the bars. A scroll-bar gesture
+// records one pan at its first change and moves it on with midExecContinue, unrecorded.
 class AbsPanOperation : public AdapterOperation {
 public:
     void midExec() override { move(newOffset_); }

@@ -141,6 +141,20 @@ AbsAppBookPanel::ViewLayoutHold::~ViewLayoutHold()
         --plain_->viewLayoutHolds_;
 }
 
+AbsAppBookPanel::PaintHold::PaintHold(AbsAppBookPanel* panel)
+    : panel_(panel ? std::static_pointer_cast<AbsAppBookPanel>(panel->weak_from_this().lock()) : nullptr)
+    , plain_(panel)
+{
+    if (plain_)
+        ++plain_->paintHolds_;
+}
+
+AbsAppBookPanel::PaintHold::~PaintHold()
+{
+    if (plain_)
+        --plain_->paintHolds_;
+}
+
 void AbsAppBookPanel::takeFocus22()
 {
     if (active_)

@@ -83,6 +83,23 @@ public:
         std::shared_ptr<AbsAppBookPanel> panel_;
         AbsAppBookPanel* plain_;
     };
+    // While a hold lives, the commands' paint step (Operation::drawFX) leaves the pending area
+    // for later: a composite's redo runs each child's whole redo, and a child's paint would show
+    // an area marked before a later child moved what it holds (a dragged part would stay drawn at
+    // its old place). The composite paints everything once, after the hold. It keeps the panel
+    // alive.
+    class PaintHold final {
+    public:
+        explicit PaintHold(AbsAppBookPanel* panel);
+        ~PaintHold();
+        PaintHold(const PaintHold&) = delete;
+        PaintHold& operator=(const PaintHold&) = delete;
+
+    private:
+        std::shared_ptr<AbsAppBookPanel> panel_;
+        AbsAppBookPanel* plain_;
+    };
+    bool paintHeld() const { return paintHolds_ > 0; }
     // Whether the panel was ever made a package panel's active book panel: a panel never shown
     // is fitted to its real canvas when it is first activated.
     bool neverShown() const { return neverShown_; }
@@ -171,6 +188,7 @@ private:
     int32_t currentPage_ = 0;
     bool neverShown_ = true;
     int32_t viewLayoutHolds_ = 0;
+    int32_t paintHolds_ = 0;
     std::shared_ptr<RectDouble> pendingRect_;
     ActiveView activeView_{*this};
 };

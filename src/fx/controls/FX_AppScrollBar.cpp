@@ -71,17 +71,20 @@ void FX_AppScrollBar::setScrollX(int32_t value, int32_t visible, int32_t minimum
     QScrollBar* bar = scrollBar_.get();
     // The blocker also keeps the value changes below from reaching anything else.
     const QSignalBlocker quiet(bar);
-    bar->setEnabled(false);
     // In 64 bits: the numbers come from views of any size.
     const int64_t span = static_cast<int64_t>(total) - visible;
     if (span <= 0 || visible <= 0) {
         // No range: the thumb fills the track, as nothing is out of view.
+        bar->setEnabled(false);
         bar->setRange(0, 0);
     } else {
+        // The enabled state is touched only when it changes: the pans of the bar's own drag set
+        // it too, and disabling a bar lets go of its thumb.
         bar->setRange(minimum, static_cast<int>(std::min<int64_t>(span, std::numeric_limits<int>::max())));
         bar->setPageStep(visible);
         bar->setValue(value);
-        bar->setEnabled(true);
+        if (!bar->isEnabled())
+            bar->setEnabled(true);
     }
     addXListeners();
 }
