@@ -1,6 +1,7 @@
 #include "window/FX_VarnelFX.h"
 
 #include "controls/StoredGeometry.h"
+#include "dialogs/FX_AboutVarneldocDialog.h"
 #include "files/FX_FileChooserDialog.h"
 
 #include "file/FileManager.h"
@@ -65,6 +66,11 @@ void FX_VarnelFX::updateVarnelSettings(VarnelSettings& settings) const
     FX_AppMainWindow::updateVarnelSettings(settings);
     if (fileManager_)
         fileManager_->updateVarnelSettings(settings);
+}
+
+std::shared_ptr<FX_AbsAppDialog> FX_VarnelFX::newAboutDialog()
+{
+    return std::make_shared<FX_AboutVarneldocDialog>(this);
 }
 
 } // namespace varnel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/FX_AppMainWindow.h"
+#include "controls/FX_FrameworkCommands.h"
 #include "controls/FX_WindowMenu.h"
 
 #include <memory>
@@ -12,7 +13,7 @@ class UserActions;
 
 // The program's main window: the interface's main window with the contents the program builds
 // into it and the switches the start-up sets before it builds them.
-class FX_VarnelFX final : public FX_AppMainWindow {
+class FX_VarnelFX final : public FX_AppMainWindow, public FX_AboutDialogMakerI {
 public:
     ~FX_VarnelFX() override;
     static constexpr int defaultX = 150;
@@ -43,6 +44,8 @@ public:
     // The window's parts, then the chooser's position and size.
     void updateVarnelSettings(VarnelSettings& settings) const override;
     using FX_AppMainWindow::updateVarnelSettings;
+    // The program's About box, for the About command built on this window.
+    std::shared_ptr<FX_AbsAppDialog> newAboutDialog() override;
 
     QString shortName() const override { return QStringLiteral("FX_VarnelFX"); }
 

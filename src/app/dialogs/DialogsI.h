@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace varnel {
+
+class AbsPageSizeStyle;
+
+// The font replacement dialog as the console's font-name buttons drive it: each opening sets the
+// button's level, refills the dialog from the selection and shows it. The window's own refresh
+// never refills it, so the lists hold still while it is open.
+class FontDialogI {
+public:
+    virtual ~FontDialogI() = default;
+
+    // 1 book, 2 part, 3 paragraph, 4 span.
+    virtual int32_t level() const = 0;
+    virtual void level(int32_t level) = 0;
+    // The four lists and the current-font field filled anew for the level.
+    virtual void refresh() = 0;
+    virtual void show() = 0;
+};
+
+// The page setup dialog as the Page Setup command drives it: shown on a copy of the active book's
+// page-size style (cloneVNL), which it never changes; OK hands a new style to the facade.
+class PageSetupDialogI {
+public:
+    virtual ~PageSetupDialogI() = default;
+
+    virtual void show(std::shared_ptr<AbsPageSizeStyle> startingStyle) = 0;
+};
+
+} // namespace varnel
