@@ -8,12 +8,14 @@
 
 // Runs the benchmarks of one front-end program inside an application object under the
 // offscreen platform (faces and pictures need QtGui running); atEnd runs while the application
-// object still lives (to drop what holds pictures or faces).
-inline int runFxBenchmarks(int argc, char** argv, const std::function<void()>& atEnd = {})
+// object still lives (to drop what holds pictures or faces). Programs with widgets pass
+// QApplication.
+template <class Application = QGuiApplication>
+int runFxBenchmarks(int argc, char** argv, const std::function<void()>& atEnd = {})
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    Application app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,7 +1,8 @@
 // OK of the real Page Setup dialog on a book of 200 pages of 20 parts each, turning Letter portrait
-// to landscape, then Undo and Redo, and Undo again so every round starts from the same book: with
-// the add-space option, which moves every part of every page as one step, side by side with
-// the same OK without it (the new size and the re-fit alone).
+// to landscape, then Undo and Redo: with the add-space option, which moves every part of every
+// page as one step, side by side with the same OK without it (the new size and the re-fit alone).
+
+#include "FxBenchMain.h"
 
 #include "dialogs/FX_PageSetupDialog.h"
 #include "window/FX_VarnelFX.h"
@@ -20,8 +21,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-
+#include <chrono>
 #include <memory>
 
 namespace varnel {
@@ -75,19 +75,30 @@ BigBookSetup& setup()
     return *held();
 }
 
+// Each round: OK, Undo, Redo, and Undo back to portrait (the next OK drops that step). The
+// counters give the milliseconds of the OK, the first Undo and the Redo of a round.
 void okUndoRedo(benchmark::State& state, bool addSpace)
 {
     BigBookSetup& s = setup();
     if (s.dialog->addSpace() != addSpace)
         s.dialog->addSpaceClicked();
     OperationsManager& undo = s.undoList();
+    double ms[3] = {};
+    const auto timed = [&](int slot, const auto& step) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        ms[slot] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
     for (auto _ : state) {
-        s.dialog->okAction();
-        undo.undo();
-        undo.redo();
-        // Back to portrait; the next OK drops this step.
+        timed(0, [&] { s.dialog->okAction(); });
+        timed(1, [&] { undo.undo(); });
+        timed(2, [&] { undo.redo(); });
         undo.undo();
     }
+    const double rounds = double(state.iterations());
+    state.counters["okMs"] = ms[0] / rounds;
+    state.counters["undoMs"] = ms[1] / rounds;
+    state.counters["redoMs"] = ms[2] / rounds;
     state.counters["parts"] = double(pages * partsPerPage);
 }
 
@@ -108,12 +119,5 @@ BENCHMARK(BM_PageSetupOkSizeOnly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    varnel::held().reset();
-    return 0;
+    return runFxBenchmarks<QApplication>(argc, argv, [] { varnel::held().reset(); });
 }

@@ -555,6 +555,9 @@ TEST(AboutDialog, TheAboutCommandShowsTheLogoTitleAndVersionAndCloseHidesThem)
     EXPECT_EQ(box.windowTitle(), QStringLiteral("About Varneldoc Rezidevuv"));
     EXPECT_EQ(box.pos(), QPoint(500, 500));
     EXPECT_EQ(box.size(), QSize(500, 380));
+    // The window keeps the program's own logo as its icon.
+    ASSERT_FALSE(program.stage().windowIcon().isNull());
+    EXPECT_EQ(box.windowIcon().cacheKey(), program.stage().windowIcon().cacheKey());
 
     struct LabelCase {
         QLabel* label;

@@ -65,9 +65,10 @@ void FX_FontDialogCancelAction::myActionPerformed(const FxActionEvent&)
 
 // --- lists ---
 
-FX_AbsFontDialogList::FX_AbsFontDialogList(FX_FontDialogGrid& dialog, int32_t code)
+FX_AbsFontDialogList::FX_AbsFontDialogList(FX_FontDialogGrid& dialog, int32_t code, FontNames fontNames)
     : FX_AbsListBox(dialog.win(), code)
     , dialog_(dialog)
+    , fontNames_(fontNames)
 {
 }
 
@@ -87,7 +88,7 @@ void FX_AbsFontDialogList::updateUI()
     const AbsFontManager* fonts = pack ? pack->fontManager() : nullptr;
     QListWidget* list = listView();
     list->clear();
-    list->addItems(observableFontNameStringListFrom(fonts ? fontNames(*fonts) : QStringList()));
+    list->addItems(observableFontNameStringListFrom(fonts ? (fonts->*fontNames_)() : QStringList()));
     list->clearSelection();
 }
 
@@ -115,43 +116,23 @@ void FX_AbsFontDialogList::myActionPerformed(const FxActionEvent& event)
 }
 
 FX_FontList_Embedded::FX_FontList_Embedded(FX_FontDialogGrid& dialog)
-    : FX_AbsFontDialogList(dialog, 503)
+    : FX_AbsFontDialogList(dialog, 503, &AbsFontManager::getEmbeddedFontNames)
 {
-}
-
-QStringList FX_FontList_Embedded::fontNames(const AbsFontManager& fonts) const
-{
-    return fonts.getEmbeddedFontNames();
 }
 
 FX_FontList_UserSupplied::FX_FontList_UserSupplied(FX_FontDialogGrid& dialog)
-    : FX_AbsFontDialogList(dialog, 504)
+    : FX_AbsFontDialogList(dialog, 504, &AbsFontManager::getUserSuppliedFontNames)
 {
-}
-
-QStringList FX_FontList_UserSupplied::fontNames(const AbsFontManager& fonts) const
-{
-    return fonts.getUserSuppliedFontNames();
 }
 
 FX_FontList_VarnelPackaged::FX_FontList_VarnelPackaged(FX_FontDialogGrid& dialog)
-    : FX_AbsFontDialogList(dialog, 501)
+    : FX_AbsFontDialogList(dialog, 501, &AbsFontManager::getVarnelPackagedFontNames)
 {
-}
-
-QStringList FX_FontList_VarnelPackaged::fontNames(const AbsFontManager& fonts) const
-{
-    return fonts.getVarnelPackagedFontNames();
 }
 
 FX_FontList_NativeOS::FX_FontList_NativeOS(FX_FontDialogGrid& dialog)
-    : FX_AbsFontDialogList(dialog, 502)
+    : FX_AbsFontDialogList(dialog, 502, &AbsFontManager::getNativeOSFontNames)
 {
-}
-
-QStringList FX_FontList_NativeOS::fontNames(const AbsFontManager& fonts) const
-{
-    return fonts.getNativeOSFontNames();
 }
 
 // --- the current-font field ---

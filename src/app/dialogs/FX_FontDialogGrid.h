@@ -61,10 +61,13 @@ public:
     QString shortName() const override { return QStringLiteral("FX_AbsFontDialogList"); }
 
 protected:
-    FX_AbsFontDialogList(FX_FontDialogGrid& dialog, int32_t code);
-    // The source's names, sorted; none without a font manager.
-    virtual QStringList fontNames(const AbsFontManager& fonts) const = 0;
+    // The source's names, sorted, as the font manager answers them.
+    using FontNames = QStringList (AbsFontManager::*)() const;
+    FX_AbsFontDialogList(FX_FontDialogGrid& dialog, int32_t code, FontNames fontNames);
     FX_FontDialogGrid& dialog_;
+
+private:
+    FontNames fontNames_;
 };
 
 // The faces embedded in the active package.
@@ -72,9 +75,6 @@ class FX_FontList_Embedded final : public FX_AbsFontDialogList {
 public:
     explicit FX_FontList_Embedded(FX_FontDialogGrid& dialog);
     QString shortName() const override { return QStringLiteral("FX_FontList_Embedded"); }
-
-protected:
-    QStringList fontNames(const AbsFontManager& fonts) const override;
 };
 
 // The faces in the user's font folder.
@@ -82,9 +82,6 @@ class FX_FontList_UserSupplied final : public FX_AbsFontDialogList {
 public:
     explicit FX_FontList_UserSupplied(FX_FontDialogGrid& dialog);
     QString shortName() const override { return QStringLiteral("FX_FontList_UserSupplied"); }
-
-protected:
-    QStringList fontNames(const AbsFontManager& fonts) const override;
 };
 
 // The faces the program comes with.
@@ -92,9 +89,6 @@ class FX_FontList_VarnelPackaged final : public FX_AbsFontDialogList {
 public:
     explicit FX_FontList_VarnelPackaged(FX_FontDialogGrid& dialog);
     QString shortName() const override { return QStringLiteral("FX_FontList_VarnelPackaged"); }
-
-protected:
-    QStringList fontNames(const AbsFontManager& fonts) const override;
 };
 
 // The operating system's faces of the built-in table found in its fonts folder (on Linux often
@@ -103,9 +97,6 @@ class FX_FontList_NativeOS final : public FX_AbsFontDialogList {
 public:
     explicit FX_FontList_NativeOS(FX_FontDialogGrid& dialog);
     QString shortName() const override { return QStringLiteral("FX_FontList_NativeOS"); }
-
-protected:
-    QStringList fontNames(const AbsFontManager& fonts) const override;
 };
 
 // The font name the selection uses at the dialog's level: "MIX" for differing names, "INHERIT"

@@ -164,42 +164,41 @@ void FX_PageSetupStandardSizeChoiceAction::updateUI()
 
 // --- the size fields ---
 
-FX_AbsPageSetupSizeText::FX_AbsPageSetupSizeText(FX_PageSetupDialog& dialog, const QString& name, int32_t code)
+FX_AbsPageSetupSizeText::FX_AbsPageSetupSizeText(
+    FX_PageSetupDialog& dialog, const QString& name, int32_t code, Role role)
     : FX_WritableTextField(dialog.win(), name, code, std::nullopt)
     , dialog_(dialog)
+    , role_(role)
 {
+    if (role_ != Role::standard)
+        QObject::connect(textField(), &QLineEdit::textEdited, events(),
+            [this] { dialog_.customEdited(*this, role_ == Role::customWidth); });
+}
+
+void FX_AbsPageSetupSizeText::keyTyped(const CoreKeyEvent& event)
+{
+    if (role_ != Role::standard)
+        dialog_.customKeyTyped(*this, role_ == Role::customWidth, event);
 }
 
 FX_PageSetupWidthText_STANDARD::FX_PageSetupWidthText_STANDARD(FX_PageSetupDialog& dialog)
-    : FX_AbsPageSetupSizeText(dialog, QStringLiteral("Page Setup Standard Width"), 288)
+    : FX_AbsPageSetupSizeText(dialog, QStringLiteral("Page Setup Standard Width"), 288, Role::standard)
 {
 }
 
 FX_PageSetupHeightText_STANDARD::FX_PageSetupHeightText_STANDARD(FX_PageSetupDialog& dialog)
-    : FX_AbsPageSetupSizeText(dialog, QStringLiteral("Page Setup Standard Height"), 289)
+    : FX_AbsPageSetupSizeText(dialog, QStringLiteral("Page Setup Standard Height"), 289, Role::standard)
 {
 }
 
 FX_PageSetupWidthText_CUSTOM::FX_PageSetupWidthText_CUSTOM(FX_PageSetupDialog& dialog)
-    : FX_AbsPageSetupSizeText(dialog, QStringLiteral("Page Setup Custom Width"), 291)
+    : FX_AbsPageSetupSizeText(dialog, QStringLiteral("Page Setup Custom Width"), 291, Role::customWidth)
 {
-    QObject::connect(textField(), &QLineEdit::textEdited, events(), [this] { dialog_.customEdited(*this, true); });
-}
-
-void FX_PageSetupWidthText_CUSTOM::keyTyped(const CoreKeyEvent& event)
-{
-    dialog_.customKeyTyped(*this, true, event);
 }
 
 FX_PageSetupHeightText_CUSTOM::FX_PageSetupHeightText_CUSTOM(FX_PageSetupDialog& dialog)
-    : FX_AbsPageSetupSizeText(dialog, QStringLiteral("Page Setup Custom Height"), 292)
+    : FX_AbsPageSetupSizeText(dialog, QStringLiteral("Page Setup Custom Height"), 292, Role::customHeight)
 {
-    QObject::connect(textField(), &QLineEdit::textEdited, events(), [this] { dialog_.customEdited(*this, false); });
-}
-
-void FX_PageSetupHeightText_CUSTOM::keyTyped(const CoreKeyEvent& event)
-{
-    dialog_.customKeyTyped(*this, false, event);
 }
 
 // --- the dialog ---

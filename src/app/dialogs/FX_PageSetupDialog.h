@@ -118,11 +118,16 @@ private:
 // The four size fields. The standard ones only show; a key in a custom one sets that size.
 class FX_AbsPageSetupSizeText : public FX_WritableTextField {
 public:
+    void keyTyped(const CoreKeyEvent& event) override;
     QString shortName() const override { return QStringLiteral("FX_AbsPageSetupSizeText"); }
 
 protected:
-    FX_AbsPageSetupSizeText(FX_PageSetupDialog& dialog, const QString& name, int32_t code);
+    enum class Role { standard, customWidth, customHeight };
+    FX_AbsPageSetupSizeText(FX_PageSetupDialog& dialog, const QString& name, int32_t code, Role role);
     FX_PageSetupDialog& dialog_;
+
+private:
+    Role role_;
 };
 
 class FX_PageSetupWidthText_STANDARD final : public FX_AbsPageSetupSizeText {
@@ -140,14 +145,12 @@ public:
 class FX_PageSetupWidthText_CUSTOM final : public FX_AbsPageSetupSizeText {
 public:
     explicit FX_PageSetupWidthText_CUSTOM(FX_PageSetupDialog& dialog);
-    void keyTyped(const CoreKeyEvent& event) override;
     QString shortName() const override { return QStringLiteral("FX_PageSetupWidthText_CUSTOM"); }
 };
 
 class FX_PageSetupHeightText_CUSTOM final : public FX_AbsPageSetupSizeText {
 public:
     explicit FX_PageSetupHeightText_CUSTOM(FX_PageSetupDialog& dialog);
-    void keyTyped(const CoreKeyEvent& event) override;
     QString shortName() const override { return QStringLiteral("FX_PageSetupHeightText_CUSTOM"); }
 };
 
