@@ -4,6 +4,7 @@
 #include "dialogs/FX_FontDialogGrid.h"
 #include "dialogs/FX_PageSetupDialog.h"
 
+#include "commands/PageCommands.h"
 #include "controls/FX_FrameworkCommands.h"
 #include "doc/CorePage.h"
 #include "draw/AbsFontManager.h"
@@ -27,6 +28,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -38,6 +41,27 @@
 
 namespace varnel::testing {
 namespace {
+
+// The item of the window's menu bar with these texts; none when there is none.
+QAction* dialogsMenuItem(const Program& program, const QString& menu, const QString& item)
+{
+    for (QAction* m : program.window().menuBar()->actions())
+        if (m->menu() && m->text() == menu)
+            for (QAction* a : m->menu()->actions())
+                if (a->text() == item)
+                    return a;
+    return nullptr;
+}
+
+// The command of the window that sits only in a menu, by its id.
+template <class Command>
+Command* dialogsMenuCommand(const Program& program, int32_t id)
+{
+    for (const auto& c : program.window().menuOnlyCommands())
+        if (c->code() == id)
+            return dynamic_cast<Command*>(c.get());
+    return nullptr;
+}
 
 // --- font dialog ---
 
@@ -480,7 +504,7 @@ QImage canvasGrab(const Program& program, const QString& name)
     return image;
 }
 
-TEST(PageSetupDialog, OnTheRealWindowLandscapeMakesTheShownPageWiderAndSurvivesASave)
+TEST(PageSetupDialog, PageSetupOnTheRealWindowTurnsTheShownPageAndSurvivesASave)
 {
     SavedPackage fixture({ { QStringLiteral("Book"), 1 } });
     ASSERT_TRUE(fixture.saved);
@@ -488,13 +512,19 @@ TEST(PageSetupDialog, OnTheRealWindowLandscapeMakesTheShownPageWiderAndSurvivesA
     {
         Program program(home, autoOpening(fixture.path));
         ASSERT_NE(program.pack(), nullptr);
-        auto dialog = std::make_shared<FX_PageSetupDialog>(&program.window());
+        auto* command = dialogsMenuCommand<FX_PageSetupAction>(program, FX_PageSetupAction::commandId);
+        ASSERT_NE(command, nullptr);
+        auto* dialog = dynamic_cast<FX_PageSetupDialog*>(command->pageSetupDialog().get());
+        ASSERT_NE(dialog, nullptr);
         const auto book = [&] { return program.window().ua().activeBook(); };
         ASSERT_EQ(book()->pageSizeStyle()->displayString(), QStringLiteral("Letter - 8.5 X 11"));
         const QSize before = whitePage(canvasGrab(program, QStringLiteral("varnel-dialogs-portrait.png")));
         EXPECT_LT(before.width(), before.height());
 
-        dialog->show(cloneAs<AbsPageSizeStyle>(*book()->pageSizeStyle()));
+        QAction* item = dialogsMenuItem(program, QStringLiteral("Page"), QStringLiteral("Page Setup ..."));
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        EXPECT_TRUE(dialog->stage()->isVisible());
         EXPECT_EQ(dialog->standardWidth().text(), QStringLiteral("612.0"));
         EXPECT_EQ(dialog->standardHeight().text(), QStringLiteral("792.0"));
         EXPECT_FALSE(dialog->okay().button()->isEnabled());
@@ -503,8 +533,11 @@ TEST(PageSetupDialog, OnTheRealWindowLandscapeMakesTheShownPageWiderAndSurvivesA
         const QSize after = whitePage(canvasGrab(program, QStringLiteral("varnel-dialogs-landscape.png")));
         EXPECT_GT(after.width(), after.height());
         EXPECT_EQ(program.pack()->opMan()->topIndex(), 0);
+        // Undo through the window gives the portrait page back.
+        program.window().ua().undoAction();
+        EXPECT_EQ(book()->pageSizeStyle()->printOrientation(), AbsPageSizeStyle::portrait);
+        program.window().ua().redoAction();
         ASSERT_TRUE(program.pack()->builder()->saveCurrentToFileZip());
-        dialog.reset();
     }
     {
         Program program(home, autoOpening(fixture.path));
@@ -512,8 +545,11 @@ TEST(PageSetupDialog, OnTheRealWindowLandscapeMakesTheShownPageWiderAndSurvivesA
         const auto& size = program.window().ua().activeBook()->pageSizeStyle();
         EXPECT_EQ(size->pageSizeName(), QStringLiteral("Letter"));
         EXPECT_EQ(size->printOrientation(), AbsPageSizeStyle::landscape);
-        auto dialog = std::make_shared<FX_PageSetupDialog>(&program.window());
-        dialog->show(cloneAs<AbsPageSizeStyle>(*size));
+        auto* dialog = dynamic_cast<FX_PageSetupDialog*>(
+            dialogsMenuCommand<FX_PageSetupAction>(program, FX_PageSetupAction::commandId)->pageSetupDialog().get());
+        ASSERT_NE(dialog, nullptr);
+        dialogsMenuItem(program, QStringLiteral("Page"), QStringLiteral("Page Setup ..."))->trigger();
+        ASSERT_TRUE(dialog->stage()->isVisible());
         clickButton(dialog->customRadio());
         emptyField(dialog->customWidth());
         typeInto(dialog->customWidth(), QStringLiteral("500"));
@@ -521,7 +557,6 @@ TEST(PageSetupDialog, OnTheRealWindowLandscapeMakesTheShownPageWiderAndSurvivesA
         typeInto(dialog->customHeight(), QStringLiteral("300"));
         QTest::mouseClick(dialog->okay().button(), Qt::LeftButton);
         ASSERT_TRUE(program.pack()->builder()->saveCurrentToFileZip());
-        dialog.reset();
     }
     Program program(home, autoOpening(fixture.path));
     ASSERT_NE(program.pack(), nullptr);
@@ -533,7 +568,7 @@ TEST(PageSetupDialog, OnTheRealWindowLandscapeMakesTheShownPageWiderAndSurvivesA
 
 // --- About ---
 
-TEST(AboutDialog, TheAboutCommandShowsTheLogoTitleAndVersionAndCloseHidesThem)
+TEST(AboutDialog, HelpAboutShowsTheLogoTitleAndVersionAndCloseHidesThem)
 {
     SavedPackage fixture({ { QStringLiteral("Book"), 1 } });
     ASSERT_TRUE(fixture.saved);
@@ -545,11 +580,14 @@ TEST(AboutDialog, TheAboutCommandShowsTheLogoTitleAndVersionAndCloseHidesThem)
     const QByteArray settingsBefore = settingsFile.readAll();
     settingsFile.close();
 
-    auto about = std::make_shared<FX_AboutVarnelAction>(&program.window());
+    auto* about = dialogsMenuCommand<FX_AboutVarnelAction>(program, FX_AboutVarnelAction::commandId);
+    ASSERT_NE(about, nullptr);
     auto* dialog = dynamic_cast<FX_AboutVarneldocDialog*>(about->aboutDialog().get());
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->stage()->isVisible());
-    about->menuItem()->trigger();
+    QAction* item = dialogsMenuItem(program, QStringLiteral("Help"), QStringLiteral("About Varneldoc Rezidevuv"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
     QWidget& box = *dialog->stage();
     ASSERT_TRUE(box.isVisible());
     EXPECT_EQ(box.windowTitle(), QStringLiteral("About Varneldoc Rezidevuv"));
@@ -607,8 +645,6 @@ TEST(AboutDialog, TheAboutCommandShowsTheLogoTitleAndVersionAndCloseHidesThem)
     EXPECT_FALSE(program.pack()->opMan()->isModified());
     ASSERT_TRUE(settingsFile.open(QIODevice::ReadOnly));
     EXPECT_EQ(settingsFile.readAll(), settingsBefore);
-    about.reset();
-    Program::settle();
 }
 
 } // namespace

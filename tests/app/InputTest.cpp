@@ -252,9 +252,12 @@ TEST(Keys, ReachTheTipByTheTablesAndRefreshOnlyWhatWasDone)
         journal.clear();
         program.stage().setWindowTitle(QStringLiteral("probe"));
         QTest::sendKeyEvent(QTest::Click, canvas, c.key, QString::fromLatin1(c.text), c.modifiers);
+        // The queries left out: the window's refresh asks every control's.
+        static const QStringList refreshQueries{ "needSave", "opManIsEmpty", "opManAtTop", "pageScrollDirection",
+            "pageFrom", "pageTo", "pageTotal", "numOfRowsUI" };
         QStringList acts;
         for (const QString& e : journal.entries)
-            if (!e.startsWith(QLatin1String("can")))
+            if (!e.startsWith(QLatin1String("can")) && !e.startsWith(QLatin1String("is")) && !refreshQueries.contains(e))
                 acts.append(e);
         const QString what = QKeySequence(c.key | c.modifiers).toString() + QLatin1Char(' ') + QLatin1String(c.refused ? c.refused : "");
         EXPECT_EQ(acts, c.acts) << what.toStdString();

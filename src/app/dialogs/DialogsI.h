@@ -1,11 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 namespace varnel {
-
-class AbsPageSizeStyle;
 
 // The font replacement dialog as the console's font-name buttons drive it: each opening sets the
 // button's level, refills the dialog from the selection and shows it. The window's own refresh
@@ -20,15 +17,6 @@ public:
     // The four lists and the current-font field filled anew for the level.
     virtual void refresh() = 0;
     virtual void show() = 0;
-};
-
-// The page setup dialog as the Page Setup command drives it: shown on a copy of the active book's
-// page-size style (cloneVNL), which it never changes; OK hands a new style to the facade.
-class PageSetupDialogI {
-public:
-    virtual ~PageSetupDialogI() = default;
-
-    virtual void show(std::shared_ptr<AbsPageSizeStyle> startingStyle) = 0;
 };
 
 } // namespace varnel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/DialogsI.h"
+#include "commands/PageCommands.h"
 
 #include "controls/FX_AbsAction.h"
 #include "controls/FX_AbsAppDialog.h"

@@ -5,9 +5,24 @@
 #include "controls/FX_WindowMenu.h"
 
 #include <memory>
+#include <vector>
+
+class QMenu;
+class QMenuBar;
 
 namespace varnel {
 
+class FX_AbsButtonAction;
+class FX_AbsPageAction;
+class FX_AppToolBar;
+class FX_CloseAction;
+class FX_ExitAction;
+class FX_FourPageViewAction;
+class FX_NumOfRowsSpinner;
+class FX_PageFromText;
+class FX_PageScrollDirectionAction;
+class FX_PageToText;
+class FX_TotalPagesText;
 class FileManager;
 class UserActions;
 
@@ -27,10 +42,44 @@ public:
     // The stored position and outer size, as the settings file has them.
     FX_VarnelFX(double x, double y, double width, double height);
 
-    // The contents: for now the book area and the root panel, and the menu bar's Window menu.
+    // The contents, once: the book area, the menu bar with its eight menus, the root panel, the
+    // five tool bars with every command, and the file manager.
     void buildUI();
-    // None before buildUI.
+    // The whole-window refresh, under the window's guard: the title, the book tabs, the five bars
+    // (top, left, right, bottom, corner), the commands that sit only in a menu, the console, the
+    // Window menu. Each control writes its state only where it changes: every key pays for this.
+    void updateUI() override;
+    // The stage's title: the facade's window title.
+    void setWindowTitle();
+
+    // --- what buildUI made; none (empty) before it ---
     FX_WindowMenu* windowMenu() const { return windowMenu_.get(); }
+    QMenuBar* menuBar() const { return menuBar_; }
+    // The menu of that title; none for a title the bar has not.
+    QMenu* menu(const QString& title) const;
+    FX_AppToolBar* topBar() const { return topBar_.get(); }
+    FX_AppToolBar* bottomBar() const { return bottomBar_.get(); }
+    FX_AppToolBar* rightBar() const { return rightBar_.get(); }
+    FX_AppToolBar* leftBar() const { return leftBar_.get(); }
+    FX_AppToolBar* cornerBar() const { return cornerBar_.get(); }
+    // The commands that sit only in a menu, in the order the refresh runs them.
+    const std::vector<std::shared_ptr<FX_AbsButtonAction>>& menuOnlyCommands() const { return menuOnly_; }
+    // Made and held, placed in no bar or menu, never refreshed.
+    FX_FourPageViewAction* fourPageView() const { return fourPageView_.get(); }
+    // Holds the zoom combo's place in the bottom bar.
+    QWidget* zoomComboPlace() const { return zoomComboPlace_; }
+    FX_ExitAction* exitAction() const { return exit_.get(); }
+    FX_CloseAction* closeAction() const { return close_.get(); }
+    // The paging set of an orientation: 0 the bottom bar's row, 1 the right bar's column.
+    const std::vector<std::shared_ptr<FX_AbsPageAction>>& pageNavigation(int orientation) const
+    {
+        return orientation == 0 ? row_ : column_;
+    }
+    FX_PageScrollDirectionAction* scrollDirection() const { return scrollDirection_.get(); }
+    FX_PageFromText* pageFromField() const { return pageFrom_.get(); }
+    FX_PageToText* pageToField() const { return pageTo_.get(); }
+    FX_TotalPagesText* totalPagesField() const { return totalPages_.get(); }
+    FX_NumOfRowsSpinner* columnsSpinner() const { return columns_.get(); }
 
     // Set: the tools still being built stay out of the window.
     bool hideTools() const { return hideTools_; }
@@ -49,7 +98,39 @@ public:
 
     QString shortName() const override { return QStringLiteral("FX_VarnelFX"); }
 
+protected:
+    // The close box runs Exit's own body: its questions, then the end; no guard, record or refresh.
+    void closeRequested() override;
+
 private:
+    void buildMenus();
+    void buildBottomBar();
+    void buildRightBar();
+    void buildLeftBar();
+    void buildCornerBar();
+    // A bar child element placed in the grid (the corner bar is placed but no child).
+    std::shared_ptr<FX_AppToolBar> newBar(const QString& name, Qt::Orientation orientation, int row, int column,
+        bool child);
+
+    QMenuBar* menuBar_ = nullptr;
+    std::shared_ptr<FX_AppToolBar> topBar_;
+    std::shared_ptr<FX_AppToolBar> bottomBar_;
+    std::shared_ptr<FX_AppToolBar> rightBar_;
+    std::shared_ptr<FX_AppToolBar> leftBar_;
+    std::shared_ptr<FX_AppToolBar> cornerBar_;
+    std::vector<std::shared_ptr<FX_AbsButtonAction>> menuOnly_;
+    std::shared_ptr<FX_FourPageViewAction> fourPageView_;
+    QWidget* zoomComboPlace_ = nullptr;
+    std::shared_ptr<FX_ExitAction> exit_;
+    std::shared_ptr<FX_CloseAction> close_;
+    std::vector<std::shared_ptr<FX_AbsPageAction>> row_;
+    std::vector<std::shared_ptr<FX_AbsPageAction>> column_;
+    std::shared_ptr<FX_PageScrollDirectionAction> scrollDirection_;
+    std::shared_ptr<FX_PageFromText> pageFrom_;
+    std::shared_ptr<FX_PageToText> pageTo_;
+    std::shared_ptr<FX_TotalPagesText> totalPages_;
+    std::shared_ptr<FX_NumOfRowsSpinner> columns_;
+    std::unique_ptr<QObject> gridLines_;
     std::shared_ptr<FX_WindowMenu> windowMenu_;
     bool hideTools_ = false;
     bool suppressSettingsSave_ = false;

@@ -10,6 +10,7 @@
 #include "base/VnlFileSystem.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMainWindow>
 
@@ -35,6 +36,9 @@ void VarnelFX::start()
     icons_->init();
     // 3. The main window at its stored geometry, the logo its icon.
     window_ = FX_VarnelFX::NewVarnelFX();
+    // Only Exit ends the program: the last window hidden (the exit hides the stage first) or a
+    // dialog closed ends nothing by itself.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     if (!icons_->logo().isNull())
         window_->stage()->setWindowIcon(QIcon(icons_->logo()));
     // 4. Its switches, before anything reads them.

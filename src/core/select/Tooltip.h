@@ -261,7 +261,10 @@ public:
 
     // --- books, pages and the package ---
     virtual void activateBookAction(AbsAppBookPanel* target);
+    // The active book, one step; nothing for the last book of its package.
     virtual void deleteBookAction();
+    // Whether the state's package holds a book besides the active one.
+    bool packageHoldsAnotherBook() const;
     // A new book of one page, in a panel of its own; nothing where no panel can be made.
     virtual void addBookAction();
     virtual void addPagesFromBookAction(std::shared_ptr<FileDesc> file);

@@ -5,6 +5,7 @@
 
 #include "doc/CoreBook.h"
 #include "doc/CoreImage.h"
+#include "doc/CorePackage.h"
 #include "doc/CorePage.h"
 #include "draw/AbsClipboard.h"
 #include "expr/Value.h"
@@ -159,10 +160,19 @@ void Tooltip::activateBookAction(AbsAppBookPanel* target)
         execOnList(std::make_shared<ActivateBookOperation>(std::move(self), pack, target));
 }
 
+bool Tooltip::packageHoldsAnotherBook() const
+{
+    const AbsAppPackagePanel* pack = packPanelOf(*this);
+    const CorePackage* core = pack ? pack->pack() : nullptr;
+    return core && core->books().size() >= 2;
+}
+
 void Tooltip::deleteBookAction()
 {
     std::shared_ptr<Tooltip> self = sharedTip();
-    if (AbsAppPackagePanel* pack = packPanelOf(*this); self && pack)
+    // A package keeps at least one book: without one the window would go blank and a save would
+    // write a package that no reader takes.
+    if (AbsAppPackagePanel* pack = packPanelOf(*this); self && pack && packageHoldsAnotherBook())
         execOnList(std::make_shared<DeleteBookOperation>(std::move(self), pack));
 }
 

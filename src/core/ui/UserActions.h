@@ -262,9 +262,14 @@ public:
 
     // --- books, pages and the package ---
     void deleteBookAction() { run(&Tooltip::deleteBookAction); }
+    // Delete Book and Cut Book: the current state's delete rule holds and the active package
+    // holds another book, so the last book of a package is never taken.
+    bool canDeleteBook() const { return canDelete() && ask(&Tooltip::packageHoldsAnotherBook, false); }
     void addBookAction() { run(&Tooltip::addBookAction); }
     void addPagesFromBookAction(std::shared_ptr<FileDesc> file) { run(&Tooltip::addPagesFromBookAction, std::move(file)); }
     void numOfRowsAction(int32_t n) { run(&Tooltip::numOfRowsAction, n); }
+    // The active book's pages per row, as the tip answers it; 0 with no package.
+    int32_t numOfRowsUI() const { return ask(&Tooltip::numOfRowsUI, 0); }
     QString pageScrollDirection() const { return ask(&Tooltip::pageScrollDirection, QString()); }
     void pageScrollDirectionAction() { run(&Tooltip::pageScrollDirectionAction); }
     void pageSetupAction(std::shared_ptr<AbsPageSizeStyle> size, bool addToLeftTop)
