@@ -86,8 +86,8 @@ public:
     std::shared_ptr<CoreComponent> newClone() const override { return nullptr; }
 };
 
-// The real program with a new package whose tool has the font tip on top, and the font dialog
-// built on its window, shown.
+// The real program with a new package whose tool has the font tip on top, and the window's font
+// dialog.
 struct FontDialogRig {
     FontDialogRig()
     {
@@ -95,14 +95,11 @@ struct FontDialogRig {
         tool = dynamic_cast<Tool*>(program.window().activeAdapter()->tool());
         if (tool)
             tool->push(tip);
-        dialog = std::make_shared<FX_FontDialogGrid>(&program.window(), 200, 200, 10, 10);
     }
     ~FontDialogRig()
     {
         if (tool)
             tool->pop();
-        dialog.reset();
-        Program::settle();
     }
     // What a font-name button does.
     void open(int32_t level)
@@ -116,7 +113,7 @@ struct FontDialogRig {
     Program program;
     std::shared_ptr<FontDialogTip> tip = std::make_shared<FontDialogTip>();
     Tool* tool = nullptr;
-    std::shared_ptr<FX_FontDialogGrid> dialog;
+    FX_FontDialogGrid* dialog = dynamic_cast<FX_FontDialogGrid*>(program.window().fontDialog());
 };
 
 // Press and release on a row; two of them 100 ms apart count as one double click.
@@ -141,10 +138,17 @@ void clickFontRow(FX_AbsFontDialogList& list, const QString& row, int clicks = 1
 TEST(FontDialog, ListsOfferInheritBelowTheBookOnlyAndTheFieldShowsTheLevelsName)
 {
     FontDialogRig rig;
+    ASSERT_NE(rig.dialog, nullptr);
     FX_FontDialogGrid& dialog = *rig.dialog;
+    EXPECT_FALSE(dialog.stage()->isVisible());
     EXPECT_EQ(dialog.stage()->windowTitle(), QStringLiteral("Varneldoc Font Console"));
+    EXPECT_EQ(dialog.stage()->pos(), QPoint(200, 200));
     EXPECT_EQ(dialog.stage()->size(), QSize(1000, 800));
     EXPECT_EQ(dialog.level(), 1);
+    // Whatever size the maker passes, and still resizable.
+    FX_FontDialogGrid other(&rig.program.window(), 200, 200, 10, 10);
+    EXPECT_EQ(other.stage()->size(), QSize(1000, 800));
+    EXPECT_NE(other.stage()->minimumSize(), other.stage()->maximumSize());
     const QStringList packaged = rig.program.window().activePack()->fontManager()->getVarnelPackagedFontNames();
     ASSERT_FALSE(packaged.isEmpty());
     for (int32_t level : { 1, 2, 3, 4 }) {
@@ -195,6 +199,7 @@ TEST(FontDialog, ListsOfferInheritBelowTheBookOnlyAndTheFieldShowsTheLevelsName)
 TEST(FontDialog, OkAppliesTheLastClickedNameAtTheLevelOnlyWhenThereIsOne)
 {
     FontDialogRig rig;
+    ASSERT_NE(rig.dialog, nullptr);
     FX_FontDialogGrid& dialog = *rig.dialog;
     const QString first = dialog.win()->activePack()->fontManager()->getVarnelPackagedFontNames().first();
     const QString last = dialog.win()->activePack()->fontManager()->getVarnelPackagedFontNames().last();

@@ -177,7 +177,8 @@ TEST(WindowLayout, MenusBarsAndTextsStandInTheirOrder)
     QStringList children;
     for (const auto& c : w.children())
         children.append(c->name());
-    EXPECT_EQ(children.join(','), "FX_AppRootPanel,Top Panel,Window,Bottom Panel,Right Panel,Left Panel");
+    EXPECT_EQ(children.join(','),
+        "FX_AppRootPanel,Top Panel,Window,Bottom Panel,Right Panel,Left Panel,Varneldoc Font Console");
 
     // Texts that differ from the names, and the shared id.
     EXPECT_EQ(command(w, 35)->button()->toolTip(), "Text");

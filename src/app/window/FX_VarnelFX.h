@@ -24,6 +24,8 @@ class FX_PageScrollDirectionAction;
 class FX_PageToText;
 class FX_TotalPagesText;
 class FileManager;
+class FontDialogI;
+class FX_FontDialogGrid;
 class UserActions;
 
 // The program's main window: the interface's main window with the contents the program builds
@@ -62,6 +64,8 @@ public:
     FX_AppToolBar* rightBar() const { return rightBar_.get(); }
     FX_AppToolBar* leftBar() const { return leftBar_.get(); }
     FX_AppToolBar* cornerBar() const { return cornerBar_.get(); }
+    // The font replacement dialog the console's font-name buttons open.
+    FontDialogI* fontDialog() const;
     // The commands that sit only in a menu, in the order the refresh runs them.
     const std::vector<std::shared_ptr<FX_AbsButtonAction>>& menuOnlyCommands() const { return menuOnly_; }
     // Made and held, placed in no bar or menu, never refreshed.
@@ -135,6 +139,7 @@ private:
     bool hideTools_ = false;
     bool suppressSettingsSave_ = false;
     std::unique_ptr<FileManager> fileManager_;
+    std::shared_ptr<FX_FontDialogGrid> fontDialog_;
 };
 
 } // namespace varnel
