@@ -8,10 +8,10 @@
 
 // Runs the benchmarks of one front-end program inside an application object under the
 // offscreen platform (faces and pictures need QtGui running); atEnd runs while the application
-// object still lives (to drop what holds pictures or faces). Programs with widgets pass
+// object still lives (to drop what holds pictures or faces). Benchmarks of widgets make a
 // QApplication.
 template <class Application = QGuiApplication>
-int runFxBenchmarks(int argc, char** argv, const std::function<void()>& atEnd = {})
+inline int runFxBenchmarks(int argc, char** argv, const std::function<void()>& atEnd = {})
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

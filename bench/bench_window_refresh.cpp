@@ -1,8 +1,13 @@
 // The whole-window refresh that every key and every command ends with, on the real window: one
 // package of a 200-page book, ten parts selected on its first page. Beside it the floor: the
-// same enable rules asked of the same facade into a vector, with no widget touched.
+// same enable rules and shown numbers asked of the same facade into vectors, with no widget
+// touched.
+
+#include "FxBenchMain.h"
 
 #include "commands/CommandBases.h"
+#include "commands/NavigationCommands.h"
+#include "commands/PageCommands.h"
 #include "controls/FX_AppToolBar.h"
 #include "window/FX_VarnelFX.h"
 #include "window/VarnelFX.h"
@@ -70,6 +75,26 @@ struct RefreshScene {
         for (const auto& a : w.menuOnlyCommands())
             if (auto* c = dynamic_cast<FX_WindowCommand*>(a.get()))
                 rules.push_back(c->rule());
+        rules.push_back(FX_PageSetupAction::rule);
+        for (int orientation : { 0, 1 })
+            for (const auto& c : w.pageNavigation(orientation))
+                paging.push_back({ orientation, queryOf(c->code()) });
+    }
+    // The paging command's own query, by its id.
+    static bool (UserActions::*queryOf(int32_t id))() const
+    {
+        switch (id) {
+        case FX_PageFirstAction::commandId:
+            return &UserActions::canPageFirst;
+        case FX_PageLeftAction::commandId:
+            return &UserActions::canPageLeft;
+        case FX_PageMinLeftAction::commandId:
+            return &UserActions::canPageLeftMin;
+        case FX_PageLastAction::commandId:
+            return &UserActions::canPageLast;
+        default:
+            return &UserActions::canPageRight;
+        }
     }
     FX_VarnelFX& window() const { return *program.mainWindow(); }
 
@@ -78,6 +103,11 @@ struct RefreshScene {
     VarnelFX program;
     std::shared_ptr<Marquee> marquee;
     std::vector<CommandRule> rules;
+    struct Paging {
+        int orientation;
+        bool (UserActions::*can)() const;
+    };
+    std::vector<Paging> paging;
 };
 
 std::unique_ptr<RefreshScene>& held()
@@ -106,15 +136,33 @@ void BM_RefreshRulesFloor(benchmark::State& state)
 {
     FX_VarnelFX& w = scene().window();
     const auto& rules = scene().rules;
-    std::vector<bool> out;
+    std::vector<char> out;
     out.reserve(rules.size());
+    std::vector<int32_t> numbers;
+    const UserActions& ua = w.ua();
     for (auto _ : state) {
         out.clear();
+        numbers.clear();
         for (CommandRule r : rules)
-            out.push_back(ruleHolds(r, w, w.ua()));
+            out.push_back(ruleHolds(r, w, ua));
+        // The paging sets, the toggle, the three fields and the spinner, asked as their
+        // refresh asks.
+        const bool open = w.bookOpen();
+        for (const auto& p : scene().paging) {
+            const bool shown = open && ua.isPageMode() && (p.orientation == 0) == (ua.pageScrollDirection() != "vert");
+            out.push_back(shown && (ua.*p.can)());
+        }
+        out.push_back(open && ua.isPageMode() && ua.pageScrollDirection() == "horz");
+        if (open) {
+            numbers.push_back(ua.pageFrom() + 1);
+            numbers.push_back(ua.pageTo());
+            numbers.push_back(ua.pageTotal());
+            numbers.push_back(ua.numOfRowsUI());
+        }
         benchmark::DoNotOptimize(out.data());
+        benchmark::DoNotOptimize(numbers.data());
     }
-    state.counters["rules"] = double(rules.size());
+    state.counters["rules"] = double(out.size() + numbers.size());
 }
 BENCHMARK(BM_RefreshRulesFloor)->Unit(benchmark::kMicrosecond);
 
@@ -123,12 +171,5 @@ BENCHMARK(BM_RefreshRulesFloor)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    varnel::held().reset();
-    return 0;
+    return runFxBenchmarks<QApplication>(argc, argv, [] { varnel::held().reset(); });
 }

@@ -491,6 +491,49 @@ TEST(WindowCommands, SaveWritesAFiledPackageAndSendsANewOneToSaveAs)
     EXPECT_TRUE(program.codes.codes().isEmpty());
 }
 
+// The menu item and the button of a command run the same entry point: one record each, the same
+// change.
+TEST(WindowCommands, TheMenuItemAndTheButtonRunTheSameCommand)
+{
+    Program program;
+    FX_VarnelFX& w = program.window();
+    EventCapture capture;
+    FX_AbsButtonAction* newPackage = command(w, 11);
+    QTest::mouseClick(newPackage->button(), Qt::LeftButton);
+    newPackage->menuItem()->trigger();
+    EXPECT_EQ(program.root().count(), 2);
+    FX_AbsButtonAction* addPage = command(w, 150);
+    QTest::mouseClick(addPage->button(), Qt::LeftButton);
+    addPage->menuItem()->trigger();
+    EXPECT_EQ(program.bookPanel()->book()->pages().size(), 3);
+    const QStringList records = capture.records("Action");
+    ASSERT_EQ(records.size(), 4);
+    EXPECT_EQ(records[0], records[1]);
+    EXPECT_EQ(records[2], records[3]);
+    EXPECT_TRUE(records[0].contains(",11,")) << records[0].toStdString();
+}
+
+// Runs the event loop from the step until the program ends it; 99 when it has not after 20 s.
+int loopUntilExit(const std::function<void()>& step)
+{
+    QTimer refused;
+    refused.setSingleShot(true);
+    QObject::connect(&refused, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    refused.start(20000);
+    QTimer::singleShot(0, step);
+    return QApplication::exec();
+}
+
+// The close box runs Exit's body straight: no record, and with nothing to save the loop ends.
+TEST(WindowCommands, TheCloseBoxEndsTheProgramThroughExitsBodyWithoutARecord)
+{
+    Program program;
+    EventCapture capture;
+    EXPECT_EQ(loopUntilExit([&] { program.stage().close(); }), 0);
+    EXPECT_TRUE(capture.records("Action").isEmpty());
+    EXPECT_FALSE(program.stage().isVisible());
+}
+
 // --- end to end ---
 
 // Whether the stage's grab shows more than one colour inside the widget's rectangle.
@@ -566,12 +609,7 @@ TEST(WindowEndToEnd, PageOnThenCloseWithYesThenExitWithNo)
         before.insert(f.filePath(), f.lastModified().toMSecsSinceEpoch());
     }
     answerNextBox(QMessageBox::No, &asked);
-    QTimer refused;
-    refused.setSingleShot(true);
-    QObject::connect(&refused, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    refused.start(20000);
-    QTimer::singleShot(0, [&] { w.exitAction()->menuItem()->trigger(); });
-    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(loopUntilExit([&] { w.exitAction()->menuItem()->trigger(); }), 0);
     EXPECT_TRUE(asked.startsWith("Save Package: "));
     QStringList written;
     for (QDirIterator it(home.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {

@@ -183,62 +183,44 @@ void FX_VarnelFX::buildMenus()
         menuOnly_.push_back(command);
     };
 
+    // In the menu and, square, in the top bar.
+    const auto inBoth = [&](QMenu* menu, const Commands& commands) {
+        for (const auto& c : commands) {
+            addSquare(top, c);
+            inMenu(menu, c);
+        }
+    };
+
     QMenu* file = newMenu(QStringLiteral("File"));
-    for (const auto& c :
-        Commands { std::make_shared<FX_NewAction>(this), std::make_shared<FX_OpenAction>(this) }) {
-        addSquare(top, c);
-        inMenu(file, c);
-    }
+    inBoth(file, { std::make_shared<FX_NewAction>(this), std::make_shared<FX_OpenAction>(this) });
     close_ = std::make_shared<FX_CloseAction>(this);
     menuOnly(file, close_);
-    auto save = std::make_shared<FX_SaveAction>(this);
-    auto saveAs = std::make_shared<FX_SaveAsAction>(this);
-    addSquare(top, save);
-    addSquare(top, saveAs);
-    inMenu(file, save);
-    inMenu(file, saveAs);
+    inBoth(file, { std::make_shared<FX_SaveAction>(this), std::make_shared<FX_SaveAsAction>(this) });
     menuOnly(file, std::make_shared<FX_AddPagesFromBookAction>(this));
     exit_ = std::make_shared<FX_ExitAction>(this);
     menuOnly(file, exit_);
     top.addToolbarSeparatorHorz(24);
 
-    QMenu* exports = newMenu(QStringLiteral("Export"));
-    for (const auto& c : Commands {
-             std::make_shared<FX_ExportBookAsEPUB3>(this), std::make_shared<FX_ExportBookAsKF8>(this) }) {
-        addSquare(top, c);
-        inMenu(exports, c);
-    }
+    inBoth(newMenu(QStringLiteral("Export")),
+        { std::make_shared<FX_ExportBookAsEPUB3>(this), std::make_shared<FX_ExportBookAsKF8>(this) });
     top.addToolbarSeparatorHorz(24);
-
-    QMenu* edit = newMenu(QStringLiteral("Edit"));
-    for (const auto& c : Commands { std::make_shared<FX_CutAction>(this),
-             std::make_shared<FX_CopyAction>(this), std::make_shared<FX_PasteAction>(this),
-             std::make_shared<FX_DeleteAction>(this) }) {
-        addSquare(top, c);
-        inMenu(edit, c);
-    }
+    inBoth(newMenu(QStringLiteral("Edit")),
+        { std::make_shared<FX_CutAction>(this), std::make_shared<FX_CopyAction>(this),
+            std::make_shared<FX_PasteAction>(this), std::make_shared<FX_DeleteAction>(this) });
     top.addToolbarSeparatorHorz(24);
-
-    QMenu* operation = newMenu(QStringLiteral("Operation"));
-    for (const auto& c : Commands {
-             std::make_shared<FX_MacroUndoAction>(this), std::make_shared<FX_UndoAction>(this),
-             std::make_shared<FX_RedoAction>(this), std::make_shared<FX_MacroRedoAction>(this) }) {
-        addSquare(top, c);
-        inMenu(operation, c);
-    }
+    inBoth(newMenu(QStringLiteral("Operation")),
+        { std::make_shared<FX_MacroUndoAction>(this), std::make_shared<FX_UndoAction>(this),
+            std::make_shared<FX_RedoAction>(this), std::make_shared<FX_MacroRedoAction>(this) });
     top.addToolbarSeparatorHorz(24);
 
     QMenu* book = newMenu(QStringLiteral("Book"));
-    for (const auto& c : Commands {
-             std::make_shared<FX_AddBookAction>(this), std::make_shared<FX_DeleteBookAction>(this),
+    for (const auto& c : Commands { std::make_shared<FX_AddBookAction>(this), std::make_shared<FX_DeleteBookAction>(this),
              std::make_shared<FX_CutBookAction>(this), std::make_shared<FX_CopyBookAction>(this),
              std::make_shared<FX_PasteBookAction>(this) })
         menuOnly(book, c);
 
     QMenu* page = newMenu(QStringLiteral("Page"));
-    auto addPage = std::make_shared<FX_AddPageAction>(this);
-    addSquare(top, addPage);
-    inMenu(page, addPage);
+    inBoth(page, { std::make_shared<FX_AddPageAction>(this) });
     menuOnly(page, std::make_shared<FX_PageSetupAction>(this, this));
 
     // The Window menu: a child element, so every refresh lists the open packages anew.
