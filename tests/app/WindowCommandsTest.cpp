@@ -10,6 +10,7 @@
 #include "commands/ViewCommands.h"
 #include "controls/FX_AppToolBar.h"
 #include "controls/FX_TextControls.h"
+#include "dialogs/FX_PageSetupDialog.h"
 
 #include "FX_Transfer.h"
 #include "base/VnlFileSystem.h"
@@ -176,7 +177,8 @@ TEST(WindowLayout, MenusBarsAndTextsStandInTheirOrder)
     QStringList children;
     for (const auto& c : w.children())
         children.append(c->name());
-    EXPECT_EQ(children.join(','), "FX_AppRootPanel,Top Panel,Window,Bottom Panel,Right Panel,Left Panel,Varneldoc Console");
+    EXPECT_EQ(children.join(','), "FX_AppRootPanel,Top Panel,Window,Bottom Panel,Right Panel,Left Panel,"
+                                  "Varneldoc Console,Varneldoc Font Console");
 
     // Texts that differ from the names, and the shared id.
     EXPECT_EQ(command(w, 35)->button()->toolTip(), "Text");
@@ -456,17 +458,18 @@ TEST(WindowCommands, PageSetupShowsACopyOfTheBooksPageSize)
     run(w, 11);
     auto* setup = dynamic_cast<FX_PageSetupAction*>(command(w, 280));
     ASSERT_NE(setup, nullptr);
-    auto* dialog = dynamic_cast<FX_StandInPageSetupDialog*>(setup->pageSetupDialog().get());
+    auto* dialog = dynamic_cast<FX_PageSetupDialog*>(setup->pageSetupDialog().get());
     ASSERT_NE(dialog, nullptr);
     EventCapture capture;
     run(w, 280);
     const auto& own = program.bookPanel()->book()->pageSizeStyle();
-    ASSERT_NE(dialog->shownStyle(), nullptr);
-    EXPECT_NE(dialog->shownStyle(), own);
-    EXPECT_TRUE(dialog->shownStyle()->equals(*own));
+    ASSERT_NE(dialog->startingStyle(), nullptr);
+    EXPECT_NE(dialog->startingStyle(), own);
+    EXPECT_TRUE(dialog->startingStyle()->equals(*own));
     EXPECT_TRUE(dialog->stage()->isVisible());
     // The entry point's record and updateWin's.
     EXPECT_EQ(capture.records("Action").size(), 2);
+    dialog->setVisible(false);
 }
 
 TEST(WindowCommands, SaveWritesAFiledPackageAndSendsANewOneToSaveAs)

@@ -143,8 +143,11 @@ TEST(BookStyleCommands, APageSizeChangeMovesEveryTopLevelPartByTheAddedSpace)
         v.list().undo();
         EXPECT_EQ(v.book->pageSizeStyle(), letter);
         EXPECT_EQ(v.places(), before);
+        v.journal.clear();
         v.list().redo();
         EXPECT_EQ(v.places(), moved);
+        // One paint for the whole step, however many parts it moves.
+        EXPECT_EQ(v.journal.entries.count(QStringLiteral("v.paint")), 1) << v.journal.entries.join(' ').toStdString();
         v.list().undo();
         EXPECT_EQ(v.places(), before); // list order too, with the equal numbers
         EXPECT_EQ(namesOf(*v.book->pageFrameAt(0)), (QStringList{"a", "b", "c"}));

@@ -1,6 +1,7 @@
 #include "commands/PageCommands.h"
 
 #include "controls/FX_AppMainWindow.h"
+#include "dialogs/FX_PageSetupDialog.h"
 
 #include "base/VnlObj.h"
 #include "doc/CoreBook.h"
@@ -8,17 +9,6 @@
 #include "ui/UserActions.h"
 
 namespace varnel {
-FX_StandInPageSetupDialog::FX_StandInPageSetupDialog(AbsAppMainWindow* owner)
-    : FX_AbsAppDialog(owner, 200, 200, 400, 300, QStringLiteral("Page Setup"))
-{
-}
-
-void FX_StandInPageSetupDialog::show(std::shared_ptr<AbsPageSizeStyle> pageSize)
-{
-    shown_ = std::move(pageSize);
-    setVisible(true);
-}
-
 FX_AddPageAction::FX_AddPageAction(FX_AppMainWindow* owner)
     : FX_WindowCommand(owner, { "Add Page", "", "Add page", "Add24.gif", commandId }, CommandRule::open)
 {
@@ -33,7 +23,7 @@ void FX_AddPageAction::myActionPerformed(const FxActionEvent&)
 FX_PageSetupAction::FX_PageSetupAction(
     FX_AppMainWindow* owner, FX_AppMainWindow* dialogOwner, const DialogMaker& makeDialog)
     : FX_AbsPageAction(owner, QStringLiteral("Setup ..."), nullptr, commandId, QStringLiteral("Page Setup"))
-    , dialog_(makeDialog ? makeDialog(dialogOwner) : std::make_shared<FX_StandInPageSetupDialog>(dialogOwner))
+    , dialog_(makeDialog ? makeDialog(dialogOwner) : std::make_shared<FX_PageSetupDialog>(dialogOwner))
 {
     makeMenuItem(QStringLiteral("Page Setup ..."));
 }

@@ -30,8 +30,8 @@ public:
 };
 
 // Shows the page setup dialog, built once with the command, on a copy of the active book's
-// page-size style, then refreshes the window with one more record. Without a maker an empty
-// window titled "Page Setup" stands in, keeping the style it was last shown.
+// page-size style, then refreshes the window with one more record. Without a maker the dialog is
+// the program's own FX_PageSetupDialog.
 class FX_PageSetupAction final : public FX_AbsPageAction {
 public:
     using DialogMaker = std::function<std::shared_ptr<PageSetupDialogI>(FX_AppMainWindow*)>;
@@ -49,20 +49,6 @@ public:
 
 private:
     std::shared_ptr<PageSetupDialogI> dialog_;
-};
-
-// What stands in for the page setup dialog until it is built: an empty window titled
-// "Page Setup" that keeps the style it was last shown.
-class FX_StandInPageSetupDialog final : public FX_AbsAppDialog, public PageSetupDialogI {
-public:
-    explicit FX_StandInPageSetupDialog(AbsAppMainWindow* owner);
-    using FX_AbsAppDialog::show;
-    void show(std::shared_ptr<AbsPageSizeStyle> pageSize) override;
-    const std::shared_ptr<AbsPageSizeStyle>& shownStyle() const { return shown_; }
-    QString shortName() const override { return QStringLiteral("FX_StandInPageSetupDialog"); }
-
-private:
-    std::shared_ptr<AbsPageSizeStyle> shown_;
 };
 
 } // namespace varnel

@@ -9,6 +9,8 @@
 #include "commands/PageCommands.h"
 #include "commands/ToolCommands.h"
 #include "commands/ViewCommands.h"
+#include "dialogs/FX_AboutVarneldocDialog.h"
+#include "dialogs/FX_FontDialogGrid.h"
 #include "files/FX_FileChooserDialog.h"
 
 #include "FX_WindowTitle.h"
@@ -146,7 +148,9 @@ void FX_VarnelFX::buildUI()
         console_ = VarnelConsoleFX2::make(this, hideTools_);
         add(console_);
     }
-    // 12. The font dialog goes here.
+    // 12. The font dialog, built once, hidden, a child the refresh passes by.
+    fontDialog_ = std::make_shared<FX_FontDialogGrid>(this, 200, 200, FX_FontDialogGrid::width, FX_FontDialogGrid::height);
+    add(fontDialog_);
 
     fileManager_ = std::make_unique<FileManager>(*this, ua(), [this](FileManager& files, const WindowGeometry& at) {
         return std::make_unique<FX_FileChooserDialog>(this, files, int(at.x), int(at.y), int(at.w), int(at.h));
@@ -403,6 +407,16 @@ void FX_VarnelFX::updateVarnelSettings(VarnelSettings& settings) const
     FX_AppMainWindow::updateVarnelSettings(settings);
     if (fileManager_)
         fileManager_->updateVarnelSettings(settings);
+}
+
+FontDialogI* FX_VarnelFX::fontDialog() const
+{
+    return fontDialog_.get();
+}
+
+std::shared_ptr<FX_AbsAppDialog> FX_VarnelFX::newAboutDialog()
+{
+    return std::make_shared<FX_AboutVarneldocDialog>(this);
 }
 
 } // namespace varnel

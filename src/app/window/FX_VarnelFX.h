@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/FX_AppMainWindow.h"
+#include "controls/FX_FrameworkCommands.h"
 #include "controls/FX_WindowMenu.h"
 #include "ui/AbsConsole.h"
 
@@ -26,12 +27,15 @@ class FX_PageScrollDirectionAction;
 class FX_PageToText;
 class FX_TotalPagesText;
 class FileManager;
+class FontDialogI;
+class FX_FontDialogGrid;
 class UserActions;
 class VarnelConsoleFX2;
 
 // The program's main window: the interface's main window with the contents the program builds
 // into it and the switches the start-up sets before it builds them.
-class FX_VarnelFX final : public FX_AppMainWindow, public AccessLevelHostI, public ConsoleHostI {
+class FX_VarnelFX final : public FX_AppMainWindow, public AccessLevelHostI, public ConsoleHostI,
+                          public FX_AboutDialogMakerI {
 public:
     ~FX_VarnelFX() override;
     static constexpr int defaultX = 150;
@@ -65,6 +69,8 @@ public:
     FX_AppToolBar* rightBar() const { return rightBar_.get(); }
     FX_AppToolBar* leftBar() const { return leftBar_.get(); }
     FX_AppToolBar* cornerBar() const { return cornerBar_.get(); }
+    // The font replacement dialog the console's font-name buttons open.
+    FontDialogI* fontDialog() const;
     // The commands that sit only in a menu, in the order the refresh runs them.
     const std::vector<std::shared_ptr<FX_AbsButtonAction>>& menuOnlyCommands() const { return menuOnly_; }
     // Made and held, placed in no bar or menu, never refreshed.
@@ -96,6 +102,8 @@ public:
     // The window's parts, then the chooser's position and size.
     void updateVarnelSettings(VarnelSettings& settings) const override;
     using FX_AppMainWindow::updateVarnelSettings;
+    // The program's About box, for the About command built on this window.
+    std::shared_ptr<FX_AbsAppDialog> newAboutDialog() override;
 
     // The application's access level: "Full" from the start; the tool states read it afresh at
     // every press and command.
@@ -147,6 +155,7 @@ private:
     bool suppressSettingsSave_ = false;
     std::unique_ptr<FileManager> fileManager_;
     std::shared_ptr<AppSecurity> level_ = AppSecurity::full();
+    std::shared_ptr<FX_FontDialogGrid> fontDialog_;
 };
 
 } // namespace varnel

@@ -121,7 +121,10 @@ void PageSizeStyleOperation::midRedo()
     if (!book())
         return;
     book()->pageSizeStyle(newPageSizeStyle_);
-    partMoves_->midRedo();
+    // The moves' snapshots alone, as undo replays them: a whole redo of each would repaint the
+    // canvas once a part, where the re-fit below repaints it once.
+    for (int32_t i = 0; i < partMoves_->count(); ++i)
+        partMoves_->children()[i]->midRedo();
     fit(true);
 }
 

@@ -276,6 +276,7 @@ public:
     virtual QString pageScrollDirection() const;
     // Switches to the other direction.
     virtual void pageScrollDirectionAction();
+    // Nothing for a size whose page is not finite and at least one point each way.
     virtual void pageSetupAction(std::shared_ptr<AbsPageSizeStyle> size, bool addToLeftTop);
 
     // --- paste ---

@@ -29,6 +29,8 @@
 #include "view/AbsBookView.h"
 #include "view/BookAdapter.h"
 
+#include <cmath>
+
 namespace varnel {
 
 namespace {
@@ -245,7 +247,9 @@ void Tooltip::pageSetupAction(std::shared_ptr<AbsPageSizeStyle> size, bool addTo
     Tool* t = tool();
     std::shared_ptr<Tooltip> current = t && t->current() ? t->current()->sharedTip() : nullptr;
     std::shared_ptr<CoreBook> b = heldAs<CoreBook>(book());
-    if (current && b && size)
+    // A page of no finite size of at least one point never reaches the book.
+    const auto usable = [](double v) { return std::isfinite(v) && v >= 1; };
+    if (current && b && size && usable(size->pWidth()) && usable(size->pHeight()))
         execOnList(std::make_shared<PageSizeStyleOperation>(std::move(current), b, std::move(size), addToLeftTop));
 }
 

@@ -17,14 +17,14 @@ QString aboutName()
     return QStringLiteral("About Varneldoc Rezidevuv");
 }
 
-// The stand-in About window: empty, titled like the command.
-class StandInAboutDialog final : public FX_AbsAppDialog {
-public:
-    explicit StandInAboutDialog(AbsAppMainWindow* owner)
-        : FX_AbsAppDialog(owner, 200, 200, 400, 300, aboutName())
-    {
-    }
-};
+std::shared_ptr<FX_AbsAppDialog> newAboutDialog(
+    AbsAppMainWindow* owner, const FX_AboutVarnelAction::DialogMaker& makeDialog)
+{
+    if (makeDialog)
+        return makeDialog(owner);
+    auto* maker = dynamic_cast<FX_AboutDialogMakerI*>(owner);
+    return maker ? maker->newAboutDialog() : nullptr;
+}
 
 UserActionsI* facadeOf(AbsAppMainWindow* window)
 {
@@ -37,7 +37,7 @@ UserActionsI* facadeOf(AbsAppMainWindow* window)
 
 FX_AboutVarnelAction::FX_AboutVarnelAction(AbsAppMainWindow* owner, const DialogMaker& makeDialog)
     : FX_AbsButtonAction(owner, aboutName(), nullptr, commandId, aboutName())
-    , aboutDialog_(makeDialog ? makeDialog(owner) : std::make_shared<StandInAboutDialog>(owner))
+    , aboutDialog_(newAboutDialog(owner, makeDialog))
 {
     makeMenuItem(aboutName());
 }

@@ -11,9 +11,17 @@ namespace varnel {
 class FX_AbsAppDialog;
 class FX_WritableTextField;
 
+// A main window that makes the About box itself: the program's window, whose dialogs live in the
+// program's library, above this one.
+class FX_AboutDialogMakerI {
+public:
+    virtual ~FX_AboutDialogMakerI() = default;
+    virtual std::shared_ptr<FX_AbsAppDialog> newAboutDialog() = 0;
+};
+
 // The About command of the Help menu: shows its dialog, built once with the command; always on.
-// The dialog comes from the maker given; without one an empty window titled like the command
-// stands in.
+// The dialog comes from the maker given, else from the owner window when it makes one; without
+// either the command shows nothing.
 class FX_AboutVarnelAction final : public FX_AbsButtonAction {
 public:
     using DialogMaker = std::function<std::shared_ptr<FX_AbsAppDialog>(AbsAppMainWindow*)>;

@@ -55,10 +55,25 @@ TEST(ApplyRelativeMove, IsOnForTwoFiniteNumbersNotBothZeroAndMovesByThem)
     flushDeletes();
 }
 
+// An About box of the test's own: the program's lives in the program's library.
+class TestAboutBox final : public FX_AbsAppDialog {
+public:
+    explicit TestAboutBox(AbsAppMainWindow* owner)
+        : FX_AbsAppDialog(owner, 200, 200, 400, 300, QStringLiteral("About Varneldoc Rezidevuv"))
+    {
+    }
+};
+
 TEST(FrameworkCommands, AboutShowsTheSameWindowAndEighteenPagesNeedsAPackage)
 {
     CountingWindow window;
-    FX_AboutVarnelAction about(&window);
+    FX_AboutVarnelAction none(&window);
+    EXPECT_EQ(none.aboutDialog(), nullptr);
+    none.actionPerformed({});
+    EXPECT_EQ(window.refreshes, 1);
+    window.refreshes = 0;
+
+    FX_AboutVarnelAction about(&window, [](AbsAppMainWindow* owner) { return std::make_shared<TestAboutBox>(owner); });
     about.updateUI();
     EXPECT_TRUE(about.button()->isEnabled());
     ASSERT_NE(about.menuItem(), nullptr);
