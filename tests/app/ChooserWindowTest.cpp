@@ -331,7 +331,7 @@ TEST(ChooserWindow, TheFileMenusEntriesShowTheChooserForTheirPurpose)
             EXPECT_TRUE(ua.needSave());
         }
     }
-    // The Cancels wrote nothing: the new package is still unsaved.
+    // The Cancels wrote nothing.
     EXPECT_EQ(QDir(folder.dir.path()).entryList(QDir::Files, QDir::Name), QStringList({ "B.vnl", "a.vnl" }));
     EXPECT_TRUE(program.codes.codes().isEmpty()) << program.codes.codes().join(' ').toStdString();
 }

@@ -1,7 +1,6 @@
 #include "app/AppRig.h"
 #include "app/ExportChecks.h"
 
-#include "controls/FX_AppToolBar.h"
 #include "file/FileBytes.h"
 
 #include "ops/Operation.h"
@@ -15,15 +14,6 @@
 
 namespace varnel::testing {
 namespace {
-
-// The top bar's button of the command.
-FX_AbsButtonAction* exportTopButton(const FX_VarnelFX& window, int32_t id)
-{
-    for (FX_AbsAction* a : window.topBar()->actions())
-        if (auto* b = dynamic_cast<FX_AbsButtonAction*>(a); b && b->code() == id)
-            return b;
-    return nullptr;
-}
 
 // The undo list as names, with where it stands.
 QStringList exportUndoList(const OperationsManager& list)
@@ -79,18 +69,13 @@ TEST(ExportWindow, TheExportButtonsAndMenuItemsWriteValidBooksBesideThePackage)
             ASSERT_TRUE(item->isEnabled());
             item->trigger();
         } else {
-            FX_AbsButtonAction* button = exportTopButton(w, r.id);
+            FX_AbsButtonAction* button = appTopBarCommand(w, r.id);
             ASSERT_NE(button, nullptr);
             ASSERT_TRUE(button->button()->isEnabled());
             QTest::mouseClick(button->button(), Qt::LeftButton);
         }
         ASSERT_TRUE(QFileInfo(epub).isFile());
-        EXPECT_EQ(run(QStringLiteral("unzip -tq ") + quoted(epub)).status, 0);
-        if (appHasEpubcheck()) {
-            const AppEpubCheck check = appEpubcheck(epub);
-            EXPECT_EQ(check.status, 0) << check.output.toStdString();
-            EXPECT_EQ(check.findings, QStringList()) << check.output.toStdString();
-        }
+        expectValidEpub(epub);
         EXPECT_EQ(fileBytes(file.path), package);
         EXPECT_EQ(exportUndoList(*program.pack()->opMan()), steps);
         EXPECT_FALSE(w.ua().needSave());

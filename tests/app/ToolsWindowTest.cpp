@@ -623,10 +623,7 @@ TEST(ToolsWindow, ARectangleAndATypedTextBoxExportedAsEpub3ShowInTheBrowserAsInT
     const QStringList steps = w.stepsSince(-1);
     const int32_t top = w.steps().topIndex();
 
-    FX_AbsButtonAction* exportButton = nullptr;
-    for (FX_AbsAction* a : w.program.window().topBar()->actions())
-        if (auto* b = dynamic_cast<FX_AbsButtonAction*>(a); b && b->code() == 30)
-            exportButton = b;
+    FX_AbsButtonAction* exportButton = appTopBarCommand(w.program.window(), 30);
     ASSERT_NE(exportButton, nullptr);
     QTest::mouseClick(exportButton->button(), Qt::LeftButton);
     EXPECT_EQ(w.steps().topIndex(), top);
@@ -635,12 +632,7 @@ TEST(ToolsWindow, ARectangleAndATypedTextBoxExportedAsEpub3ShowInTheBrowserAsInT
 
     const QString epub = w.file.dir.filePath(QStringLiteral("Drawn-0.0-EPUB3.epub"));
     ASSERT_TRUE(QFileInfo(epub).isFile());
-    EXPECT_EQ(run(QStringLiteral("unzip -tq ") + quoted(epub)).status, 0);
-    if (appHasEpubcheck()) {
-        const AppEpubCheck check = appEpubcheck(epub);
-        EXPECT_EQ(check.status, 0) << check.output.toStdString();
-        EXPECT_EQ(check.findings, QStringList()) << check.output.toStdString();
-    }
+    expectValidEpub(epub);
     const QString page = QString::fromUtf8(entryBytes(epub, QStringLiteral("pages/page0001.xhtml")).value_or(""));
     EXPECT_TRUE(page.contains(QLatin1String("varnel:type=\"rect\""))) << page.toStdString();
     EXPECT_TRUE(page.contains(QLatin1String(">Hello<")) && page.contains(QLatin1String(">world<"))) << page.toStdString();
