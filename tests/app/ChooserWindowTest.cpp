@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -324,6 +325,8 @@ TEST(ChooserWindow, TheFileMenusEntriesShowTheChooserForTheirPurpose)
         EXPECT_EQ(chooser.okay().button()->text(), QLatin1String(r.ok));
         EXPECT_EQ(chooser.selectedFileField().textField()->isReadOnly(), !r.nameEditable);
         EXPECT_EQ(rows(*chooser.fileList().listView()), QStringList({ "B.vnl", "a.vnl" }));
+        const QString shot = QString::fromLatin1(r.item).remove(QRegularExpression(QStringLiteral("[ .]")));
+        chooser.windowWidget()->grab().save(QDir::temp().filePath(QStringLiteral("varnel-chooser-menu-%1.png").arg(shot)));
         QTest::mouseClick(chooser.cancel().button(), Qt::LeftButton);
         EXPECT_FALSE(chooser.isVisible());
         if (r.item == std::string_view("Save")) {
