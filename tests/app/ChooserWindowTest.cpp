@@ -17,7 +17,9 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -272,6 +274,113 @@ TEST(ChooserWindow, AFifoAmongTheRecentFilesIsRefusedAtOnce)
     doubleClickRow(recent, 0);
     EXPECT_EQ(program.codes.codes(), QStringList{ "E004" });
     EXPECT_EQ(program.pack(), nullptr);
+}
+
+// --- reached through the File menu ---
+
+// Picks the File menu's item of that text, as a click on it does.
+void chooserFileMenu(const Program& program, const char* item)
+{
+    QMenu* file = program.window().menu(QStringLiteral("File"));
+    ASSERT_NE(file, nullptr);
+    for (QAction* a : file->actions())
+        if (a->text() == QLatin1String(item)) {
+            ASSERT_TRUE(a->isEnabled()) << item;
+            a->trigger();
+            return;
+        }
+    FAIL() << "no File item " << item;
+}
+
+TEST(ChooserWindow, TheFileMenusEntriesShowTheChooserForTheirPurpose)
+{
+    ChooserFolder folder;
+    ASSERT_TRUE(folder.saved);
+    Program program(browsing(folder.dir.path()));
+    UserActions& ua = program.window().ua();
+    struct MenuRow {
+        const char* item;
+        std::function<void()> before; // what is open when the item is picked
+        const char* title;
+        const char* ok;
+        bool nameEditable;
+    };
+    const MenuRow rows_[] = {
+        { "Open", [] {}, "Open VNL File", "Open", false },
+        { "Save", [&] {
+             ua.newPackageAction();
+             ua.addPageAction(); // modified, so Save is on
+         }, "Save As", "Save As", true }, // never saved
+        { "Save As ..", [&] { ua.openFileAction(folder.path("a.vnl")); }, "Save As", "Save As", true },
+        { "Add pages from ..", [] {}, "Add Pages From", "Add Pages", false },
+    };
+    FX_FileChooserDialog& chooser = chooserOf(program);
+    for (const MenuRow& r : rows_) {
+        SCOPED_TRACE(r.item);
+        r.before();
+        program.window().updateUI();
+        chooserFileMenu(program, r.item);
+        ASSERT_TRUE(chooser.isVisible());
+        EXPECT_EQ(chooser.windowWidget()->windowTitle(), QLatin1String(r.title));
+        EXPECT_EQ(chooser.okay().button()->text(), QLatin1String(r.ok));
+        EXPECT_EQ(chooser.selectedFileField().textField()->isReadOnly(), !r.nameEditable);
+        EXPECT_EQ(rows(*chooser.fileList().listView()), QStringList({ "B.vnl", "a.vnl" }));
+        const QString shot = QString::fromLatin1(r.item).remove(QRegularExpression(QStringLiteral("[ .]")));
+        chooser.windowWidget()->grab().save(QDir::temp().filePath(QStringLiteral("varnel-chooser-menu-%1.png").arg(shot)));
+        QTest::mouseClick(chooser.cancel().button(), Qt::LeftButton);
+        EXPECT_FALSE(chooser.isVisible());
+        if (r.item == std::string_view("Save")) {
+            EXPECT_TRUE(program.pack()->builder()->neverSaved()) << "Cancel leaves it unsaved";
+            EXPECT_TRUE(ua.needSave());
+        }
+    }
+    // The Cancels wrote nothing.
+    EXPECT_EQ(QDir(folder.dir.path()).entryList(QDir::Files, QDir::Name), QStringList({ "B.vnl", "a.vnl" }));
+    EXPECT_TRUE(program.codes.codes().isEmpty()) << program.codes.codes().join(' ').toStdString();
+}
+
+TEST(ChooserWindow, TheFileMenuOpensAddsPagesAndSavesThroughTheChooser)
+{
+    ChooserFolder folder;
+    ASSERT_TRUE(folder.saved);
+    const QByteArray original = fileBytes(folder.path("a.vnl"));
+    Program program(browsing(folder.dir.path()));
+    FX_FileChooserDialog& chooser = chooserOf(program);
+    QListWidget& files = *chooser.fileList().listView();
+
+    chooserFileMenu(program, "Open");
+    doubleClickRow(files, 1); // a.vnl
+    program.settle();
+    ASSERT_NE(program.pack(), nullptr);
+    EXPECT_EQ(program.stage().windowTitle(), QStringLiteral("Varneldoc Rezidevuv - ") + folder.path("a.vnl"));
+
+    chooserFileMenu(program, "Add pages from ..");
+    doubleClickRow(files, 0); // B.vnl
+    program.settle();
+    EXPECT_FALSE(chooser.isVisible());
+    const auto pages = program.pack()->builder()->package()->books().first()->pages();
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(pages[1]->children()->count(), 1) << "B's page with its box";
+    EXPECT_TRUE(program.window().ua().needSave());
+
+    chooserFileMenu(program, "Save As ..");
+    QTest::keyClicks(chooser.selectedFileField().textField(), QStringLiteral("both"));
+    QTest::mouseClick(chooser.okay().button(), Qt::LeftButton);
+    EXPECT_FALSE(chooser.isVisible());
+    EXPECT_FALSE(program.window().ua().needSave());
+    EXPECT_EQ(fileBytes(folder.path("a.vnl")), original);
+    EXPECT_EQ(run(QStringLiteral("unzip -tq ") + quoted(folder.path("both.vnl"))).status, 0);
+
+    // Save of a filed package writes it in place, with no chooser.
+    program.window().ua().addPageAction();
+    ASSERT_TRUE(program.window().ua().needSave());
+    chooserFileMenu(program, "Save");
+    EXPECT_FALSE(chooser.isVisible());
+    EXPECT_FALSE(program.window().ua().needSave());
+    const auto reopened = program.window().ua().openFileAction(folder.path("both.vnl"));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(program.pack()->builder()->package()->books().first()->pages().size(), 3);
+    EXPECT_TRUE(program.codes.codes().isEmpty()) << program.codes.codes().join(' ').toStdString();
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "app/AppRig.h"
+#include "app/ExportChecks.h"
 
 #include "common/QtPrinters.h"
 #include "common/RealCells.h"
 #include "common/TextFixtures.h"
+#include "controls/FX_AppToolBar.h"
 #include "file/ArchiveReading.h"
 
 #include "doc/Cell.h"
@@ -22,6 +24,7 @@
 #include "ui/UserActions.h"
 #include "view/BookAdapter.h"
 
+#include <QImageReader>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -464,6 +467,202 @@ TEST(ToolsWindow, OnePartOfEachKindDrawnWithTheMouseReopensWhereDrawnAndUndoAllG
     ASSERT_TRUE(text);
     EXPECT_TRUE(text->textCanvas()->string().startsWith(QStringLiteral("Hello")));
     EXPECT_TRUE(w.program.codes.codes().isEmpty()) << w.program.codes.codes().join(' ').toStdString();
+}
+
+// --- the left bar's tool buttons ---
+
+// The left bar's button of the command with that name (the text and rectangle tools share an id).
+FX_AbsButtonAction* toolsBarCommand(const DrawingWindow& w, const char* name)
+{
+    for (FX_AbsAction* a : w.program.window().leftBar()->actions())
+        if (auto* b = dynamic_cast<FX_AbsButtonAction*>(a); b && b->name() == QLatin1String(name))
+            return b;
+    return nullptr;
+}
+
+void toolsPress(const DrawingWindow& w, const char* name)
+{
+    FX_AbsButtonAction* c = toolsBarCommand(w, name);
+    ASSERT_NE(c, nullptr) << name;
+    QTest::mouseClick(c->button(), Qt::LeftButton);
+}
+
+// Path Close and Path Open, as the bar shows them.
+std::pair<bool, bool> toolsFinishButtons(const DrawingWindow& w)
+{
+    return { toolsBarCommand(w, "Path Close Tool")->button()->isEnabled(),
+        toolsBarCommand(w, "Path Open Tool")->button()->isEnabled() };
+}
+
+struct ToolButtonRow {
+    const char* button;
+    bool (UserActions::*current)() const;
+    int page;
+    double x, y, x2, y2; // page points, dragged from the first to the second
+    const char* kind;
+};
+
+TEST(ToolsWindow, TheBarsToolButtonsPickTheToolsThatThenDrawAndStayCurrent)
+{
+    DrawingWindow w;
+    ASSERT_TRUE(w.opened);
+    const ToolButtonRow rows[] = {
+        { "Rect Tool", &UserActions::isRectTool, 0, 40, 40, 140, 100, "Rect" },
+        { "Ellipse Tool", &UserActions::isEllipseTool, 0, 260, 120, 160, 40, "Ellipse" },
+        { "Text Tool", &UserActions::isTextTool, 1, 30, 30, 200, 100, "Cell" },
+        { "Line Tool", &UserActions::isLineTool, 1, 250, 250, 50, 150, "Path" },
+    };
+    for (const ToolButtonRow& r : rows) {
+        SCOPED_TRACE(r.button);
+        const int32_t at = w.steps().topIndex();
+        const int before = w.page(r.page).children()->count();
+        toolsPress(w, r.button);
+        EXPECT_TRUE((w.ua().*r.current)());
+        EXPECT_EQ(w.stepsSince(at), QStringList{ "ChangeTipOperation" });
+        w.drag(w.at(r.page, r.x, r.y), w.at(r.page, r.x2, r.y2));
+        EXPECT_EQ(w.stepsSince(at), QStringList({ "ChangeTipOperation", "CreatePartOperation change" }));
+        ASSERT_EQ(w.page(r.page).children()->count(), before + 1);
+        const auto part = std::dynamic_pointer_cast<Part>(w.page(r.page).children()->get(before));
+        ASSERT_TRUE(part);
+        EXPECT_EQ(part->shortName(), QLatin1String(r.kind));
+        EXPECT_TRUE((w.ua().*r.current)()) << "the tool stays current";
+        EXPECT_EQ(toolsFinishButtons(w), std::pair(false, false));
+    }
+    toolsPress(w, "Selection Tool");
+    EXPECT_TRUE(w.ua().isSelectionTool());
+    w.shot(QStringLiteral("varnel-tools-buttons-drawn.png"));
+    EXPECT_TRUE(w.program.codes.codes().isEmpty()) << w.program.codes.codes().join(' ').toStdString();
+}
+
+// Path Open needs a path of two segments (and no pending curve point), Path Close also the
+// path tool; both are finished through their buttons.
+TEST(ToolsWindow, ThePathButtonsFollowTheSegmentsOfThePathUnderConstruction)
+{
+    DrawingWindow w;
+    ASSERT_TRUE(w.opened);
+    struct PathStep {
+        const char* what;
+        std::function<void()> act;
+        bool (UserActions::*current)() const;
+        std::pair<bool, bool> closeAndOpen;
+    };
+    const PathStep steps[] = {
+        { "Path Line Tool", [&] { toolsPress(w, "Path Line Tool"); }, &UserActions::isPathLineTool, { false, false } },
+        { "the move", [&] { w.click(w.at(0, 50, 200)); }, &UserActions::isPathLineTool, { false, false } },
+        { "a line: two segments", [&] { w.click(w.at(0, 250, 200)); }, &UserActions::isPathLineTool, { true, true } },
+        { "Path Cubic Curve Tool", [&] { toolsPress(w, "Path Cubic Curve Tool"); }, &UserActions::isPathBezierTool,
+            { true, true } },
+        { "a pending control point", [&] { w.click(w.at(0, 300, 250)); }, &UserActions::isPathBezierTool,
+            { false, false } },
+        { "the second", [&] { w.click(w.at(0, 250, 300)); }, &UserActions::isPathBezierTool, { false, false } },
+        { "the curve's end", [&] { w.click(w.at(0, 150, 300)); }, &UserActions::isPathBezierTool, { true, true } },
+        { "Path Quad Curve Tool", [&] { toolsPress(w, "Path Quad Curve Tool"); }, &UserActions::isPathQuadTool,
+            { true, true } },
+        { "its pending point", [&] { w.click(w.at(0, 100, 280)); }, &UserActions::isPathQuadTool, { false, false } },
+        { "its end", [&] { w.click(w.at(0, 60, 250)); }, &UserActions::isPathQuadTool, { true, true } },
+        { "Path Close Tool", [&] { toolsPress(w, "Path Close Tool"); }, &UserActions::isPathQuadTool, { false, false } },
+        { "Path Line Tool again", [&] { toolsPress(w, "Path Line Tool"); }, &UserActions::isPathLineTool,
+            { false, false } },
+        { "a move on page 2", [&] { w.click(w.at(1, 50, 50)); }, &UserActions::isPathLineTool, { false, false } },
+        { "a line", [&] { w.click(w.at(1, 200, 80)); }, &UserActions::isPathLineTool, { true, true } },
+        { "Path Open Tool", [&] { toolsPress(w, "Path Open Tool"); }, &UserActions::isPathLineTool, { false, false } },
+    };
+    for (const PathStep& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_TRUE((w.ua().*s.current)());
+        EXPECT_TRUE(w.ua().isPathTool()) << "the path tool stays current";
+        EXPECT_EQ(toolsFinishButtons(w), s.closeAndOpen);
+    }
+    w.shot(QStringLiteral("varnel-tools-path-buttons.png"));
+    ASSERT_EQ(w.page(0).children()->count(), 1);
+    ASSERT_EQ(w.page(1).children()->count(), 1);
+    const auto closed = std::dynamic_pointer_cast<Path>(w.page(0).children()->get(0));
+    const auto open = std::dynamic_pointer_cast<Path>(w.page(1).children()->get(0));
+    ASSERT_TRUE(closed && open);
+    EXPECT_TRUE(closed->pathBoundary()->subPath(0)->isClosed());
+    EXPECT_FALSE(open->pathBoundary()->subPath(0)->isClosed());
+    EXPECT_EQ(open->pathBoundary()->subPath(0)->count(), 2);
+
+    // Outside the path tool Path Close is off whatever the path, and the selection tool has none.
+    toolsPress(w, "Selection Tool");
+    EXPECT_EQ(toolsFinishButtons(w), std::pair(false, false));
+    EXPECT_TRUE(w.program.codes.codes().isEmpty()) << w.program.codes.codes().join(' ').toStdString();
+}
+
+// --- drawn, typed and exported ---
+
+// Pixels darker than mid-grey in the rectangle.
+int toolsInk(const QImage& image, const QRect& area)
+{
+    int n = 0;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            n += qGray(image.pixel(x, y)) < 128;
+    return n;
+}
+
+TEST(ToolsWindow, ARectangleAndATypedTextBoxExportedAsEpub3ShowInTheBrowserAsInTheView)
+{
+    DrawingWindow w;
+    ASSERT_TRUE(w.opened);
+    toolsPress(w, "Rect Tool");
+    w.drag(w.at(0, 60, 60), w.at(0, 200, 150));
+    toolsPress(w, "Text Tool");
+    w.drag(w.at(0, 60, 200), w.at(0, 320, 260));
+    toolsPress(w, "Selection Tool");
+    w.click(w.at(0, 80, 220));
+    QTest::keyClicks(w.canvas(), QStringLiteral("Hello world"));
+    w.program.settle();
+    ASSERT_EQ(w.page(0).children()->count(), 2);
+    const auto cell = std::dynamic_pointer_cast<Cell>(w.page(0).children()->get(1));
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(cell->textCanvas()->string().startsWith(QStringLiteral("Hello world")));
+    const QImage view = w.shot(QStringLiteral("varnel-tools-export-view.png"));
+    const QStringList steps = w.stepsSince(-1);
+    const int32_t top = w.steps().topIndex();
+
+    FX_AbsButtonAction* exportButton = appTopBarCommand(w.program.window(), 30);
+    ASSERT_NE(exportButton, nullptr);
+    QTest::mouseClick(exportButton->button(), Qt::LeftButton);
+    EXPECT_EQ(w.steps().topIndex(), top);
+    EXPECT_EQ(w.stepsSince(-1), steps) << "the export records nothing";
+    EXPECT_EQ(w.steps().operations().size(), qsizetype(top) + 1);
+
+    const QString epub = w.file.dir.filePath(QStringLiteral("Drawn-0.0-EPUB3.epub"));
+    ASSERT_TRUE(QFileInfo(epub).isFile());
+    expectValidEpub(epub);
+    const QString page = QString::fromUtf8(entryBytes(epub, QStringLiteral("pages/page0001.xhtml")).value_or(""));
+    EXPECT_TRUE(page.contains(QLatin1String("varnel:type=\"rect\""))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QLatin1String(">Hello<")) && page.contains(QLatin1String(">world<"))) << page.toStdString();
+
+    // The browser draws page 1 at 2 px per point from (8, 8), the body's margin.
+    if (run(QStringLiteral("command -v chromium")).status != 0)
+        GTEST_SKIP() << "chromium is not installed";
+    const QString out = w.file.dir.filePath(QStringLiteral("unpacked"));
+    ASSERT_EQ(run(QStringLiteral("unzip -q -o -d ") + quoted(out) + QLatin1Char(' ') + quoted(epub)).status, 0);
+    const QString shotFile = QDir::temp().filePath(QStringLiteral("varnel-tools-export-browser.png"));
+    QFile::remove(shotFile);
+    const auto browse = run(QStringLiteral("chromium --headless --no-sandbox --disable-gpu --hide-scrollbars "
+                                           "--virtual-time-budget=2000 --user-data-dir=")
+        + quoted(w.file.dir.filePath(QStringLiteral("profile"))) + QStringLiteral(" --window-size=1240,1600 --screenshot=")
+        + quoted(shotFile) + QStringLiteral(" file://") + out + QStringLiteral("/pages/page0001.xhtml"));
+    QImageReader reader(shotFile);
+    reader.setAllocationLimit(64); // megabytes: the shot is 1240 × 1600
+    const QImage browser = reader.read().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(browser.isNull()) << browse.output.toStdString();
+    const auto shown = [](double x, double y) { return QPoint(8 + int(std::lround(2 * x)), 8 + int(std::lround(2 * y))); };
+    const auto gap = [](QRgb a, QRgb b) {
+        return std::max({ std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)) });
+    };
+    EXPECT_LE(gap(browser.pixel(shown(130, 105)), view.pixel(w.at(0, 130, 105))), 16) << "the rectangle's fill";
+    // Inside the box's frame, which both draw.
+    const QRect wordsInBrowser(shown(63, 203), shown(317, 257));
+    const QRect wordsInView(w.at(0, 63, 203), w.at(0, 317, 257));
+    EXPECT_GT(toolsInk(browser, wordsInBrowser), 40) << "ink over the words in the browser";
+    EXPECT_GT(toolsInk(view, wordsInView), 10) << "and in the view, at its smaller zoom";
+    EXPECT_EQ(w.program.codes.codes(), QStringList{ "W117" }) << "no settings file: the built-in settings";
 }
 
 } // namespace
