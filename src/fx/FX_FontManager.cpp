@@ -88,6 +88,78 @@ std::optional<QByteArray> readFaceFile(const QString& path)
     return bytes;
 }
 
+bool readAt(int fd, char* into, qint64 length, qint64 at)
+{
+    qint64 got = 0;
+    while (got < length) {
+        const ssize_t n = ::pread(fd, into + got, static_cast<size_t>(length - got), static_cast<off_t>(at + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        got += n;
+    }
+    return true;
+}
+
+quint32 bigEndian32(const char* p)
+{
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return (quint32(u[0]) << 24) | (quint32(u[1]) << 16) | (quint32(u[2]) << 8) | quint32(u[3]);
+}
+
+// The registered name of a face file, read from its table directory and `name` table alone, so
+// start-up reads a few kilobytes per face instead of all of it. Every table must lie inside the
+// file: a cut file is refused here, as it would be once read whole. Opened without blocking, so a
+// FIFO or device named like a face cannot stall start-up.
+std::optional<QString> faceNameOfFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<QString> name;
+    struct stat st {};
+    char header[12];
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= TrueTypeFace::maxFileSize &&
+        readAt(fd, header, sizeof header, 0)) {
+        const int numTables = (quint8(header[4]) << 8) | quint8(header[5]);
+        QByteArray head(header, sizeof header);
+        head.resize(12 + qsizetype(numTables) * 16);
+        if (readAt(fd, head.data() + 12, head.size() - 12, 12)) {
+            qint64 nameAt = -1;
+            qint64 nameLength = 0;
+            bool inside = true;
+            for (int i = 0; i < numTables && inside; ++i) {
+                const char* rec = head.constData() + 12 + i * 16;
+                const qint64 at = bigEndian32(rec + 8);
+                const qint64 length = bigEndian32(rec + 12);
+                inside = at + length <= st.st_size;
+                if (inside && nameAt < 0 && bigEndian32(rec) == 0x6e616d65) { // "name"
+                    nameAt = at;
+                    nameLength = length;
+                    // The copy holds the name table right after the directory.
+                    const quint32 moved = static_cast<quint32>(head.size());
+                    char* offset = head.data() + 12 + i * 16 + 8;
+                    offset[0] = char(moved >> 24);
+                    offset[1] = char(moved >> 16);
+                    offset[2] = char(moved >> 8);
+                    offset[3] = char(moved);
+                }
+            }
+            if (inside && nameAt >= 0) {
+                const qsizetype dirEnd = head.size();
+                head.resize(dirEnd + qsizetype(nameLength));
+                if (readAt(fd, head.data() + dirEnd, nameLength, nameAt))
+                    name = TrueTypeFace::faceName(head);
+            } else if (inside) {
+                name = TrueTypeFace::faceName(head); // no name table: refused there
+            }
+        }
+    }
+    ::close(fd);
+    return name;
+}
+
 // A face Qt can load, from a file's bytes, or an invalid one.
 QRawFont rawFace(const QByteArray& bytes, double pixelSize)
 {
@@ -248,15 +320,21 @@ void FX_FontManager::loadUserFontsFromFile(const QString& path, FontMap& map, co
 
 void FX_FontManager::loadTrueType(const QString& path, FontMap& map, const QString& source)
 {
-    const auto bytes = readFaceFile(path);
-    const auto fontName = bytes ? TrueTypeFace::faceName(*bytes) : std::nullopt;
-    if (!fontName || !rawFace(*bytes, 10.0).isValid()) {
+    const auto fontName = faceNameOfFile(path);
+    if (!fontName) {
         AbsLogger::logUserAndFile(codes::E049);
         return;
     }
+    // The bytes are read when the face is first measured or drawn; a file gone or changed by then
+    // gives no bytes, and the face falls back as an unknown one would.
     const QFileInfo info(path);
-    map[*fontName] = std::make_shared<FX_ExtFont>(info.fileName(), info.absoluteFilePath(), *fontName, source, *bytes,
-                                                  false);
+    const QString fullPath = info.absoluteFilePath();
+    auto loader = [fullPath] {
+        auto bytes = readFaceFile(fullPath);
+        return bytes && rawFace(*bytes, 10.0).isValid() ? std::move(*bytes) : QByteArray();
+    };
+    map[*fontName] = std::make_shared<FX_ExtFont>(info.fileName(), fullPath, *fontName, source,
+                                                  AbsExtFont::StreamLoader(std::move(loader)), false);
     registry().faceLoaded();
 }
 

@@ -105,6 +105,26 @@ TEST_F(FontTest, LoadersRunOncePerProcess)
     EXPECT_EQ(fonts.getExtFont("Cousine Italic")->source(), "USER_SUPPLIED_Font");
 }
 
+// A face is registered from its name; its bytes are read at its first use. A file damaged in
+// between leaves no bytes, and measuring with the face falls back without failing.
+TEST_F(FontTest, FaceBytesAreReadAtFirstUseAndADamagedFileThenGivesNone)
+{
+    const QString file = VnlFileSystem::userFontsDir() + "/u.ttf";
+    ASSERT_TRUE(putFile(file, fileBytes(builtFont("Cousine-Italic.ttf"))));
+    ASSERT_TRUE(putFile(VnlFileSystem::userFontsDir() + "/v.ttf", fileBytes(builtFont("Cousine-Bold.ttf"))));
+    FX_FontManager::loadUserFonts();
+    ASSERT_TRUE(putFile(file, "not a face at all"));
+    ASSERT_TRUE(putFile(VnlFileSystem::userFontsDir() + "/v.ttf", fileBytes(builtFont("Arimo-Bold.ttf"))));
+
+    FX_FontManager fonts;
+    EXPECT_EQ(fonts.getUserSuppliedFontNames(), QStringList({"Cousine Bold", "Cousine Italic"}));
+    EXPECT_TRUE(fonts.getExtFont("Cousine Italic")->loadStream().isEmpty());
+    EXPECT_GE(fonts.widthMetrics("Cousine Italic", 12.0, "abc"), 0.0);
+    // The bytes are the file's at the first use, read once.
+    EXPECT_EQ(fonts.getExtFont("Cousine Bold")->loadStream(), fileBytes(builtFont("Arimo-Bold.ttf")));
+    EXPECT_TRUE(log.codes().isEmpty());
+}
+
 TEST_F(FontTest, NameListsAreSortedByCodeUnit)
 {
     useBuiltResources();

@@ -5,6 +5,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <memory>
+#include <mutex>
+
 namespace varnel {
 
 // One registered face: where it came from and the name it is registered under. Records are
@@ -13,7 +17,8 @@ namespace varnel {
 //
 // `loadStream` holds the face's own bytes (empty for operating-system rows, which are never
 // read): the toolkit cannot find a face by its full name, so whoever measures or draws with the
-// face builds it from these bytes.
+// face builds it from these bytes. A record made with a loader reads them on the first call of
+// `loadStream` (from any thread, once): start-up then reads a face's name, not its megabytes.
 class AbsExtFont : public VnlObj {
 public:
     // The four source names.
@@ -25,6 +30,9 @@ public:
     AbsExtFont() = default;
     AbsExtFont(QString fileName, QString fullPath, QString fontName, QString source, QByteArray loadStream,
                bool embedded);
+    using StreamLoader = std::function<QByteArray()>;
+    AbsExtFont(QString fileName, QString fullPath, QString fontName, QString source, StreamLoader loader,
+               bool embedded);
 
     // The file's own name (packaged, user), the table's file name (operating system) or the
     // whole zip entry name, folder included (document).
@@ -34,7 +42,7 @@ public:
     const QString& fullPath() const { return fullPath_; }
     const QString& fontName() const { return fontName_; }
     const QString& source() const { return source_; }
-    const QByteArray& loadStream() const { return loadStream_; }
+    const QByteArray& loadStream() const;
     bool embedded() const { return embedded_; }
 
     static QString zipStreamPath() { return QStringLiteral("Zip Stream"); }
@@ -47,7 +55,12 @@ private:
     QString fullPath_;
     QString fontName_;
     QString source_;
-    QByteArray loadStream_;
+    struct Stream {
+        std::once_flag loaded;
+        StreamLoader loader;
+        QByteArray bytes;
+    };
+    std::shared_ptr<Stream> stream_ = std::make_shared<Stream>();
     bool embedded_ = false;
 };
 

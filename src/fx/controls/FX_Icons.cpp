@@ -76,6 +76,15 @@ QString urlOf(const QString& path)
 
 } // namespace
 
+const QPixmap& FX_ImageView::imageView() const
+{
+    if (file_) {
+        imageView_ = QPixmap::fromImage(FX_Icons::readIconFile(*file_));
+        file_.reset();
+    }
+    return imageView_;
+}
+
 std::shared_ptr<FX_ImageView> FX_ImageView::Duplicate() const
 {
     if (!url_)
@@ -192,7 +201,7 @@ QPixmap FX_Icons::buildImage(const QString& iconsFolder)
 std::shared_ptr<FX_ImageView> FX_Icons::buildImageView(const QString& iconsFolder, const QString& fileName)
 {
     const QString path = VnlFileSystem::buildPath(iconsFolder, fileName);
-    return std::make_shared<FX_ImageView>(QPixmap::fromImage(readIconFile(path)), urlOf(path));
+    return std::make_shared<FX_ImageView>(path, urlOf(path));
 }
 
 void FX_Icons::init()

@@ -22,20 +22,28 @@ public:
         , url_(std::move(url))
     {
     }
+    // The picture of a file, read when it is first asked for (on the UI thread, as pictures
+    // are): start-up then reads only the icons that the first frame shows.
+    FX_ImageView(QString file, QString url)
+        : url_(std::move(url))
+        , file_(std::move(file))
+    {
+    }
     static std::shared_ptr<FX_ImageView> empty() { return std::make_shared<FX_ImageView>(); }
 
     // Null for the empty icon, or for a file that could not be read.
-    const QPixmap& imageView() const { return imageView_; }
+    const QPixmap& imageView() const;
     const std::optional<QString>& url() const { return url_; }
-    bool isEmpty() const { return imageView_.isNull(); }
+    bool isEmpty() const { return imageView().isNull(); }
 
     // A new copy with the same URL, its picture read again from the file (the empty icon for
     // the empty icon, or when the file is gone).
     std::shared_ptr<FX_ImageView> Duplicate() const;
 
 private:
-    QPixmap imageView_;
+    mutable QPixmap imageView_;
     std::optional<QString> url_;
+    mutable std::optional<QString> file_; // still to be read
 };
 
 // The registry of the pictures the interface shows: the logo (the main window's icon) and one
@@ -54,8 +62,8 @@ public:
     // The registry alive now; none before start-up made one.
     static FX_Icons* instance();
 
-    // Reads the logo, then every entry in order, from the resources folder's icons folder (none
-    // without a resources folder: every entry is then empty).
+    // Reads the logo, then makes every entry in order (each read at its first use), from the
+    // resources folder's icons folder (none without a resources folder: every entry is then empty).
     void init();
     // The same from another folder.
     void init(const QString& iconsFolder);

@@ -12,14 +12,43 @@
 #include <QSignalBlocker>
 #include <QStyleHints>
 
+#include <functional>
+
 namespace varnel {
 
 // --- combo box ---
 
+namespace {
+
+// A combo whose list is made when it first opens: making every console combo's list at start-up
+// cost more than the rest of the console.
+class LazyListComboBox final : public QComboBox {
+public:
+    explicit LazyListComboBox(std::function<void(QAbstractItemView&)> firstOpen)
+        : firstOpen_(std::move(firstOpen))
+    {
+    }
+
+    void showPopup() override
+    {
+        if (firstOpen_) {
+            const auto hook = std::move(firstOpen_);
+            firstOpen_ = nullptr;
+            hook(*view());
+        }
+        QComboBox::showPopup();
+    }
+
+private:
+    std::function<void(QAbstractItemView&)> firstOpen_;
+};
+
+} // namespace
+
 FX_AbsComboBoxAction::FX_AbsComboBoxAction(AbsAppMainWindow* owner, const QString& name,
     std::shared_ptr<FX_ImageView> icon, int32_t code, std::optional<QString> tooltipText, bool, int32_t level)
     : FX_AbsAction(owner, name, std::move(icon), code, std::move(tooltipText))
-    , comboBox_(new QComboBox)
+    , comboBox_(new LazyListComboBox([this](QAbstractItemView& view) { watchList(view); }))
     , iconLabel_(new QLabel)
 {
     this->level(level);
@@ -28,6 +57,23 @@ FX_AbsComboBoxAction::FX_AbsComboBoxAction(AbsAppMainWindow* owner, const QStrin
     box->setEditable(false);
     iconLabel_->setPixmap(this->icon()->imageView());
 
+    auto* closed = new FxEventFilter([this](QObject*, QEvent* e) {
+        if (e->type() == QEvent::KeyPress)
+            pointerPick_ = false;
+        return e->type() == QEvent::Wheel;
+    });
+    closed->setParent(events());
+    box->installEventFilter(closed);
+    QObject::connect(box, &QComboBox::activated, events(), [this](int) {
+        if (!pointerPick_)
+            return;
+        pointerPick_ = false;
+        actionPerformed({});
+    });
+}
+
+void FX_AbsComboBoxAction::watchList(QAbstractItemView& view)
+{
     // Qt picks on the release over a row of the open list, and also on Down+Return and the wheel
     // over the closed box. The release is seen here first (a later filter runs first), before
     // the list's own, which then sets the value and emits activated.
@@ -46,21 +92,8 @@ FX_AbsComboBoxAction::FX_AbsComboBoxAction(AbsAppMainWindow* owner, const QStrin
         return false;
     });
     list->setParent(events());
-    box->view()->viewport()->installEventFilter(list);
-    box->view()->installEventFilter(list);
-    auto* closed = new FxEventFilter([this](QObject*, QEvent* e) {
-        if (e->type() == QEvent::KeyPress)
-            pointerPick_ = false;
-        return e->type() == QEvent::Wheel;
-    });
-    closed->setParent(events());
-    box->installEventFilter(closed);
-    QObject::connect(box, &QComboBox::activated, events(), [this](int) {
-        if (!pointerPick_)
-            return;
-        pointerPick_ = false;
-        actionPerformed({});
-    });
+    view.viewport()->installEventFilter(list);
+    view.installEventFilter(list);
 }
 
 FX_AbsComboBoxAction::~FX_AbsComboBoxAction() = default;

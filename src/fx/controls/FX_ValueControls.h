@@ -13,6 +13,8 @@
 
 class QBoxLayout;
 
+class QAbstractItemView;
+
 namespace varnel {
 
 // A drop-down list of text entries with an icon label beside it. Only a pointer pick in the open
@@ -49,6 +51,9 @@ protected:
         int32_t code, std::optional<QString> tooltipText, bool flag, int32_t level);
 
 private:
+    // Watches the open list for the pointer's release; run when the list first opens.
+    void watchList(QAbstractItemView& view);
+
     FxOwned<QComboBox> comboBox_;
     FxOwned<QLabel> iconLabel_;
     // Set by a pointer release in the open list; the pick it makes is the only one that runs.
