@@ -325,13 +325,17 @@ void FX_FontManager::loadTrueType(const QString& path, FontMap& map, const QStri
         AbsLogger::logUserAndFile(codes::E049);
         return;
     }
-    // The bytes are read when the face is first measured or drawn; a file gone or changed by then
-    // gives no bytes, and the face falls back as an unknown one would.
+    // The bytes are read when the face is first measured or drawn; a file gone, changed or
+    // refused by then gives no bytes, is logged as at start, and the face falls back as an
+    // unknown one would.
     const QFileInfo info(path);
     const QString fullPath = info.absoluteFilePath();
     auto loader = [fullPath] {
         auto bytes = readFaceFile(fullPath);
-        return bytes && rawFace(*bytes, 10.0).isValid() ? std::move(*bytes) : QByteArray();
+        if (bytes && rawFace(*bytes, 10.0).isValid())
+            return std::move(*bytes);
+        AbsLogger::logUserAndFile(codes::E049);
+        return QByteArray();
     };
     map[*fontName] = std::make_shared<FX_ExtFont>(info.fileName(), fullPath, *fontName, source,
                                                   AbsExtFont::StreamLoader(std::move(loader)), false);

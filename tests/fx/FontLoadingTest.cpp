@@ -106,7 +106,7 @@ TEST_F(FontTest, LoadersRunOncePerProcess)
 }
 
 // A face is registered from its name; its bytes are read at its first use. A file damaged in
-// between leaves no bytes, and measuring with the face falls back without failing.
+// between leaves no bytes and one E049, and measuring with the face falls back without failing.
 TEST_F(FontTest, FaceBytesAreReadAtFirstUseAndADamagedFileThenGivesNone)
 {
     const QString file = VnlFileSystem::userFontsDir() + "/u.ttf";
@@ -122,7 +122,7 @@ TEST_F(FontTest, FaceBytesAreReadAtFirstUseAndADamagedFileThenGivesNone)
     EXPECT_GE(fonts.widthMetrics("Cousine Italic", 12.0, "abc"), 0.0);
     // The bytes are the file's at the first use, read once.
     EXPECT_EQ(fonts.getExtFont("Cousine Bold")->loadStream(), fileBytes(builtFont("Arimo-Bold.ttf")));
-    EXPECT_TRUE(log.codes().isEmpty());
+    EXPECT_EQ(log.codes(), QStringList{ "E049" });
 }
 
 TEST_F(FontTest, NameListsAreSortedByCodeUnit)
