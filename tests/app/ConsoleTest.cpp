@@ -896,5 +896,69 @@ TEST(ConsoleCombos, AFontButtonShowsTheNameAndOpensTheFontDialogAtItsLevel)
     EXPECT_EQ(standIn.shows, 1);
 }
 
+TEST(ConsoleCombos, APartLevelPickRestylesTheSelectedRectangleAndKeepsTheBook)
+{
+    ArrangedPage page;
+    ASSERT_NE(page.band(1), nullptr);
+    page.program.window().updateUI();
+    UserActions& ua = page.program.window().ua();
+    const auto top = [&] { return page.program.pack()->opMan()->topIndex(); };
+    FX_AbsConsoleComboBoxAction* thickness = comboOf(page.console(), 8, 1);
+    ASSERT_NE(thickness, nullptr);
+    ASSERT_TRUE(thickness->comboBox()->isEnabled());
+    EXPECT_EQ(thickness->valueTexts().size(), 22);
+    EXPECT_EQ(thickness->valueTexts().first(), QStringLiteral("INHERIT"));
+    const QByteArray before = page.content();
+    const StyleValuesSet book = ua.lineThicknessSet(1);
+    const int32_t steps = top();
+    pickEntry(*thickness, QStringLiteral("2.00"));
+    EXPECT_EQ(top(), steps + 1);
+    const StyleValuesSet now = ua.lineThicknessSet(2);
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_EQ(now.singleValue()->number(), 2.0);
+    ASSERT_EQ(ua.lineThicknessSet(1).size(), book.size());
+    EXPECT_EQ(ua.lineThicknessSet(1).singleValue()->number(), book.singleValue()->number());
+    EXPECT_EQ(thickness->getSelectedItem(), QStringLiteral("2.00"));
+    ua.undoAction();
+    EXPECT_EQ(page.content(), before);
+}
+
+TEST(ConsoleCombos, TheConsoleGrabShowsTheFontColourIconRedAndUntintedWhenMixed)
+{
+    ArrangedPage page;
+    UserActions& ua = page.program.window().ua();
+    ua.fontColorAction(VnlColor(255, 0, 0, 255), 1);
+    page.program.window().updateUI();
+    auto* combo = dynamic_cast<FX_AbsColorComboAction*>(comboOf(page.console(), 5, 0));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->getSelectedItem(), QStringLiteral("Color"));
+    const QImage original = FX_Icons::instance()->entry(QStringLiteral("FontColorSolid.gif"))->imageView().toImage();
+    const QPoint at = combo->iconLabel()->pos();
+    const auto probe = [&](const char* file, bool red) {
+        const QImage grab = page.console().stage()->grab().toImage();
+        grab.save(QString::fromLatin1(file));
+        const qreal dpr = grab.devicePixelRatio();
+        int silhouette = 0;
+        for (int y = 0; y < 17 && y < original.height(); ++y)
+            for (int x = 0; x < 17 && x < original.width(); ++x) {
+                const QRgb icon = original.pixel(x, y);
+                if (qAlpha(icon) != 255)
+                    continue;
+                const QRgb shown = grab.pixel(QPoint(at.x() + x, at.y() + y) * dpr);
+                EXPECT_EQ(shown, red ? qRgb(255, 0, 0) : qRgb(qRed(icon), qGreen(icon), qBlue(icon))) << x << "," << y;
+                ++silhouette;
+            }
+        EXPECT_GT(silhouette, 0);
+    };
+    probe("/tmp/combos_console_red.png", true);
+    // Two colours: "MIX" and the icon as drawn.
+    StyleValuesSet two(std::make_shared<ObjectType>(VnlColor(255, 0, 0, 255)));
+    two.addAll(StyleValuesSet(std::make_shared<ObjectType>(VnlColor(0, 0, 255, 255))));
+    combo->source({ [&](int32_t) { return two; }, {}, {} });
+    combo->updateUI();
+    EXPECT_EQ(combo->getSelectedItem(), QStringLiteral("MIX"));
+    probe("/tmp/combos_console_mix.png", false);
+}
+
 } // namespace
 } // namespace varnel::testing

@@ -6,6 +6,7 @@
 #include "dialogs/DialogsI.h"
 
 #include "base/Numeric.h"
+#include "base/TabbedStream.h"
 #include "expr/Value.h"
 #include "geom/Boundary.h"
 #include "style/StyleExec.h"
@@ -235,6 +236,16 @@ void FX_AbsConsoleComboBoxAction::loadComboList()
     for (const QString& text : entries)
         addItem(text);
     valueTexts_ = std::move(entries);
+}
+
+void FX_AbsConsoleComboBoxAction::printMid(TabbedStream& stream) const
+{
+    FX_AbsComboBoxAction::printMid(stream);
+    if (level() == -1)
+        return;
+    stream.write("[Level = ");
+    stream.write(static_cast<int>(level()));
+    stream.write("]");
 }
 
 void FX_AbsConsoleComboBoxAction::showText(const std::optional<QString>& text)

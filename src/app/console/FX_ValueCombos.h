@@ -68,6 +68,8 @@ public:
     void source(ComboSource source) { source_ = std::move(source); }
     const std::shared_ptr<AbsExec>& rule() const { return rule_; }
     QString shortName() const override { return row_.shortName; }
+    // The element's text, then "[Level = n]" for a combo of a cascade level.
+    void printMid(TabbedStream& stream) const override;
 
 protected:
     // The shown value after a refresh, none when it shows none; the colour combos tint their icon.
