@@ -894,6 +894,13 @@ TEST(ConsoleCombos, AFontButtonShowsTheNameAndOpensTheFontDialogAtItsLevel)
     EXPECT_EQ(standIn.level_, 1);
     EXPECT_EQ(standIn.refreshes, 1);
     EXPECT_EQ(standIn.shows, 1);
+    // The span-level button, through its entry point (no span is selected here).
+    auto* span = dynamic_cast<FX_FontNameAction*>(page.console().controlArray(0)[3].get());
+    ASSERT_NE(span, nullptr);
+    span->dialog(&standIn);
+    span->actionPerformed({});
+    EXPECT_EQ(standIn.level_, 4);
+    EXPECT_EQ(standIn.shows, 2);
 }
 
 TEST(ConsoleCombos, APartLevelPickRestylesTheSelectedRectangleAndKeepsTheBook)
@@ -958,6 +965,47 @@ TEST(ConsoleCombos, TheConsoleGrabShowsTheFontColourIconRedAndUntintedWhenMixed)
     combo->updateUI();
     EXPECT_EQ(combo->getSelectedItem(), QStringLiteral("MIX"));
     probe("/tmp/combos_console_mix.png", false);
+}
+
+TEST(ConsoleCombos, ACellLevelPickRestylesThePickedCellAndKeepsTheBook)
+{
+    ArrangedPage page;
+    Cell* cell = nullptr;
+    for (Part* part : page.parts())
+        if (auto* c = dynamic_cast<Cell*>(part))
+            cell = c;
+    ASSERT_NE(cell, nullptr);
+    const auto r = cell->rectMidderDisp();
+    const QPoint center(qRound((r->x() + r->x2()) / 2), qRound((r->y() + r->y2()) / 2));
+    FX_VnlCanvas* canvas = page.program.bookPanel()->canvas();
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, center);
+    page.program.settle();
+    page.program.window().updateUI();
+    UserActions& ua = page.program.window().ua();
+    ASSERT_TRUE(ua.atLeastOneCellSelected());
+    FX_AbsConsoleComboBoxAction* size = comboOf(page.console(), 1, 1);
+    ASSERT_NE(size, nullptr);
+    ASSERT_TRUE(size->comboBox()->isEnabled());
+    EXPECT_EQ(size->valueTexts().size(), 38);
+    const QByteArray before = page.content();
+    const StyleValuesSet book = ua.fontSizeSet(1);
+    const auto top = [&] { return page.program.pack()->opMan()->topIndex(); };
+    const int32_t steps = top();
+    pickEntry(*size, QStringLiteral("48"));
+    EXPECT_EQ(top(), steps + 1);
+    ASSERT_EQ(ua.fontSizeSet(2).size(), 1u);
+    EXPECT_EQ(ua.fontSizeSet(2).singleValue()->number(), 48.0);
+    EXPECT_EQ(ua.fontSizeSet(1).singleValue()->number(), book.singleValue()->number());
+    EXPECT_EQ(size->getSelectedItem(), QStringLiteral("48"));
+    // "INHERIT" puts the marker back: the cell takes the book's size again.
+    pickEntry(*size, QStringLiteral("INHERIT"));
+    EXPECT_EQ(top(), steps + 2);
+    EXPECT_EQ(size->getSelectedItem(), QStringLiteral("INHERIT"));
+    pickEntry(*size, QStringLiteral("INHERIT"));
+    EXPECT_EQ(top(), steps + 2);
+    ua.undoAction();
+    ua.undoAction();
+    EXPECT_EQ(page.content(), before);
 }
 
 } // namespace
