@@ -1,6 +1,8 @@
 #include "app/AppRig.h"
 
+#include "console/FX_ValueCombos.h"
 #include "console/VarnelConsoleFX2.h"
+#include "dialogs/DialogsI.h"
 #include "file/ArchiveReading.h"
 
 #include "base/LogCodes.h"
@@ -9,6 +11,8 @@
 #include "doc/Cell.h"
 #include "doc/CorePage.h"
 #include "doc/TwoPoint.h"
+#include "expr/Value.h"
+#include "ui/UserActions.h"
 #include "ops/OperationsManager.h"
 #include "select/Marquee.h"
 #include "select/PartSelection.h"
@@ -16,6 +20,8 @@
 #include "tools/Tool.h"
 #include "view/BookAdapter.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -678,6 +684,328 @@ TEST(ConsoleEditors, ALongNameRenamesSavesAndReopens)
     ASSERT_NE(page.program.window().ua().openFileAction(path), nullptr);
     EXPECT_EQ(page.program.pack()->pack()->books().first()->name(), name);
     EXPECT_TRUE(page.program.codes.codes().isEmpty());
+}
+
+// --- the value combos, the zoom combo and the font-name buttons ---
+
+FX_AbsConsoleComboBoxAction* comboOf(const VarnelConsoleFX2& console, int column, int row)
+{
+    return dynamic_cast<FX_AbsConsoleComboBoxAction*>(console.controlArray(column)[row].get());
+}
+
+// Opens the list and clicks the entry, as the user picks.
+void pickEntry(FX_AbsComboBoxAction& combo, const QString& text)
+{
+    QComboBox* box = combo.comboBox();
+    const int at = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    ASSERT_GE(at, 0) << text.toStdString();
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    const QPoint center = view->visualRect(view->model()->index(at, 0)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, center);
+    Program::settle();
+}
+
+TEST(ConsoleCombos, WithoutABookEveryControlIsOffShowsBlanksAndAsksNothing)
+{
+    Program program;
+    VarnelConsoleFX2& console = consoleOf(program);
+    int asked = 0;
+    for (int c = 0; c < 14; ++c)
+        for (const auto& control : console.controlArray(c)) {
+            if (!control)
+                continue;
+            if (auto* combo = dynamic_cast<FX_AbsConsoleComboBoxAction*>(control.get()))
+                combo->source({ [&](int32_t) { ++asked; return StyleValuesSet(); }, {}, {} });
+            if (auto* button = dynamic_cast<FX_FontNameAction*>(control.get()))
+                button->source([&](int32_t) { ++asked; return StyleValuesSet(); });
+        }
+    program.window().updateUI();
+    EXPECT_EQ(asked, 0);
+    for (int c = 0; c < 14; ++c)
+        for (const auto& control : console.controlArray(c)) {
+            if (!control)
+                continue;
+            EXPECT_FALSE(control->fxControl()->isEnabled()) << c;
+            if (auto* combo = dynamic_cast<FX_AbsComboBoxAction*>(control.get()))
+                EXPECT_EQ(combo->getSelectedItem(), QStringLiteral("      ")) << c;
+            else
+                EXPECT_EQ(static_cast<FX_AbsButtonAction*>(control.get())->button()->text(), QStringLiteral("      "));
+        }
+    FX_ZoomComboAction* zoom = program.window().zoomCombo();
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_FALSE(zoom->comboBox()->isEnabled());
+    EXPECT_EQ(zoom->getSelectedItem(), QStringLiteral("      "));
+    EXPECT_EQ(zoom->getItemCount(), 11);
+}
+
+TEST(ConsoleCombos, ABookLevelPickRestylesTheBookInOneUndoStep)
+{
+    ArrangedPage page;
+    VarnelConsoleFX2& console = page.console();
+    UserActions& ua = page.program.window().ua();
+    const auto top = [&] { return page.program.pack()->opMan()->topIndex(); };
+    struct Row {
+        int column;
+        const char* entry;
+        StyleValuesSet (UserActions::*values)(int32_t) const;
+    };
+    const Row rows[] = {
+        { 1, "36", &UserActions::fontSizeSet },
+        { 2, "1.7895", &UserActions::lineSpaceSet },
+        { 3, "2.5000", &UserActions::wordSpaceSet },
+        { 4, "-1.0000", &UserActions::charSpaceSet },
+        { 6, "Justify", &UserActions::textAlignHorzSet },
+        { 7, "Bottom", &UserActions::textAlignVertSet },
+        { 8, "3.40", &UserActions::lineThicknessSet },
+        { 11, "0.35", &UserActions::opacityPartSet },
+        { 13, "0.95", &UserActions::opacityPageSet },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.entry);
+        FX_AbsConsoleComboBoxAction* combo = comboOf(console, row.column, 0);
+        ASSERT_NE(combo, nullptr);
+        EXPECT_TRUE(combo->comboBox()->isEnabled());
+        EXPECT_NE(combo->valueTexts().first(), QStringLiteral("INHERIT")); // level 1
+        const QByteArray before = page.content();
+        const int32_t steps = top();
+        pickEntry(*combo, QString::fromLatin1(row.entry));
+        EXPECT_EQ(top(), steps + 1);
+        const StyleValuesSet now = (ua.*row.values)(1);
+        ASSERT_EQ(now.size(), 1u);
+        EXPECT_EQ(combo->valueToUI(*now.singleValue()), QString::fromLatin1(row.entry));
+        EXPECT_EQ(combo->getSelectedItem(), QString::fromLatin1(row.entry));
+        // The same entry again applies nothing.
+        pickEntry(*combo, QString::fromLatin1(row.entry));
+        EXPECT_EQ(top(), steps + 1);
+        ua.undoAction();
+        page.program.window().updateUI();
+        EXPECT_EQ(page.content(), before);
+    }
+}
+
+TEST(ConsoleCombos, ColourComboTintsItsIconAndAppliesTheSwatchOpaque)
+{
+    ArrangedPage page;
+    VarnelConsoleFX2& console = page.console();
+    auto* combo = dynamic_cast<FX_AbsColorComboAction*>(comboOf(console, 5, 0));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->valueTexts(), QStringList { QStringLiteral("Color") });
+    EXPECT_EQ(combo->colorDialog(), nullptr); // built on first use
+    const qsizetype steps = page.steps();
+    pickEntry(*combo, QStringLiteral("Color"));
+    FX_VnlColorDialog* dialog = combo->colorDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->stage()->isVisible());
+    EXPECT_EQ(dialog->stage()->pos(), QPoint(2304, 570)); // the console at (1450, 480), the combo at (854, 30)
+    EXPECT_EQ(page.steps(), steps);
+    const QColor swatch = FX_VnlColorDialog::swatchColors().at(10);
+    QTest::mouseClick(dialog->swatches().at(10), Qt::LeftButton);
+    page.program.settle();
+    EXPECT_EQ(page.steps(), steps + 1);
+    const StyleValuesSet now = page.program.window().ua().fontColorSet(1);
+    ASSERT_EQ(now.size(), 1u);
+    const auto* color = dynamic_cast<const ObjectType*>(now.singleValue().get());
+    ASSERT_NE(color, nullptr);
+    EXPECT_EQ(color->color(), VnlColor(swatch.red(), swatch.green(), swatch.blue(), 255));
+    page.program.window().updateUI();
+    EXPECT_EQ(combo->getSelectedItem(), QStringLiteral("Color"));
+
+    // The silhouette in the colour, opaque; the transparent pixels kept.
+    const QImage icon = combo->iconLabel()->pixmap().toImage();
+    const QImage original = FX_Icons::instance()->entry(QStringLiteral("FontColorSolid.gif"))->imageView().toImage();
+    ASSERT_EQ(icon.size(), QSize(17, 17));
+    int tinted = 0;
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 17; ++x) {
+            const bool inside = x < original.width() && y < original.height() && qAlpha(original.pixel(x, y)) != 0;
+            EXPECT_EQ(icon.pixel(x, y), inside ? qRgba(swatch.red(), swatch.green(), swatch.blue(), 255) : 0u);
+            tinted += inside;
+        }
+    EXPECT_GT(tinted, 0);
+    combo->iconLabel()->pixmap().save(QStringLiteral("/tmp/combos_font_colour_icon.png"));
+}
+
+TEST(ConsoleCombos, ColourTintReadsOnlyInsideTheTemplate)
+{
+    QImage small(5, 3, QImage::Format_ARGB32);
+    small.fill(Qt::black);
+    const QImage tinted = FX_AbsColorComboAction::updateIconColor(small, qRgba(255, 0, 0, 10));
+    EXPECT_EQ(tinted.size(), QSize(17, 17));
+    EXPECT_EQ(tinted.pixel(4, 2), qRgba(255, 0, 0, 255));
+    EXPECT_EQ(tinted.pixel(5, 2), 0u);
+    EXPECT_EQ(tinted.pixel(4, 3), 0u);
+    EXPECT_EQ(FX_AbsColorComboAction::copyOriginalIcon(QImage()).size(), QSize(17, 17));
+}
+
+TEST(ConsoleCombos, TheZoomComboShowsAndSetsTheZoomInPercent)
+{
+    ArrangedPage page;
+    FX_ZoomComboAction& zoom = *page.program.window().zoomCombo();
+    UserActions& ua = page.program.window().ua();
+    ua.zoomAction(1.0);
+    page.program.window().updateUI();
+    EXPECT_TRUE(zoom.comboBox()->isEnabled());
+    EXPECT_EQ(zoom.comboBox()->size(), QSize(120, 32));
+    EXPECT_EQ(zoom.getSelectedItem(), QStringLiteral("100%"));
+    const qsizetype steps = page.steps();
+    pickEntry(zoom, QStringLiteral("100%"));
+    EXPECT_EQ(page.steps(), steps);
+    pickEntry(zoom, QStringLiteral("50%"));
+    EXPECT_EQ(page.steps(), steps + 1);
+    EXPECT_EQ(ua.zoomSet()->singleValue()->number(), 0.5);
+    ua.zoomAction(0.8333);
+    page.program.window().updateUI();
+    EXPECT_EQ(zoom.getSelectedItem(), QStringLiteral("83%"));
+}
+
+// Records what the font-name buttons ask of the font dialog, and shows nothing.
+struct FontDialogStandIn final : FontDialogI {
+    int32_t level() const override { return level_; }
+    void level(int32_t l) override { level_ = l; }
+    void refresh() override { ++refreshes; }
+    void show() override { ++shows; }
+    int32_t level_ = 0;
+    int refreshes = 0;
+    int shows = 0;
+};
+
+TEST(ConsoleCombos, AFontButtonShowsTheNameAndOpensTheFontDialogAtItsLevel)
+{
+    ArrangedPage page;
+    auto* button = dynamic_cast<FX_FontNameAction*>(page.console().controlArray(0)[0].get());
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->button()->isEnabled());
+    struct Case {
+        StyleValuesSet values;
+        const char* text;
+    };
+    const Case cases[] = { { StyleValuesSet(Text::make(QStringLiteral("Mixed"))), "MIX" },
+        { StyleValuesSet(Undefined::instance()), "INHERIT" },
+        { StyleValuesSet(Text::make(QStringLiteral("Tom & Jerry"))), "Tom && Jerry" }, { StyleValuesSet(), "      " } };
+    for (const Case& c : cases) {
+        button->source([&](int32_t) { return c.values; });
+        button->updateUI();
+        EXPECT_EQ(button->button()->text(), QString::fromLatin1(c.text));
+    }
+    FontDialogStandIn standIn;
+    button->dialog(&standIn);
+    QTest::mouseClick(button->button(), Qt::LeftButton);
+    EXPECT_EQ(standIn.level_, 1);
+    EXPECT_EQ(standIn.refreshes, 1);
+    EXPECT_EQ(standIn.shows, 1);
+    // The span-level button, through its entry point (no span is selected here).
+    auto* span = dynamic_cast<FX_FontNameAction*>(page.console().controlArray(0)[3].get());
+    ASSERT_NE(span, nullptr);
+    span->dialog(&standIn);
+    span->actionPerformed({});
+    EXPECT_EQ(standIn.level_, 4);
+    EXPECT_EQ(standIn.shows, 2);
+}
+
+TEST(ConsoleCombos, APartLevelPickRestylesTheSelectedRectangleAndKeepsTheBook)
+{
+    ArrangedPage page;
+    ASSERT_NE(page.band(1), nullptr);
+    page.program.window().updateUI();
+    UserActions& ua = page.program.window().ua();
+    const auto top = [&] { return page.program.pack()->opMan()->topIndex(); };
+    FX_AbsConsoleComboBoxAction* thickness = comboOf(page.console(), 8, 1);
+    ASSERT_NE(thickness, nullptr);
+    ASSERT_TRUE(thickness->comboBox()->isEnabled());
+    EXPECT_EQ(thickness->valueTexts().size(), 22);
+    EXPECT_EQ(thickness->valueTexts().first(), QStringLiteral("INHERIT"));
+    const QByteArray before = page.content();
+    const StyleValuesSet book = ua.lineThicknessSet(1);
+    const int32_t steps = top();
+    pickEntry(*thickness, QStringLiteral("2.00"));
+    EXPECT_EQ(top(), steps + 1);
+    const StyleValuesSet now = ua.lineThicknessSet(2);
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_EQ(now.singleValue()->number(), 2.0);
+    ASSERT_EQ(ua.lineThicknessSet(1).size(), book.size());
+    EXPECT_EQ(ua.lineThicknessSet(1).singleValue()->number(), book.singleValue()->number());
+    EXPECT_EQ(thickness->getSelectedItem(), QStringLiteral("2.00"));
+    ua.undoAction();
+    EXPECT_EQ(page.content(), before);
+}
+
+TEST(ConsoleCombos, TheConsoleGrabShowsTheFontColourIconRedAndUntintedWhenMixed)
+{
+    ArrangedPage page;
+    UserActions& ua = page.program.window().ua();
+    ua.fontColorAction(VnlColor(255, 0, 0, 255), 1);
+    page.program.window().updateUI();
+    auto* combo = dynamic_cast<FX_AbsColorComboAction*>(comboOf(page.console(), 5, 0));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->getSelectedItem(), QStringLiteral("Color"));
+    const QImage original = FX_Icons::instance()->entry(QStringLiteral("FontColorSolid.gif"))->imageView().toImage();
+    const QPoint at = combo->iconLabel()->pos();
+    const auto probe = [&](const char* file, bool red) {
+        const QImage grab = page.console().stage()->grab().toImage();
+        grab.save(QString::fromLatin1(file));
+        const qreal dpr = grab.devicePixelRatio();
+        int silhouette = 0;
+        for (int y = 0; y < 17 && y < original.height(); ++y)
+            for (int x = 0; x < 17 && x < original.width(); ++x) {
+                const QRgb icon = original.pixel(x, y);
+                if (qAlpha(icon) != 255)
+                    continue;
+                const QRgb shown = grab.pixel(QPoint(at.x() + x, at.y() + y) * dpr);
+                EXPECT_EQ(shown, red ? qRgb(255, 0, 0) : qRgb(qRed(icon), qGreen(icon), qBlue(icon))) << x << "," << y;
+                ++silhouette;
+            }
+        EXPECT_GT(silhouette, 0);
+    };
+    probe("/tmp/combos_console_red.png", true);
+    // Two colours: "MIX" and the icon as drawn.
+    StyleValuesSet two(std::make_shared<ObjectType>(VnlColor(255, 0, 0, 255)));
+    two.addAll(StyleValuesSet(std::make_shared<ObjectType>(VnlColor(0, 0, 255, 255))));
+    combo->source({ [&](int32_t) { return two; }, {}, {} });
+    combo->updateUI();
+    EXPECT_EQ(combo->getSelectedItem(), QStringLiteral("MIX"));
+    probe("/tmp/combos_console_mix.png", false);
+}
+
+TEST(ConsoleCombos, ACellLevelPickRestylesThePickedCellAndKeepsTheBook)
+{
+    ArrangedPage page;
+    Cell* cell = nullptr;
+    for (Part* part : page.parts())
+        if (auto* c = dynamic_cast<Cell*>(part))
+            cell = c;
+    ASSERT_NE(cell, nullptr);
+    const auto r = cell->rectMidderDisp();
+    const QPoint center(qRound((r->x() + r->x2()) / 2), qRound((r->y() + r->y2()) / 2));
+    FX_VnlCanvas* canvas = page.program.bookPanel()->canvas();
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, center);
+    page.program.settle();
+    page.program.window().updateUI();
+    UserActions& ua = page.program.window().ua();
+    ASSERT_TRUE(ua.atLeastOneCellSelected());
+    FX_AbsConsoleComboBoxAction* size = comboOf(page.console(), 1, 1);
+    ASSERT_NE(size, nullptr);
+    ASSERT_TRUE(size->comboBox()->isEnabled());
+    EXPECT_EQ(size->valueTexts().size(), 38);
+    const QByteArray before = page.content();
+    const StyleValuesSet book = ua.fontSizeSet(1);
+    const auto top = [&] { return page.program.pack()->opMan()->topIndex(); };
+    const int32_t steps = top();
+    pickEntry(*size, QStringLiteral("48"));
+    EXPECT_EQ(top(), steps + 1);
+    ASSERT_EQ(ua.fontSizeSet(2).size(), 1u);
+    EXPECT_EQ(ua.fontSizeSet(2).singleValue()->number(), 48.0);
+    EXPECT_EQ(ua.fontSizeSet(1).singleValue()->number(), book.singleValue()->number());
+    EXPECT_EQ(size->getSelectedItem(), QStringLiteral("48"));
+    // "INHERIT" puts the marker back: the cell takes the book's size again.
+    pickEntry(*size, QStringLiteral("INHERIT"));
+    EXPECT_EQ(top(), steps + 2);
+    EXPECT_EQ(size->getSelectedItem(), QStringLiteral("INHERIT"));
+    pickEntry(*size, QStringLiteral("INHERIT"));
+    EXPECT_EQ(top(), steps + 2);
+    ua.undoAction();
+    ua.undoAction();
+    EXPECT_EQ(page.content(), before);
 }
 
 } // namespace

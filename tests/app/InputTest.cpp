@@ -282,10 +282,13 @@ TEST(Keys, ReachTheTipByTheTablesAndRefreshOnlyWhatWasDone)
             "pageFrom", "pageTo", "pageTotal", "numOfRowsUI" };
         QStringList acts;
         // Queries are no acts: the enable rules' and the console editors' (the refresh asks the
-        // tip for what its editors show).
+        // tip for what its editors show), the console rows' selection rules and every combo's
+        // value set.
         for (const QString& e : journal.entries)
             if (!e.startsWith(QLatin1String("can")) && !e.startsWith(QLatin1String("is")) && !refreshQueries.contains(e)
-                && !e.startsWith(QLatin1String("nameOfSelection")) && !e.endsWith(QLatin1String("PointValue")))
+                && !e.startsWith(QLatin1String("nameOfSelection")) && !e.endsWith(QLatin1String("PointValue"))
+                && !e.startsWith(QLatin1String("atLeastOne")) && !e.startsWith(QLatin1String("values "))
+                && e != QLatin1String("zoomSet"))
                 acts.append(e);
         const QString what = QKeySequence(c.key | c.modifiers).toString() + QLatin1Char(' ') + QLatin1String(c.refused ? c.refused : "");
         EXPECT_EQ(acts, c.acts) << what.toStdString();

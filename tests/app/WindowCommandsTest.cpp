@@ -164,7 +164,7 @@ TEST(WindowLayout, MenusBarsAndTextsStandInTheirOrder)
     }
 
     EXPECT_EQ(barContents(w.topBar()).join(','), "11,12,14,15,30,29,35,36,37,38,43,31,32,44,150");
-    EXPECT_EQ(barContents(w.bottomBar()).join(','), "172,171,173,177,181,182,189,192,183,Columns,155,Pages From,440,To,441,Of,442,186,184,240,241,185,187");
+    EXPECT_EQ(barContents(w.bottomBar()).join(','), "172,178,171,173,177,181,182,189,192,183,Columns,155,Pages From,440,To,441,Of,442,186,184,240,241,185,187");
     EXPECT_EQ(barContents(w.leftBar()).join(','),
         "Basic,71,72,72,76,80,Path,84,85,86,81,82,Chain,98,99,Aid,249,179,244,245");
     EXPECT_EQ(barContents(w.rightBar()).join(','), "186,184,240,241,185,187");

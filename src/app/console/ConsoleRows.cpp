@@ -1,6 +1,7 @@
 #include "console/ConsoleRows.h"
 
 #include "console/FX_GeometryActions.h"
+#include "console/FX_ValueCombos.h"
 
 #include "controls/FX_AbsAppDialog.h"
 #include "controls/FX_AppMainWindow.h"
@@ -18,6 +19,8 @@ ConsoleControlFactory placeholder(const ConsoleColumn* column)
 {
     return [column](AbsAppMainWindow* owner, const std::shared_ptr<AbsExec>& rule, int32_t level)
                -> std::shared_ptr<FX_AbsAction> {
+        if (std::shared_ptr<FX_AbsAction> control = makeConsoleControl(owner, column->commandId, rule, level))
+            return control;
         if (column->fontName)
             return std::make_shared<FX_PlaceholderButtonAction>(owner, *column, rule, level);
         return std::make_shared<FX_PlaceholderComboAction>(owner, *column, rule, level);

@@ -37,9 +37,9 @@ struct ConsoleColumn {
     ConsoleControlFactory make;
 };
 
-// The columns in creation (and refresh) order, left to right in each section. Until the real
-// controls come, each factory makes a disabled placeholder: a combo of six blanks with its icon,
-// or a plain button.
+// The columns in creation (and refresh) order, left to right in each section. Each factory makes
+// the column's value combo, colour combo or font-name button; a column without one gets a disabled
+// placeholder: a combo of six blanks with its icon, or a plain button.
 const std::vector<ConsoleColumn>& consoleColumns();
 
 // The y of a section's row of controls at a level.

@@ -1,5 +1,6 @@
 #include "window/FX_VarnelFX.h"
 
+#include "console/FX_ValueCombos.h"
 #include "console/VarnelConsoleFX2.h"
 #include "commands/BookCommands.h"
 #include "commands/EditCommands.h"
@@ -66,17 +67,6 @@ private:
 
 // The zoom combo's place: 120 × 32 where the bar has room; the first to give way (to nothing)
 // where it has not, so the controls after it keep their sizes in a narrow window.
-class ZoomComboPlace final : public QWidget {
-public:
-    explicit ZoomComboPlace(QWidget* parent)
-        : QWidget(parent)
-    {
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    }
-    QSize sizeHint() const override { return { 120, 32 }; }
-    QSize minimumSizeHint() const override { return { 0, 32 }; }
-};
-
 using Commands = std::vector<std::shared_ptr<FX_AbsButtonAction>>;
 
 // A command whose button goes into a bar, n × n pixels.
@@ -244,10 +234,10 @@ void FX_VarnelFX::buildBottomBar()
     bottomBar_ = newBar(QStringLiteral("Bottom Panel"), Qt::Horizontal, 3, 1, true);
     FX_AppToolBar& bar = *bottomBar_;
     addSquare(bar, std::make_shared<FX_ZoomOutAction>(this));
-    // The zoom combo's place, until the combo takes it.
-    zoomComboPlace_ = new ZoomComboPlace(bar.box());
-    zoomComboPlace_->setObjectName(QStringLiteral("zoomComboPlace"));
-    bar.layout()->addWidget(zoomComboPlace_);
+    zoomCombo_ = std::make_shared<FX_ZoomComboAction>(this);
+    bar.add(zoomCombo_);
+    zoomCombo_->comboBox()->setObjectName(QStringLiteral("zoomCombo"));
+    bar.layout()->addWidget(zoomCombo_->comboBox());
     addSquare(bar, std::make_shared<FX_ZoomInAction>(this));
     addSquare(bar, std::make_shared<FX_FitSelectionAction>(this));
     addSquare(bar, std::make_shared<FX_FitBookAction>(this));
@@ -407,6 +397,11 @@ void FX_VarnelFX::updateVarnelSettings(VarnelSettings& settings) const
     FX_AppMainWindow::updateVarnelSettings(settings);
     if (fileManager_)
         fileManager_->updateVarnelSettings(settings);
+}
+
+QWidget* FX_VarnelFX::zoomComboPlace() const
+{
+    return zoomCombo_ ? zoomCombo_->comboBox() : nullptr;
 }
 
 FontDialogI* FX_VarnelFX::fontDialog() const

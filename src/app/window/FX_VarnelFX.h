@@ -15,6 +15,8 @@ class QMenuBar;
 
 namespace varnel {
 
+class FX_ZoomComboAction;
+
 class FX_AbsButtonAction;
 class FX_AbsPageAction;
 class FX_AppToolBar;
@@ -75,8 +77,9 @@ public:
     const std::vector<std::shared_ptr<FX_AbsButtonAction>>& menuOnlyCommands() const { return menuOnly_; }
     // Made and held, placed in no bar or menu, never refreshed.
     FX_FourPageViewAction* fourPageView() const { return fourPageView_.get(); }
-    // Holds the zoom combo's place in the bottom bar.
-    QWidget* zoomComboPlace() const { return zoomComboPlace_; }
+    // The zoom combo's box in the bottom bar.
+    QWidget* zoomComboPlace() const;
+    FX_ZoomComboAction* zoomCombo() const { return zoomCombo_.get(); }
     FX_ExitAction* exitAction() const { return exit_.get(); }
     FX_CloseAction* closeAction() const { return close_.get(); }
     // The paging set of an orientation: 0 the bottom bar's row, 1 the right bar's column.
@@ -139,7 +142,7 @@ private:
     std::shared_ptr<FX_AppToolBar> cornerBar_;
     std::vector<std::shared_ptr<FX_AbsButtonAction>> menuOnly_;
     std::shared_ptr<FX_FourPageViewAction> fourPageView_;
-    QWidget* zoomComboPlace_ = nullptr;
+    std::shared_ptr<FX_ZoomComboAction> zoomCombo_;
     std::shared_ptr<FX_ExitAction> exit_;
     std::shared_ptr<FX_CloseAction> close_;
     std::vector<std::shared_ptr<FX_AbsPageAction>> row_;
