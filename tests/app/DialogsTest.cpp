@@ -4,8 +4,13 @@
 #include "dialogs/FX_FontDialogGrid.h"
 #include "dialogs/FX_PageSetupDialog.h"
 
+#include "common/RealCells.h"
+#include "console/FX_ValueCombos.h"
+#include "console/VarnelConsoleFX2.h"
+
 #include "commands/PageCommands.h"
 #include "controls/FX_FrameworkCommands.h"
+#include "doc/Cell.h"
 #include "doc/CorePage.h"
 #include "draw/AbsFontManager.h"
 #include "doc/TwoPoint.h"
@@ -13,6 +18,7 @@
 #include "expr/Value.h"
 #include "ops/OperationsManager.h"
 #include "style/PageSizeStyle.h"
+#include "style/ParagStyle.h"
 #include "style/StyleValuesSet.h"
 #include "select/Tooltip.h"
 #include "tools/Tool.h"
@@ -569,6 +575,77 @@ TEST(PageSetupDialog, PageSetupOnTheRealWindowTurnsTheShownPageAndSurvivesASave)
     EXPECT_TRUE(size->isCustom());
     EXPECT_EQ(size->pWidth(), 500);
     EXPECT_EQ(size->pHeight(), 300);
+}
+
+TEST(FontDialog, TheBookRowButtonRestylesTheCellsTextInOneUndoStepThatSurvivesASave)
+{
+    SavedPackage fixture({ { QStringLiteral("Book"), 1 } });
+    {
+        auto cell = Cell::brandNew(100, 100, 400, 200);
+        fixture.package->books().first()->pages().first()->add(cell);
+        fillCell(*cell, QStringLiteral("The quick brown fox jumps"));
+        cell->shift33(nullptr); // laid out into lines before the save
+        PackageBuilder builder(fixture.package, FileDesc::newDesc(fixture.path), true);
+        ASSERT_TRUE(builder.saveToFileZip(FileDesc::newDesc(fixture.path)));
+    }
+    auto home = std::make_shared<FreshHome>();
+    QString face;
+    {
+        Program program(home, autoOpening(fixture.path));
+        ASSERT_NE(program.pack(), nullptr);
+        program.window().updateUI();
+        const auto book = [&] { return program.window().ua().activeBook(); };
+        const QString first = book()->cellStyle()->fontName();
+        const QStringList packaged = program.window().activePack()->fontManager()->getVarnelPackagedFontNames();
+        const auto other = std::find_if(packaged.begin(), packaged.end(), [&](const QString& n) { return n != first; });
+        ASSERT_NE(other, packaged.end());
+        face = *other;
+        auto* cell = dynamic_cast<Cell*>(book()->pages().first()->children()->get(0).get());
+        ASSERT_NE(cell, nullptr);
+        const auto r = cell->rectMidderDisp();
+        const QRect inside(QPoint(int(std::floor(r->x())) - 1, int(std::floor(r->y())) - 1),
+            QPoint(int(std::ceil(r->x2())) + 1, int(std::ceil(r->y2())) + 1));
+        const QImage before = canvasGrab(program, QStringLiteral("varnel-dialogs-font-before.png"));
+
+        auto* button = dynamic_cast<FX_FontNameAction*>(program.window().varnelConsole()->controlArray(0)[0].get());
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->button()->isEnabled());
+        QTest::mouseClick(button->button(), Qt::LeftButton);
+        auto* dialog = dynamic_cast<FX_FontDialogGrid*>(program.window().fontDialog());
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->stage()->isVisible());
+        EXPECT_EQ(dialog->stage()->windowTitle(), QStringLiteral("Varneldoc Font Console"));
+        EXPECT_EQ(dialog->level(), 1);
+        for (FX_AbsFontDialogList* list : { static_cast<FX_AbsFontDialogList*>(&dialog->embeddedList()),
+                 static_cast<FX_AbsFontDialogList*>(&dialog->userSuppliedList()),
+                 static_cast<FX_AbsFontDialogList*>(&dialog->packagedList()),
+                 static_cast<FX_AbsFontDialogList*>(&dialog->nativeList()) })
+            EXPECT_FALSE(list->rows().contains(QStringLiteral("INHERIT")));
+        const int32_t top = program.pack()->opMan()->topIndex();
+        clickFontRow(dialog->packagedList(), face, 2);
+        EXPECT_FALSE(dialog->stage()->isVisible());
+        EXPECT_EQ(program.pack()->opMan()->topIndex(), top + 1);
+        EXPECT_EQ(book()->cellStyle()->fontName(), face);
+
+        const QImage after = canvasGrab(program, QStringLiteral("varnel-dialogs-font-after.png"));
+        ASSERT_EQ(after.size(), before.size());
+        int changed = 0, outside = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                if (after.pixel(x, y) != before.pixel(x, y)) {
+                    ++changed;
+                    outside += !inside.contains(x, y);
+                }
+        EXPECT_GT(changed, 50) << "the text redrawn in the new face";
+        EXPECT_EQ(outside, 0);
+        program.window().ua().undoAction();
+        EXPECT_EQ(canvasGrab(program, QStringLiteral("varnel-dialogs-font-undone.png")), before);
+        program.window().ua().redoAction();
+        ASSERT_TRUE(program.pack()->builder()->saveCurrentToFileZip());
+    }
+    Program program(home, autoOpening(fixture.path));
+    ASSERT_NE(program.pack(), nullptr);
+    EXPECT_EQ(program.window().ua().activeBook()->cellStyle()->fontName(), face);
 }
 
 // --- About ---
