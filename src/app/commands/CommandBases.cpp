@@ -59,8 +59,7 @@ bool ruleHolds(CommandRule rule, const AbsAppMainWindow& window, const UserActio
 
 std::shared_ptr<FX_ImageView> commandIcon(const char* file)
 {
-    const FX_Icons* icons = FX_Icons::instance();
-    return file && icons ? icons->entry(QString::fromLatin1(file)) : FX_ImageView::empty();
+    return file ? FX_Icons::iconOrEmpty(QString::fromLatin1(file)) : FX_ImageView::empty();
 }
 
 FX_WindowCommand::FX_WindowCommand(FX_AppMainWindow* owner, const CommandText& text, CommandRule rule)

@@ -19,17 +19,6 @@ const QString& vert()
     return text;
 }
 
-UserActions* facadeOf(AbsAppMainWindow* window)
-{
-    return window ? dynamic_cast<UserActions*>(window->userActions()) : nullptr;
-}
-
-std::shared_ptr<FX_ImageView> registryIcon(const QString& file)
-{
-    const FX_Icons* icons = FX_Icons::instance();
-    return icons ? icons->entry(file) : FX_ImageView::empty();
-}
-
 // Whether a page view (not the whole-book view) shows the active book.
 bool paged(const FX_AbsAction& action, const UserActions* ua)
 {
@@ -42,7 +31,7 @@ bool paged(const FX_AbsAction& action, const UserActions* ua)
 
 UserActions* FX_AbsPageAction::facade() const
 {
-    return facadeOf(owner());
+    return userActionsOf(owner());
 }
 
 void FX_AbsPageAction::run(void (UserActions::*command)())
@@ -84,7 +73,7 @@ std::vector<std::shared_ptr<FX_AbsPageAction>> makePageNavigationSet(AbsAppMainW
 {
     const bool row = orientation == 0;
     const auto icon = [row](const char* across, const char* down) {
-        return registryIcon(QString::fromLatin1(row ? across : down));
+        return FX_Icons::iconOrEmpty(QString::fromLatin1(row ? across : down));
     };
     return {
         std::make_shared<FX_PageFirstAction>(owner, icon("LeftDouble25.gif", "UpDouble25.gif"), orientation),
@@ -129,7 +118,7 @@ void FX_PageScrollDirectionAction::showIcon(const QString& file)
     if (!b || file == shownIcon_)
         return;
     shownIcon_ = file;
-    const QPixmap& picture = registryIcon(file)->imageView();
+    const QPixmap& picture = FX_Icons::iconOrEmpty(file)->imageView();
     b->setIcon(picture.isNull() ? QIcon() : QIcon(picture));
     if (!picture.isNull())
         b->setIconSize(picture.deviceIndependentSize().toSize());
@@ -144,7 +133,7 @@ FX_AbsPageNum::FX_AbsPageNum(AbsAppMainWindow* owner, const QString& name, int32
 
 UserActions* FX_AbsPageNum::facade() const
 {
-    return facadeOf(owner());
+    return userActionsOf(owner());
 }
 
 void FX_AbsPageNum::show(std::optional<int32_t> number)
@@ -200,13 +189,13 @@ FX_NumOfRowsSpinner::FX_NumOfRowsSpinner(AbsAppMainWindow* owner)
 
 void FX_NumOfRowsSpinner::changed(int32_t, int32_t newValue)
 {
-    if (UserActions* ua = facadeOf(owner()); ua && bookOpen())
+    if (UserActions* ua = userActionsOf(owner()); ua && bookOpen())
         ua->numOfRowsAction(newValue);
 }
 
 void FX_NumOfRowsSpinner::updateUI()
 {
-    const UserActions* ua = facadeOf(owner());
+    const UserActions* ua = userActionsOf(owner());
     if (!ua || !bookOpen())
         return;
     const int32_t shown = std::clamp(ua->numOfRowsUI(), int32_t(1), int32_t(1024));

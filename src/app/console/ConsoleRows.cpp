@@ -92,7 +92,7 @@ int consoleRowY(ConsoleSection section, int32_t level)
 
 FX_PlaceholderComboAction::FX_PlaceholderComboAction(
     AbsAppMainWindow* owner, const ConsoleColumn& column, std::shared_ptr<AbsExec> rule, int32_t level)
-    : FX_AbsComboBoxAction(owner, column.name, consoleIcon(column.iconFile), column.commandId, column.tooltip, false,
+    : FX_AbsComboBoxAction(owner, column.name, FX_Icons::iconOrEmpty(column.iconFile), column.commandId, column.tooltip, false,
         level)
     , rule_(std::move(rule))
 {

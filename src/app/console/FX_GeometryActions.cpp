@@ -5,20 +5,9 @@
 
 namespace varnel {
 
-UserActions* consoleFacadeOf(const AbsAppMainWindow* window)
-{
-    return window ? dynamic_cast<UserActions*>(const_cast<AbsAppMainWindow*>(window)->userActions()) : nullptr;
-}
-
-std::shared_ptr<FX_ImageView> consoleIcon(const QString& file)
-{
-    const FX_Icons* icons = FX_Icons::instance();
-    return icons ? icons->entry(file) : FX_ImageView::empty();
-}
-
 FX_AbsGeometryAction::FX_AbsGeometryAction(
     AbsAppMainWindow* owner, const QString& name, const QString& iconFile, int32_t code, const QString& tooltip)
-    : FX_AbsButtonAction(owner, name, consoleIcon(iconFile), code, tooltip)
+    : FX_AbsButtonAction(owner, name, FX_Icons::iconOrEmpty(iconFile), code, tooltip)
 {
 }
 
@@ -34,14 +23,14 @@ bool FX_AbsGeometryAction::allowed(const UserActions& ua) const
 }
 
 FX_PreserveDimensionAction::FX_PreserveDimensionAction(AbsAppMainWindow* owner)
-    : FX_AbsButtonAction(owner, QString(), consoleIcon(QStringLiteral("Preserve17.gif")), commandId,
+    : FX_AbsButtonAction(owner, QString(), FX_Icons::iconOrEmpty(QStringLiteral("Preserve17.gif")), commandId,
         QStringLiteral("Preserve Width and Height"))
 {
 }
 
 void FX_PreserveDimensionAction::myActionPerformed(const FxActionEvent&)
 {
-    if (UserActions* ua = consoleFacadeOf(owner()))
+    if (UserActions* ua = userActionsOf(owner()))
         ua->togglePreserveDimension();
 }
 

@@ -2,18 +2,13 @@
 
 #include "controls/FX_AbsAction.h"
 
+#include "ui/UserActions.h"
+
 #include <memory>
 #include <vector>
 
 namespace varnel {
 
-class UserActions;
-
-// The facade of a window, as the console's controls call it; none without one.
-UserActions* consoleFacadeOf(const AbsAppMainWindow* window);
-// The registry's own picture of the file (each console control shows it itself); the empty icon
-// without a registry.
-std::shared_ptr<FX_ImageView> consoleIcon(const QString& file);
 
 // The buttons of the console's "Geometry Tools": each click makes one facade call through the
 // standard entry point (under the window's guard, then the window's refresh). Enabled while a
@@ -28,7 +23,7 @@ protected:
     FX_AbsGeometryAction(AbsAppMainWindow* owner, const QString& name, const QString& iconFile, int32_t code,
         const QString& tooltip);
 
-    UserActions* facade() const { return consoleFacadeOf(owner()); }
+    UserActions* facade() const { return userActionsOf(owner()); }
     virtual bool allowed(const UserActions& ua) const;
 };
 

@@ -119,7 +119,7 @@ FX_ApplyAbsolutePointMoveButton::FX_ApplyAbsolutePointMoveButton(AbsAppMainWindo
 
 std::optional<std::pair<double, double>> FX_ApplyAbsolutePointMoveButton::point() const
 {
-    const UserActions* ua = consoleFacadeOf(owner());
+    const UserActions* ua = userActionsOf(owner());
     if (!ua || xField_.expired() || yField_.expired())
         return std::nullopt;
     return absolutePointOf(textOf(xField_), textOf(yField_), ua->xPointValue(), ua->yPointValue());
@@ -134,7 +134,7 @@ void FX_ApplyAbsolutePointMoveButton::myActionPerformed(const FxActionEvent&)
 {
     // The rule again: the entry point may run while the fields say otherwise.
     const auto to = point();
-    if (UserActions* ua = consoleFacadeOf(owner()); ua && to)
+    if (UserActions* ua = userActionsOf(owner()); ua && to)
         ua->pointAbsoluteEditorApplyPressed(to->first, to->second, owner()->preserveAspect());
 }
 
@@ -147,7 +147,7 @@ FX_ApplyNameEdit::FX_ApplyNameEdit(AbsAppMainWindow* owner, const std::shared_pt
 
 std::optional<QString> FX_ApplyNameEdit::name() const
 {
-    const UserActions* ua = consoleFacadeOf(owner());
+    const UserActions* ua = userActionsOf(owner());
     if (!ua || nameField_.expired())
         return std::nullopt;
     return newNameOf(textOf(nameField_), ua->nameOfSelection());
@@ -162,7 +162,7 @@ void FX_ApplyNameEdit::myActionPerformed(const FxActionEvent&)
 {
     // Checked again: a paste or a drop may have changed the text since the last judgement.
     const auto to = name();
-    if (UserActions* ua = consoleFacadeOf(owner()); ua && to)
+    if (UserActions* ua = userActionsOf(owner()); ua && to)
         ua->nameEnterPressed(*to);
 }
 
@@ -192,7 +192,7 @@ FX_AbsolutePointEditor::FX_AbsolutePointEditor(AbsAppMainWindow* owner)
 
 void FX_AbsolutePointEditor::showPoint()
 {
-    const UserActions* ua = consoleFacadeOf(owner());
+    const UserActions* ua = userActionsOf(owner());
     x_->setText(pointText(ua ? ua->xPointValue() : Tooltip::noPointValue));
     y_->setText(pointText(ua ? ua->yPointValue() : Tooltip::noPointValue));
 }
@@ -241,7 +241,7 @@ FX_NameEditor::FX_NameEditor(AbsAppMainWindow* owner)
 
 void FX_NameEditor::showName()
 {
-    const UserActions* ua = consoleFacadeOf(owner());
+    const UserActions* ua = userActionsOf(owner());
     name_->setText(ua ? ua->nameOfSelection().value_or(QString()) : QString());
 }
 

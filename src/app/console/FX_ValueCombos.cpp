@@ -183,7 +183,7 @@ std::shared_ptr<FX_ImageView> iconOf(const Row& row, bool shared)
 {
     if (row.iconFile.isEmpty())
         return FX_ImageView::empty();
-    const std::shared_ptr<FX_ImageView> registry = consoleIcon(row.iconFile);
+    const std::shared_ptr<FX_ImageView> registry = FX_Icons::iconOrEmpty(row.iconFile);
     // Each combo its own picture, but the colour combos keep the registry's as their template.
     return shared || !registry ? registry : registry->Duplicate();
 }
@@ -201,15 +201,15 @@ FX_AbsConsoleComboBoxAction::FX_AbsConsoleComboBoxAction(
 {
     // Read anew at every call: the facade comes and goes with the window's package.
     source_.values = [this](int32_t l) {
-        const UserActions* ua = consoleFacadeOf(this->owner());
+        const UserActions* ua = userActionsOf(this->owner());
         return ua ? row_.values(*ua, l) : StyleValuesSet();
     };
     source_.apply = [this](const QString& text, int32_t l) {
-        UserActions* ua = consoleFacadeOf(this->owner());
+        UserActions* ua = userActionsOf(this->owner());
         return ua && row_.apply(*ua, text, l);
     };
     source_.applyColor = [this](const OptColor& color, int32_t l) {
-        if (UserActions* ua = consoleFacadeOf(this->owner()); ua && row_.applyColor)
+        if (UserActions* ua = userActionsOf(this->owner()); ua && row_.applyColor)
             row_.applyColor(*ua, color, l);
     };
     setSelectedItem(CV::blankText);
@@ -416,7 +416,7 @@ FX_FontNameAction::FX_FontNameAction(AbsAppMainWindow* owner, std::shared_ptr<Ab
     if (QAbstractButton* b = button())
         b->setStyleSheet(QStringLiteral("text-align: left; padding-left: 4px;"));
     values_ = [this](int32_t l) {
-        const UserActions* ua = consoleFacadeOf(this->owner());
+        const UserActions* ua = userActionsOf(this->owner());
         return ua ? ua->fontNameSet(l) : StyleValuesSet();
     };
     setEnabled(false);

@@ -82,7 +82,7 @@ void VarnelConsoleFX2::addLabels()
 void VarnelConsoleFX2::addStyleControls()
 {
     // One rule per row, made once and shared by every control of the row.
-    const UserActions* ua = consoleFacadeOf(win());
+    const UserActions* ua = userActionsOf(win());
     const auto bookOpen = std::make_shared<BookOpenExec>(win());
     const auto rowRule = [&](std::shared_ptr<AbsExec> selected) {
         return std::static_pointer_cast<AbsExec>(std::make_shared<ExecAnd>(bookOpen, std::move(selected)));

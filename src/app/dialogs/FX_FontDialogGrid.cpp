@@ -229,8 +229,7 @@ FX_FontDialogGrid::~FX_FontDialogGrid() = default;
 
 UserActions* FX_FontDialogGrid::facade() const
 {
-    AbsAppMainWindow* window = win();
-    return window ? dynamic_cast<UserActions*>(window->userActions()) : nullptr;
+    return userActionsOf(win());
 }
 
 void FX_FontDialogGrid::refresh()

@@ -281,8 +281,7 @@ FX_PageSetupDialog::~FX_PageSetupDialog() = default;
 
 UserActions* FX_PageSetupDialog::facade() const
 {
-    AbsAppMainWindow* window = win();
-    return window ? dynamic_cast<UserActions*>(window->userActions()) : nullptr;
+    return userActionsOf(win());
 }
 
 void FX_PageSetupDialog::size(double w, double h)

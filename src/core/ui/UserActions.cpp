@@ -16,6 +16,11 @@
 
 namespace varnel {
 
+UserActions* userActionsOf(const AbsAppMainWindow* window)
+{
+    return window ? dynamic_cast<UserActions*>(const_cast<AbsAppMainWindow*>(window)->userActions()) : nullptr;
+}
+
 namespace {
 
 using Query = bool (*)(const Tooltip&, const CoreKeyEvent&);

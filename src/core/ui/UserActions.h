@@ -17,6 +17,10 @@
 namespace varnel {
 
 class AbsAppMainWindow;
+class UserActions;
+
+// The facade of a window; none for no window or a window without one.
+UserActions* userActionsOf(const AbsAppMainWindow* window);
 class AbsAppRootPanel;
 class AbsFontManager;
 class AbsPageSizeStyle;

@@ -111,6 +111,11 @@ FX_Icons* FX_Icons::instance()
     return live;
 }
 
+std::shared_ptr<FX_ImageView> FX_Icons::iconOrEmpty(const QString& fileName)
+{
+    return live ? live->entry(fileName) : FX_ImageView::empty();
+}
+
 const QStringList& FX_Icons::entryFiles()
 {
     static const QStringList files = [] {

@@ -61,6 +61,8 @@ public:
 
     // The registry alive now; none before start-up made one.
     static FX_Icons* instance();
+    // The registry's icon of that file; an empty image before the registry exists.
+    static std::shared_ptr<FX_ImageView> iconOrEmpty(const QString& fileName);
 
     // Reads the logo, then makes every entry in order (each read at its first use), from the
     // resources folder's icons folder (none without a resources folder: every entry is then empty).
