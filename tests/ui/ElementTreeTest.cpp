@@ -1,3 +1,4 @@
+#include "base/TabbedStream.h"
 #include "ops/Operation.h"
 #include "ops/OperationsManager.h"
 #include "doc/CorePackage.h"
@@ -64,6 +65,27 @@ TEST(ElementTree, ACompositeOwnsItsChildrenInOrderAndRefreshesThemDepthFirst)
     top.reset();
     EXPECT_EQ(a->parent(), nullptr);
     EXPECT_EQ(c->parent(), nullptr);
+}
+
+class SizedBookPanel final : public AbsAppBookPanel {
+public:
+    double bookCanvas_w() const override { return 300; }
+    double bookCanvas_h() const override { return 200; }
+};
+
+TEST(ElementTree, ABookPanelDumpsItsChildrenThenItsCanvasSizeAndRectangle)
+{
+    QStringList journal;
+    SizedBookPanel panel;
+    panel.add(std::make_shared<NotingElement>(journal, "bar"));
+    TabbedStream stream;
+    panel.printChildren(stream);
+    const QString dump = stream.toString();
+    const auto canvasLine = dump.indexOf(QStringLiteral("Book Canvas DISP"));
+    ASSERT_GE(canvasLine, 0);
+    EXPECT_LT(dump.indexOf(QStringLiteral("[bar]")), canvasLine);
+    EXPECT_TRUE(dump.contains(QStringLiteral("300.00 x 200.00 Book Canvas DISP")));
+    EXPECT_EQ(stream.level, 0);
 }
 
 class ChangeOperation final : public Operation {

@@ -1,6 +1,7 @@
 #include "ui/AbsAppBookPanel.h"
 
 #include "base/Numeric.h"
+#include "base/TabbedStream.h"
 #include "doc/CoreBook.h"
 #include "draw/AbsGraphicContext.h"
 #include "geom/RectDouble.h"
@@ -188,6 +189,20 @@ void AbsAppBookPanel::repaint()
 std::shared_ptr<RectDouble> AbsAppBookPanel::rect() const
 {
     return RectDouble::make(0, 0, w(), h());
+}
+
+void AbsAppBookPanel::printChildren(TabbedStream& stream) const
+{
+    AbsAppComposite::printChildren(stream);
+    ++stream.level;
+    stream.tab();
+    stream.write(bookCanvas_w());
+    stream.write(" x ");
+    stream.write(bookCanvas_h());
+    stream.write(" Book Canvas DISP ");
+    stream.write(rect()->rectString());
+    stream.write(QString(QChar(13)));
+    --stream.level;
 }
 
 std::shared_ptr<AbsGraphicContext> AbsAppBookPanel::newGraphicContext(const Transform*)

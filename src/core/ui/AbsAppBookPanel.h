@@ -116,6 +116,8 @@ public:
     virtual void repaint();
     // (0, 0, w, h).
     std::shared_ptr<RectDouble> rect() const;
+    // The children, then the canvas size and the panel rectangle, for the element-tree dump.
+    void printChildren(TabbedStream& stream) const override;
     // None while nothing is pending.
     const std::shared_ptr<RectDouble>& pendingRect() const { return pendingRect_; }
     // Paints the pending damaged area once, through a fresh graphic context over the panel's
