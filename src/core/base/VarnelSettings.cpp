@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace varnel {
 
 VarnelSettingReader::VarnelSettingReader(VarnelSettings& settings)
@@ -25,13 +27,19 @@ bool VarnelSettingReader::readFromFile()
         AbsLogger::logUserAndFile(codes::E017);
         return false;
     }
-    // The size is checked before reading; the bounded read covers files whose
-    // size is not known in advance.
+    // The size is checked before reading; the bounded read in pieces covers files whose
+    // size is not known in advance, without taking the whole limit for a small file.
     if (file.size() > maxFileSize) {
         AbsLogger::logUserAndFile(codes::E019);
         return false;
     }
-    const QByteArray bytes = file.read(maxFileSize + 1);
+    QByteArray bytes;
+    while (bytes.size() <= maxFileSize) {
+        const QByteArray piece = file.read(std::min<qint64>(maxFileSize + 1 - bytes.size(), 1 << 16));
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
     if (file.error() != QFileDevice::NoError || bytes.size() > maxFileSize) {
         AbsLogger::logUserAndFile(codes::E019);
         return false;
