@@ -1,9 +1,6 @@
 #include "ops/BookStyleOperations.h"
 
 #include "doc/CoreBook.h"
-#include "doc/CorePage.h"
-#include "doc/Part.h"
-#include "geom/Boundary.h"
 #include "ops/CompositeOperation.h"
 #include "ops/PartOperations.h"
 #include "style/BookStyle.h"
@@ -92,17 +89,11 @@ void PageSizeStyleOperation::midExec()
     if (addSpaceLeftTop_ && oldPageSizeStyle_ && newPageSizeStyle_) {
         const double dx = newPageSizeStyle_->pWidth() - oldPageSizeStyle_->pWidth();
         const double dy = newPageSizeStyle_->pHeight() - oldPageSizeStyle_->pHeight();
-        for (const auto& page : book()->pages())
-            for (const auto& child : page->children()->iterator()) {
-                auto part = std::dynamic_pointer_cast<Part>(child);
-                if (!part)
-                    continue;
-                auto move = std::make_shared<MovePartOperation>(tip(), part);
-                if (part->boundary())
-                    part->boundary()->moveBy(dx, dy);
-                move->midExec();
-                partMoves_->add(std::move(move));
-            }
+        // One record for every part of every page: the step's undo and redo then cost a pass
+        // over the parts, not a command per part.
+        auto moves = std::make_shared<MovePagePartsOperation>(tip(), *book(), dx, dy);
+        moves->midExec();
+        partMoves_->add(std::move(moves));
     }
     fit(true);
 }
@@ -121,8 +112,7 @@ void PageSizeStyleOperation::midRedo()
     if (!book())
         return;
     book()->pageSizeStyle(newPageSizeStyle_);
-    // The moves' snapshots alone, as undo replays them: a whole redo of each would repaint the
-    // canvas once a part, where the re-fit below repaints it once.
+    // The moves' mid hooks alone, as undo runs them: the re-fit below repaints the whole view once.
     for (int32_t i = 0; i < partMoves_->count(); ++i)
         partMoves_->children()[i]->midRedo();
     fit(true);

@@ -67,9 +67,9 @@ protected:
 
 // A new page size for the book. With addSpaceLeftTop every part held directly by a page moves by
 // the change of width and height, so the space added or taken away is on the left and top; the
-// first run records one part move per part in partMoves (its tip the command's, undone last to
-// first), and undo and redo replay those snapshots, which put each part back at its exact list
-// place.
+// first run records the move of all of them as one MovePagePartsOperation in partMoves (its tip
+// the command's), which undo and redo replay: undo puts every part back exactly, redo moves them
+// to exactly where the first run did.
 class PageSizeStyleOperation final : public BookStyleOperation {
 public:
     PageSizeStyleOperation(std::shared_ptr<TooltipI> tip, std::shared_ptr<CoreBook> book,

@@ -5,6 +5,7 @@
 #include "doc/CorePage.h"
 #include "doc/Part.h"
 #include "geom/Boundary.h"
+#include "geom/FrameBoundary.h"
 #include "geom/RectDouble.h"
 #include "ops/LeafOperations.h"
 #include "ops/ToolInterfaces.h"
@@ -175,6 +176,90 @@ void MovePartOperation::printChildren(TabbedStream& stream) const
     if (part_)
         part_->printLine(stream);
     stream.write(QString(QChar(13)));
+    stream.level -= 4;
+}
+
+// --- all parts of a book's pages ---
+
+namespace {
+
+// The boundary keeps its whole geometry as four edges (its own, or its frame's geometry's), so
+// writing them back through the edge setters puts the part back exactly.
+bool storesEdges(const Boundary& b)
+{
+    const Boundary* geometry = &b;
+    if (const auto* frame = dynamic_cast<const FrameBoundary*>(geometry))
+        geometry = frame->inner().get();
+    return dynamic_cast<const AbsRectBoundary*>(geometry) != nullptr;
+}
+
+} // namespace
+
+MovePagePartsOperation::MovePagePartsOperation(std::shared_ptr<TooltipI> tip, const CoreBook& book, double dx,
+                                               double dy)
+    : AbsMovePartOperation(std::move(tip))
+    , dx_(dx)
+    , dy_(dy)
+{
+    for (const auto& page : book.pages()) {
+        if (!page)
+            continue;
+        for (const auto& child : page->children()->iterator()) {
+            auto part = std::dynamic_pointer_cast<Part>(child);
+            if (!part || !part->boundary())
+                continue;
+            const Boundary& b = *part->boundary();
+            Placed p;
+            p.part = std::move(part);
+            if (storesEdges(b)) {
+                p.x = b.x();
+                p.y = b.y();
+                p.x2 = b.x2();
+                p.y2 = b.y2();
+            } else {
+                p.before = cloneAs<Boundary>(b);
+            }
+            placed_.push_back(std::move(p));
+        }
+    }
+}
+
+void MovePagePartsOperation::midExec()
+{
+    for (const Placed& p : placed_)
+        if (const auto& b = p.part->boundary())
+            b->moveBy(dx_, dy_);
+}
+
+void MovePagePartsOperation::midUndo()
+{
+    for (auto p = placed_.rbegin(); p != placed_.rend(); ++p) {
+        const auto& b = p->part->boundary();
+        if (!b)
+            continue;
+        if (p->before) {
+            b->copyValuesFrom(*p->before);
+            continue;
+        }
+        // The order the copy of one rectangle boundary into another uses.
+        b->x(p->x);
+        b->y(p->y);
+        b->x2(p->x2);
+        b->y2(p->y2);
+    }
+}
+
+void MovePagePartsOperation::printChildren(TabbedStream& stream) const
+{
+    stream.level += 4;
+    for (const Placed& p : placed_) {
+        stream.tab();
+        stream.write("{Z=");
+        stream.write(QString::number(p.part->zOrder()));
+        stream.write("}");
+        p.part->printLine(stream);
+        stream.write(QString(QChar(13)));
+    }
     stream.level -= 4;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace varnel {
 
@@ -118,6 +119,37 @@ private:
     std::shared_ptr<CompPart> parentBefore_, parentAfter_;
     int64_t zBefore_ = -1, zAfter_ = -1;
     int32_t indexBefore_ = -1, indexAfter_ = -1;
+};
+
+// Every part held directly by a page of a book moved by one offset, as one record for all of them
+// (moving a whole book's parts one command each costs a snapshot pair and a tree round trip per
+// part). The record is taken at construction: each part in page and list order with its edges
+// before the move; midExec moves them all. Parent, list place and number never change, so undo
+// only writes the recorded edges back, last part first, and redo moves again from there, which
+// gives exactly the first run's result. A boundary that does not store its geometry as four edges
+// (a path) is kept as a whole snapshot instead. Members of a group move with their group.
+class MovePagePartsOperation final : public AbsMovePartOperation {
+public:
+    MovePagePartsOperation(std::shared_ptr<TooltipI> tip, const CoreBook& book, double dx, double dy);
+
+    void midExec() override;
+    void midUndo() override;
+
+    int32_t partCount() const { return static_cast<int32_t>(placed_.size()); }
+
+    // Four steps deeper, one line per part: "{Z=" its number "}" and the part's line.
+    void printChildren(TabbedStream& stream) const override;
+    QString shortName() const override { return QStringLiteral("MovePagePartsOperation"); }
+
+private:
+    struct Placed {
+        std::shared_ptr<Part> part;
+        double x = 0, y = 0, x2 = 0, y2 = 0; // the edges before the move
+        std::shared_ptr<Boundary> before; // the whole boundary before, where it keeps no edges
+    };
+
+    std::vector<Placed> placed_;
+    double dx_, dy_;
 };
 
 // The parts of a pasted multi-part selection put onto a page, the selection made current. The
