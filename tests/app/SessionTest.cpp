@@ -17,7 +17,6 @@
 #include "doc/Path.h"
 #include "file/FileManager.h"
 #include "geom/PathBoundary.h"
-#include "ops/OperationsManager.h"
 #include "text/TextCanvas.h"
 #include "ui/UserActions.h"
 
@@ -193,11 +192,6 @@ private:
             return {};
         return entryBytes(to, QStringLiteral("content.xml")).value_or(QByteArray());
     }
-    OperationsManager& steps() const
-    {
-        return *dynamic_cast<FX_AppPackagePanel*>(window().appRootPanel()->activePackagePanel())->opMan();
-    }
-
     // --- the user's hands ---
 
     void send(QEvent::Type type, QPoint p, Qt::MouseButtons buttons, Qt::KeyboardModifiers mods = Qt::NoModifier)
