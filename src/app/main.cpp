@@ -3,7 +3,6 @@
 
 #include <QApplication>
 
-#include <exception>
 #include <iostream>
 
 // The program reads no argument of its own; Qt gets them untouched.
@@ -15,14 +14,5 @@ int main(int argc, char** argv)
         return 1;
     }
     QApplication app(argc, argv);
-    int code = 0;
-    try {
-        varnel::VarnelFX program;
-        program.start();
-        code = QApplication::exec();
-    } catch (const std::exception& e) {
-        std::cerr << "VarnelDoc: " << e.what() << '\n';
-        return 1;
-    }
-    return code;
+    return varnel::runVarnelFX();
 }

@@ -11,9 +11,14 @@
 #include "base/VnlFileSystem.h"
 
 #include <QFontDatabase>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMainWindow>
+#include <QTimer>
+
+#include <exception>
+#include <iostream>
 
 namespace varnel {
 
@@ -70,6 +75,20 @@ void VarnelFX::start()
     window_->updateUI();
     if (FirstFrameQuit::requested())
         firstFrame_ = std::make_unique<FirstFrameQuit>();
+}
+
+int runVarnelFX(const std::function<void(VarnelFX&)>& whenStarted)
+{
+    try {
+        VarnelFX program;
+        program.start();
+        if (whenStarted)
+            QTimer::singleShot(0, [&] { whenStarted(program); });
+        return QApplication::exec();
+    } catch (const std::exception& e) {
+        std::cerr << "VarnelDoc: " << e.what() << '\n';
+        return 1;
+    }
 }
 
 } // namespace varnel

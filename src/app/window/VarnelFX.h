@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 class QObject;
@@ -36,5 +37,10 @@ private:
     std::shared_ptr<FX_VarnelFX> window_;
     std::unique_ptr<QObject> firstFrame_;
 };
+
+// The program's life once the application object stands: started, the event loop run until Exit
+// ends it, torn down. `whenStarted` runs first inside the loop (the session test drives the
+// window from there). Returns the loop's code, or 1 when the start failed, having said why.
+int runVarnelFX(const std::function<void(VarnelFX&)>& whenStarted = {});
 
 } // namespace varnel
