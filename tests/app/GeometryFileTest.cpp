@@ -4,11 +4,15 @@
 #include "console/VarnelConsoleFX2.h"
 #include "controls/FX_AbsAction.h"
 #include "controls/FX_AppToolBar.h"
+#include "files/FX_FileChooserDialog.h"
 #include "window/GeometryFile.h"
 
+#include "file/FileManager.h"
 #include "ui/UserActions.h"
 
+#include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -177,6 +181,29 @@ TEST(GeometryFile, ListsAnOpenMenusItemsAndDropsThemWhenItCloses)
 
     file->hide();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !lineNamed(readLines(w.path), QStringLiteral("Exit")).has_value(); }, 5000));
+}
+
+TEST(GeometryFile, ListsTheChoosersControlsAndRowsWhileItShows)
+{
+    GeometryWindow w;
+    QDir(w.program.home.path()).mkpath(QStringLiteral("varnel/vnl/scratch"));
+    FX_VarnelFX& window = w.program.window();
+    ASSERT_NE(window.files(), nullptr);
+    window.files()->show();
+    auto& chooser = dynamic_cast<FX_FileChooserDialog&>(window.files()->dialog());
+    const auto ok = waitForLine(w.path, QStringLiteral("OK"));
+    ASSERT_TRUE(ok.has_value());
+    EXPECT_EQ(ok->code, 603);
+    EXPECT_EQ(ok->rect, globalRect(*chooser.okay().button()));
+    // A folder of the file list is a row, where the list shows it.
+    const auto row = lineNamed(readLines(w.path), QStringLiteral("scratch"));
+    ASSERT_TRUE(row.has_value());
+    QListWidget* list = chooser.fileList().listView();
+    const QRect shown = list->visualItemRect(list->findItems(QStringLiteral("scratch"), Qt::MatchExactly).value(0));
+    EXPECT_EQ(row->rect, QRect(list->viewport()->mapToGlobal(shown.topLeft()), shown.size()));
+
+    window.files()->setDialogVisible(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !lineNamed(readLines(w.path), QStringLiteral("OK")).has_value(); }, 5000));
 }
 
 TEST(GeometryFile, IsNotKeptWithoutTheVariable)

@@ -2,6 +2,8 @@
 
 #include "window/FX_VarnelFX.h"
 
+#include "files/FX_FileChooserDialog.h"
+
 #include "FxGuard.h"
 #include "controls/FX_AbsAction.h"
 #include "controls/FX_AbsAppDialog.h"
@@ -236,8 +238,14 @@ std::vector<GeometryFile::Line> GeometryFile::lines() const
     // Their buttons show nowhere; their menu items take their codes.
     for (const auto& command : window_.menuOnlyCommands())
         walk.element(*command);
-    if (auto* chooser = window_.files() ? dynamic_cast<const AbsAppElement*>(&window_.files()->dialog()) : nullptr)
+    // The chooser holds its controls itself, outside the element lists.
+    if (auto* chooser = window_.files() ? dynamic_cast<const FX_FileChooserDialog*>(&window_.files()->dialog()) : nullptr) {
         walk.element(*chooser);
+        for (const AbsAppElement* control : std::initializer_list<const AbsAppElement*> { &chooser->folderField(),
+                 &chooser->upFolder(), &chooser->fileList(), &chooser->recentFiles(), &chooser->recentDirectories(),
+                 &chooser->selectedFileField(), &chooser->autoOpen(), &chooser->okay(), &chooser->cancel() })
+            walk.element(*control);
+    }
     if (const QMenuBar* bar = window_.menuBar())
         walk.menuBar(*bar);
     walk.popups();
