@@ -139,19 +139,19 @@ waitRewrite() {
 }
 # Each finder runs in the shell itself (an assignment), so that its failure ends the session. A
 # click on a control returns once the program has answered it.
-click() {
+# clickFound FINDER ARGUMENTS: the middle of what the finder answers.
+clickFound() {
     local r before
-    r=$(waitFor where "$@")
+    r=$(waitFor "$@")
     before=$(stamp)
     clickAt $(middle $r)
     waitRewrite "$before" "$*"
 }
+click() {
+    clickFound where "$@"
+}
 clickCode() {
-    local r before
-    r=$(waitFor whereCode "$1")
-    before=$(stamp)
-    clickAt $(middle $r)
-    waitRewrite "$before" "code $1"
+    clickFound whereCode "$1"
 }
 # The screen point at fractions of a page's rectangle, plus pixels: "x y".
 pagePoint() {
