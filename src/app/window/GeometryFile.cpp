@@ -1,15 +1,12 @@
 #include "window/GeometryFile.h"
 
-#include "window/FX_VarnelFX.h"
-
 #include "files/FX_FileChooserDialog.h"
+#include "window/FX_VarnelFX.h"
 
 #include "FxGuard.h"
 #include "controls/FX_AbsAction.h"
 #include "controls/FX_AbsAppDialog.h"
 #include "controls/FX_AppBookPanel.h"
-#include "controls/FX_AppRootPanel.h"
-#include "controls/FX_ValueControls.h"
 
 #include "base/Loggers.h"
 #include "doc/CoreBook.h"
@@ -25,14 +22,15 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHash>
-#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace varnel {
 
