@@ -53,14 +53,15 @@ begin() {
 # --- the program on its own display ---
 
 begin build
+: >"$out/build.log"
 if [ ! -f "$release/build.ninja" ]; then
-    cmake -S "$root" -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARNEL_TESTS=OFF >"$out/build.log"
+    cmake -S "$root" -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARNEL_TESTS=OFF >>"$out/build.log"
 fi
 cmake --build "$release" -j3 --target varneldoc >>"$out/build.log"
 [ -x "$program" ] || fail "no program at $program"
 
 begin start
-rm -rf "$out"/*.png "$out/files"
+rm -rf "$out"/[0-9][0-9]-*.png "$out/files"
 mkdir -p "$out/files"
 home=$work/home
 scratch=$home/varnel/vnl/scratch
