@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build ccache pkg-config qt6-base-dev libzip-dev zlib1g-dev unicode-data
           libgtest-dev libgmock-dev googletest libbenchmark-dev libxml2-utils unzip pngcheck epubcheck chromium gifsicle
-          fonts-croscore fonts-dejavu-core libxcb1-dev xvfb)
+          fonts-croscore fonts-dejavu-core libxcb1-dev xvfb xdotool imagemagick)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -13,6 +13,7 @@
 #include "dialogs/FX_AboutVarneldocDialog.h"
 #include "dialogs/FX_FontDialogGrid.h"
 #include "files/FX_FileChooserDialog.h"
+#include "window/GeometryFile.h"
 
 #include "FX_WindowTitle.h"
 #include "controls/FX_AppRootPanel.h"
@@ -146,6 +147,7 @@ void FX_VarnelFX::buildUI()
         return std::make_unique<FX_FileChooserDialog>(this, files, int(at.x), int(at.y), int(at.w), int(at.h));
     });
     fileManager_->suppressSettingsSave(suppressSettingsSave_);
+    geometryFile_ = GeometryFile::fromEnvironment(*this);
 }
 
 std::shared_ptr<FX_AppToolBar> FX_VarnelFX::newBar(
@@ -371,6 +373,9 @@ void FX_VarnelFX::updateUI()
     // 6. The Window menu, rebuilt.
     if (windowMenu_)
         windowMenu_->updateUI();
+    // 7. The controls' places, for a script that drives the program from outside.
+    if (geometryFile_)
+        geometryFile_->schedule();
 }
 
 void FX_VarnelFX::suppressSettingsSave(bool on)

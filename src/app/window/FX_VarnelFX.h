@@ -31,6 +31,7 @@ class FX_TotalPagesText;
 class FileManager;
 class FontDialogI;
 class FX_FontDialogGrid;
+class GeometryFile;
 class UserActions;
 class VarnelConsoleFX2;
 
@@ -113,6 +114,10 @@ public:
     std::shared_ptr<AppSecurity> appSecurity() const override { return level_; }
     void appSecurity(std::shared_ptr<AppSecurity> level) { level_ = std::move(level); }
 
+    // The file of the controls' places on the screen, kept while the environment names one; none
+    // otherwise (and before buildUI).
+    GeometryFile* geometryFile() const { return geometryFile_.get(); }
+
     // The console window; none before buildUI.
     AbsConsole* console() const override;
     VarnelConsoleFX2* varnelConsole() const { return console_.get(); }
@@ -159,6 +164,8 @@ private:
     std::unique_ptr<FileManager> fileManager_;
     std::shared_ptr<AppSecurity> level_ = AppSecurity::full();
     std::shared_ptr<FX_FontDialogGrid> fontDialog_;
+    // Last: it goes first, before the windows whose hiding it watches.
+    std::unique_ptr<GeometryFile> geometryFile_;
 };
 
 } // namespace varnel

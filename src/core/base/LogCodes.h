@@ -49,6 +49,7 @@ inline constexpr LogCode E119{"E119", "Varneldoc Export settings file IO excepti
 inline constexpr LogCode E120{"E120", "Varneldoc Export settings file null pointer exception"};
 inline constexpr LogCode E121{"E121", "Varneldoc Export settings file value exception"};
 inline constexpr LogCode E122{"E122", "Pasted text too long"};
+inline constexpr LogCode E123{"E123", "Varneldoc geometry file write exception"};
 } // namespace codes
 
 } // namespace varnel
