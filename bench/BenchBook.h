@@ -7,6 +7,7 @@
 
 #include "../tests/common/FakeFontManager.h"
 #include "../tests/common/FakePlatformImage.h"
+#include "../tests/file/SampleDocument.h"
 
 #include "base/FileDesc.h"
 #include "doc/Cell.h"
@@ -77,16 +78,6 @@ inline ArgbPixels benchPicture(int seed)
     return p;
 }
 
-inline void appendBenchText(TextCanvas& canvas, const QString& text, std::shared_ptr<TextStyle> style)
-{
-    TextStream stream(text, std::move(style));
-    while (!stream.atEnd()) {
-        const auto token = stream.nextToken();
-        VisibleLine* line = canvas.bottomLine()->prevVisLine();
-        token->insertYourselfBefore(*line->rightPad(), *line);
-    }
-}
-
 // Page n's text and shapes, laid out by the metrics of the package the page belongs to.
 inline void fillBenchPage(CorePage& page, int n, const std::vector<QString>& faces)
 {
@@ -96,7 +87,7 @@ inline void fillBenchPage(CorePage& page, int n, const std::vector<QString>& fac
         page.add(cell);
         const auto style = FragmentStyle::newFragmentStyle(faces[size_t(c) % faces.size()], std::nullopt, 9.0 + c,
             Inherit::wordSpace, c % 3 == 0 ? 0.5 : Inherit::charSpace, Inherit::underline);
-        appendBenchText(*cell->textCanvas(),
+        appendText(*cell->textCanvas(),
             QStringLiteral("Page %1, cell %2: a paragraph of ordinary words set in one of four faces, "
                            "long enough to wrap over a few lines of its cell.")
                 .arg(n + 1)
