@@ -2,7 +2,12 @@
 // cell), 20000 spans and 1000 text styles, side by side with parsing its content.xml alone: the
 // difference is the readers' own share (style lookups, tokens, chains, the registry and the
 // passes after the last book). Beside it, registering the named values of smaller files of the
-// same shape one name at a time (a wave for each name) and in one wave.
+// same shape one name at a time (a wave for each name) and in one wave. Then the shared 200-page
+// book: its open beside unzipping every entry and parsing those that are XML, and the peak memory
+// of opening it beside the size of its unzipped entries.
+
+#include "BenchBook.h"
+#include "PeakMemory.h"
 
 #include "../tests/common/FakeFontManager.h"
 #include "../tests/common/GeneratedFiles.h"
@@ -98,6 +103,51 @@ void BM_RegisterOneNameAtATime(benchmark::State& state) { registerAgain<false>(s
 void BM_RegisterInOneWave(benchmark::State& state) { registerAgain<true>(state); }
 BENCHMARK(BM_RegisterOneNameAtATime)->Arg(25)->Arg(100)->Arg(pageCount)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegisterInOneWave)->Arg(25)->Arg(100)->Arg(pageCount)->Unit(benchmark::kMillisecond);
+
+// The 200-page book's file opened as the program opens it (fresh platform objects each time), the
+// package dropped outside the time. Beside it: the growth of the peak memory while one open runs,
+// the book's unzipped size and their ratio.
+void BM_OpenTheTwoHundredPageBook(benchmark::State& state)
+{
+    const QString path = benchBook().file->fullPath();
+    for (auto _ : state) {
+        auto pack = opened(path);
+        if (!pack)
+            state.SkipWithError("the book did not open");
+        state.PauseTiming();
+        if (pack)
+            pack->removeYourExp(*pack);
+        pack.reset();
+        state.ResumeTiming();
+    }
+    double unzipped = 0;
+    for (const UnzippedEntry& e : unzipAll(path))
+        unzipped += double(e.bytes.size());
+    const double peak = peakGrowthMiB([&path] {
+        auto pack = opened(path);
+        if (pack)
+            pack->removeYourExp(*pack);
+    });
+    state.counters["peak_growth_MiB"] = peak;
+    state.counters["unzipped_MiB"] = unzipped / (1024.0 * 1024.0);
+    state.counters["memory_ratio"] = peak / (unzipped / (1024.0 * 1024.0));
+}
+BENCHMARK(BM_OpenTheTwoHundredPageBook)->Unit(benchmark::kMillisecond);
+
+// The least an open does: every entry unzipped and every XML entry parsed into a tree.
+void BM_UnzipAndParseTheSameEntries(benchmark::State& state)
+{
+    const QString path = benchBook().file->fullPath();
+    for (auto _ : state) {
+        const auto entries = unzipAll(path);
+        if (entries.empty())
+            state.SkipWithError("the book did not unzip");
+        for (const UnzippedEntry& e : entries)
+            if (e.name.endsWith(QLatin1String(".xml")))
+                benchmark::DoNotOptimize(XmlDom::parse(e.bytes));
+    }
+}
+BENCHMARK(BM_UnzipAndParseTheSameEntries)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace varnel::testing

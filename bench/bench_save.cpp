@@ -2,9 +2,12 @@
 // encoding of the same ten pictures alone: the save encodes every image anew and holds every
 // entry until the archive is closed, so its time and peak memory are those of the encoder plus
 // the archive. Peak memory is the high-water mark of a child process that runs the step once.
+// Then the shared 200-page book saved beside deflating the bytes of its entries as its file holds
+// them (with their checksums): the rest of a save is the writer's walk and its XML.
 
 #include "../tests/common/FakeFontManager.h"
 #include "../tests/common/FakePlatformImage.h"
+#include "BenchBook.h"
 #include "PeakMemory.h"
 
 #include "base/FileDesc.h"
@@ -27,6 +30,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <zlib.h>
 
 #include <functional>
 #include <memory>
@@ -150,6 +155,49 @@ BENCHMARK(BM_EncodeTheTenPhotographsOnly)
     ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+void BM_SaveTheTwoHundredPageBook(benchmark::State& state)
+{
+    const BenchBook& b = benchBook();
+    const auto target = FileDesc::newDesc(b.dir.path() + QStringLiteral("/saved-again.vnl"));
+    for (auto _ : state) {
+        if (!b.saveAs(target))
+            state.SkipWithError("save failed");
+    }
+}
+BENCHMARK(BM_SaveTheTwoHundredPageBook)->Unit(benchmark::kMillisecond);
+
+// Raw deflate at the writer's level 6 and CRC-32 of every entry the file holds compressed; the
+// stored ones only summed.
+void BM_DeflateTheSameBytes(benchmark::State& state)
+{
+    const auto entries = unzipAll(benchBook().file->fullPath());
+    if (entries.empty()) {
+        state.SkipWithError("the book did not unzip");
+        return;
+    }
+    QByteArray out;
+    for (auto _ : state) {
+        for (const UnzippedEntry& e : entries) {
+            const auto* in = reinterpret_cast<const Bytef*>(e.bytes.constData());
+            benchmark::DoNotOptimize(crc32(0, in, uInt(e.bytes.size())));
+            if (!e.deflated)
+                continue;
+            z_stream z {};
+            deflateInit2(&z, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+            out.resize(qsizetype(deflateBound(&z, uLong(e.bytes.size()))));
+            z.next_in = const_cast<Bytef*>(in);
+            z.avail_in = uInt(e.bytes.size());
+            z.next_out = reinterpret_cast<Bytef*>(out.data());
+            z.avail_out = uInt(out.size());
+            if (deflate(&z, Z_FINISH) != Z_STREAM_END)
+                state.SkipWithError("deflate failed");
+            deflateEnd(&z);
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+}
+BENCHMARK(BM_DeflateTheSameBytes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace varnel::testing

@@ -73,14 +73,24 @@ const VnlColor& guideColor()
 } // namespace
 
 FX_GraphicContext::FX_GraphicContext(const Transform& tran, int32_t mode, QImage& image)
+    : FX_GraphicContext(tran, mode, image.isNull() ? nullptr : static_cast<QPaintDevice*>(&image))
+{
+}
+
+FX_GraphicContext::FX_GraphicContext(const Transform& tran, int32_t mode, QPicture& recording)
+    : FX_GraphicContext(tran, mode, static_cast<QPaintDevice*>(&recording))
+{
+}
+
+FX_GraphicContext::FX_GraphicContext(const Transform& tran, int32_t mode, QPaintDevice* device)
     : tran_(tran)
     , clipStack_(RectDouble::make(0, 0, 40000, 40000))
     , rotationMatrix_(Matrix::identity())
     , mode_(mode)
 {
-    if (image.isNull())
+    if (!device)
         return;
-    painter_.begin(&image);
+    painter_.begin(device);
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPicture>
 #include <QRawFont>
 
 #include <cstdint>
@@ -47,6 +48,8 @@ public:
     };
 
     FX_GraphicContext(const Transform& tran, int32_t mode, QImage& image);
+    // The same calls recorded, to be replayed onto any painter later.
+    FX_GraphicContext(const Transform& tran, int32_t mode, QPicture& recording);
     ~FX_GraphicContext() override;
     FX_GraphicContext(const FX_GraphicContext&) = delete;
     FX_GraphicContext& operator=(const FX_GraphicContext&) = delete;
@@ -136,6 +139,7 @@ public:
     using VnlObj::toString;
 
 private:
+    FX_GraphicContext(const Transform& tran, int32_t mode, QPaintDevice* device);
     QPainter* painter() { return painter_.isActive() ? &painter_ : nullptr; }
     void stroke(const QPainterPath& path, bool antialiasWide);
     void fillDev(double x, double y, double w, double h);

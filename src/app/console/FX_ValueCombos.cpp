@@ -58,12 +58,20 @@ bool truthOf(const std::shared_ptr<AbsExec>& rule)
 
 using Row = FX_AbsConsoleComboBoxAction::Row;
 
-QStringList fontSizeEntries() { return formatted(CV::fontSizeValues(), CV::fontSizeToUI); }
-QStringList spacingEntries() { return formatted(CV::spacingValues(), CV::lineSpaceToUI); }
-QStringList lineSpaceEntries() { return formatted(CV::lineSpaceValues(), CV::lineSpaceToUI); }
-QStringList thicknessEntries() { return formatted(CV::thicknessValues(), CV::twoPlacesToUI); }
-QStringList opacityEntries() { return formatted(CV::opacityValues(), CV::twoPlacesToUI); }
-QStringList zoomEntries() { return formatted(CV::zoomValues(), CV::zoomDoubleToString); }
+// The lists are fixed: formatted once for the process, since every refresh (every key) asks for them.
+template <const std::vector<double>& (*values)(), QString (*form)(double)>
+QStringList fixedEntries()
+{
+    static const QStringList list = formatted(values(), form);
+    return list;
+}
+
+QStringList fontSizeEntries() { return fixedEntries<CV::fontSizeValues, CV::fontSizeToUI>(); }
+QStringList spacingEntries() { return fixedEntries<CV::spacingValues, CV::lineSpaceToUI>(); }
+QStringList lineSpaceEntries() { return fixedEntries<CV::lineSpaceValues, CV::lineSpaceToUI>(); }
+QStringList thicknessEntries() { return fixedEntries<CV::thicknessValues, CV::twoPlacesToUI>(); }
+QStringList opacityEntries() { return fixedEntries<CV::opacityValues, CV::twoPlacesToUI>(); }
+QStringList zoomEntries() { return fixedEntries<CV::zoomValues, CV::zoomDoubleToString>(); }
 QStringList colorEntries() { return { QStringLiteral("Color") }; }
 
 std::optional<QString> showFontSize(DataType& v) { return CV::fontSizeToUI(v.number()); }

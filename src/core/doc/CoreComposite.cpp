@@ -179,22 +179,31 @@ LinkedIterator::LinkedIterator(const LinkedComposite& container)
 
 bool LinkedIterator::hasNext()
 {
-    return index_ < container_->count() && container_->member(current_) != nullptr;
+    if (index_ >= container_->count())
+        return false;
+    if (!looked_) {
+        pending_ = container_->member(current_);
+        looked_ = true;
+    }
+    return pending_ != nullptr;
 }
 
 std::shared_ptr<Node> LinkedIterator::next()
 {
     if (!hasNext())
         return nullptr;
-    auto node = container_->member(current_);
+    looked_ = false;
     current_ = current_->next();
     ++index_;
-    return node;
+    return std::move(pending_);
 }
 
 LinkedTile* LinkedComposite::tileOf(const Node* x)
 {
-    return dynamic_cast<LinkedTile*>(const_cast<Node*>(x));
+    Node* node = const_cast<Node*>(x);
+    if (LinkedTile* tile = node->asLinkedTile())
+        return tile;
+    return dynamic_cast<LinkedTile*>(node); // a kind of member that does not answer for itself
 }
 
 std::shared_ptr<Node> LinkedComposite::member(const LinkedTile* t) const

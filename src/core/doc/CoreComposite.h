@@ -198,6 +198,9 @@ private:
     const LinkedComposite* container_;
     LinkedTile* current_;
     int32_t index_ = 0;
+    // The member behind current_, looked up once for the hasNext and next that follow.
+    std::shared_ptr<Node> pending_;
+    bool looked_ = false;
 };
 
 // An ordered list threaded through its members' own links (they must be LinkedTiles; other nodes

@@ -6,7 +6,8 @@ namespace {
 
 std::shared_ptr<DocComposite> asComposite(std::shared_ptr<Node> n)
 {
-    return std::dynamic_pointer_cast<DocComposite>(std::move(n));
+    DocComposite* d = n ? n->asDocComposite() : nullptr;
+    return d ? std::shared_ptr<DocComposite>(std::move(n), d) : nullptr;
 }
 
 } // namespace

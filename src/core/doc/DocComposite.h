@@ -31,6 +31,7 @@ public:
     ~DocComposite() override;
 
     const std::shared_ptr<CoreComposite>& children() const { return children_; }
+    DocComposite* asDocComposite() override { return this; }
 
     virtual void add(std::shared_ptr<DocComposite> x);
     // The container says how it reads i.

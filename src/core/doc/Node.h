@@ -10,6 +10,8 @@ class CoreBook;
 class CorePackage;
 class DataType;
 class AbsAppBookPanel;
+class DocComposite;
+class LinkedTile;
 
 // Any object with a parent link: it finds the book and the package above it and
 // takes part in repaint and propagation. The link is never owning: whoever holds
@@ -30,6 +32,11 @@ public:
     virtual bool parentLinkOkay() const { return parent_ != nullptr; }
     virtual void propagateDown() {}
     virtual void repaint(AbsAppBookPanel*) {}
+
+    // The two kind tests that every walk of the tree and every linked insertion make: a virtual
+    // answer costs far less than a cast across the hierarchy, which compares type names.
+    virtual DocComposite* asDocComposite() { return nullptr; }
+    virtual LinkedTile* asLinkedTile() { return nullptr; }
 
 protected:
     bool hasParentLink() const override { return parent_ != nullptr; }

@@ -24,6 +24,7 @@ public:
 
     Tile* prevTile() const { return static_cast<Tile*>(prev()); }
     Tile* nextTile() const { return static_cast<Tile*>(next()); }
+    LinkedTile* asLinkedTile() override { return this; }
 
     virtual void cacheSelf();
     virtual bool isPad() const { return false; }
