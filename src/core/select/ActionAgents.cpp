@@ -84,17 +84,31 @@ std::vector<StyleReadGroup> groupedByStyle(const std::vector<const DocElement*>&
     };
     std::unordered_map<Key, size_t, KeyHash> groupOf;
     std::vector<StyleReadGroup> groups;
+    // Neighbours mostly share their style: the last token's group is tried before the map.
+    std::optional<std::pair<Key, size_t>> last;
     for (const DocElement* element : elements) {
-        const auto* token = dynamic_cast<const VisibleToken*>(element);
-        if (!token) {
+        const auto* abs = element && element->isToken() ? static_cast<const AbsToken*>(element) : nullptr;
+        if (!abs || !abs->isVisibleToken()) {
             groups.push_back({ element });
             continue;
         }
-        const auto [at, added] = groupOf.try_emplace(Key { token->textStyle().get(), token->isParag() }, groups.size());
-        if (added)
-            groups.push_back({ element });
-        else if (!groups[at->second].second)
-            groups[at->second].second = element;
+        const auto* token = static_cast<const VisibleToken*>(abs);
+        const Key key { token->textStyle().get(), token->isParag() };
+        size_t group = 0;
+        if (last && last->first == key) {
+            group = last->second;
+        } else {
+            const auto [at, added] = groupOf.try_emplace(key, groups.size());
+            if (added) {
+                groups.push_back({ element });
+                last = { key, at->second };
+                continue;
+            }
+            group = at->second;
+            last = { key, group };
+        }
+        if (!groups[group].second)
+            groups[group].second = element;
     }
     return groups;
 }
