@@ -48,10 +48,9 @@ inline QString typingWords(int count)
 }
 
 // A book of `cells` cells chained over as many pages in the packaged face, each cell but the last
-// about full. The fonts must be loaded.
-inline std::shared_ptr<CorePackage> chainedTypingBook(int cells, int wordCount)
+// about full, holding the text (paragraphs split at LF). The fonts must be loaded.
+inline std::shared_ptr<CorePackage> chainedBook(int cells, const QString& text)
 {
-    const QString text = typingWords(wordCount);
     constexpr double width = 320;
     // The height of the whole text in one cell, to share it out.
     RealCells probe(std::make_shared<VnlFxFactory>());
@@ -79,6 +78,11 @@ inline std::shared_ptr<CorePackage> chainedTypingBook(int cells, int wordCount)
     fillCell(*chain.front(), text);
     chain.front()->shift33(nullptr);
     return made.pack;
+}
+
+inline std::shared_ptr<CorePackage> chainedTypingBook(int cells, int wordCount)
+{
+    return chainedBook(cells, typingWords(wordCount));
 }
 
 enum class TypingKey { letter, enter, backspace };

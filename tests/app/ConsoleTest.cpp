@@ -1,4 +1,5 @@
 #include "app/AppRig.h"
+#include "app/TypingWindow.h"
 
 #include "console/FX_ValueCombos.h"
 #include "console/VarnelConsoleFX2.h"
@@ -17,6 +18,7 @@
 #include "select/Marquee.h"
 #include "select/PartSelection.h"
 #include "select/PointSelection.h"
+#include "text/ParagToken.h"
 #include "tools/Tool.h"
 #include "view/BookAdapter.h"
 
@@ -32,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -706,6 +709,55 @@ void pickEntry(FX_AbsComboBoxAction& combo, const QString& text)
     Program::settle();
 }
 
+// The style objects of a book by cascade level (1 the book, 2 parts and cells, 3 paragraphs, 4 the
+// span of each character, 5 pages) in document order. Styles are interned: a level no pick
+// touched keeps the very same objects.
+using LevelStyles = std::array<std::vector<const void*>, 6>;
+
+LevelStyles stylesByLevel(const CoreBook& book)
+{
+    LevelStyles at;
+    at[1] = { book.bookStyle().get(), book.cellStyle().get(), book.graphStyle().get(), book.graphPageStyle().get(),
+        book.pageSizeStyle().get() };
+    for (const auto& page : book.pages()) {
+        at[5].push_back(page->graphStyle().get());
+        const CoreComposite& children = *page->children();
+        for (int i = 0; i < children.count(); ++i) {
+            auto* part = dynamic_cast<Part*>(children.get(i).get());
+            if (!part)
+                continue;
+            at[2].push_back(part->graphStyle().get());
+            auto* cell = dynamic_cast<Cell*>(part);
+            if (!cell)
+                continue;
+            at[2].push_back(cell->cellStyle().get());
+            const TextCanvas* canvas = cell->textCanvas();
+            if (!canvas || canvas->firstCanvas() != canvas)
+                continue; // a chain's text is walked once, from its head
+            for (const VisibleToken* t = canvas->firstToken(); t; t = t->nextVisToken()) {
+                if (t->isParag()) {
+                    at[3].push_back(t->textStyle().get());
+                    continue;
+                }
+                // Per character, so that a token split at a span's end changes nothing.
+                for (qsizetype c = 0; c < std::max<qsizetype>(1, t->string().size()); ++c)
+                    at[4].push_back(t->textStyle().get());
+            }
+        }
+    }
+    return at;
+}
+
+void expectOtherLevelsKept(const LevelStyles& before, const LevelStyles& after, int level)
+{
+    for (int l = 1; l <= 5; ++l) {
+        if (l != level) {
+            EXPECT_TRUE(after[l] == before[l]) << "level " << l << " changed by a pick at level " << level;
+        }
+    }
+    EXPECT_FALSE(after[level] == before[level]) << "level " << level;
+}
+
 TEST(ConsoleCombos, WithoutABookEveryControlIsOffShowsBlanksAndAsksNothing)
 {
     Program program;
@@ -744,6 +796,7 @@ TEST(ConsoleCombos, ABookLevelPickRestylesTheBookInOneUndoStep)
     ArrangedPage page;
     VarnelConsoleFX2& console = page.console();
     UserActions& ua = page.program.window().ua();
+    const CoreBook& book = *page.program.bookPanel()->book();
     const auto top = [&] { return page.program.pack()->opMan()->topIndex(); };
     struct Row {
         int column;
@@ -768,9 +821,11 @@ TEST(ConsoleCombos, ABookLevelPickRestylesTheBookInOneUndoStep)
         EXPECT_TRUE(combo->comboBox()->isEnabled());
         EXPECT_NE(combo->valueTexts().first(), QStringLiteral("INHERIT")); // level 1
         const QByteArray before = page.content();
+        const LevelStyles styles = stylesByLevel(book);
         const int32_t steps = top();
         pickEntry(*combo, QString::fromLatin1(row.entry));
         EXPECT_EQ(top(), steps + 1);
+        expectOtherLevelsKept(styles, stylesByLevel(book), 1);
         const StyleValuesSet now = (ua.*row.values)(1);
         ASSERT_EQ(now.size(), 1u);
         EXPECT_EQ(combo->valueToUI(*now.singleValue()), QString::fromLatin1(row.entry));
@@ -824,6 +879,32 @@ TEST(ConsoleCombos, ColourComboTintsItsIconAndAppliesTheSwatchOpaque)
         }
     EXPECT_GT(tinted, 0);
     combo->iconLabel()->pixmap().save(QStringLiteral("/tmp/combos_font_colour_icon.png"));
+}
+
+TEST(ConsoleCombos, ATextOutsideTheListIsDrawnAsTheValueNotGreyedAsAHint)
+{
+    ArrangedPage page;
+    FX_AbsConsoleComboBoxAction* combo = comboOf(page.console(), 1, 0);
+    ASSERT_NE(combo, nullptr);
+    // The darkest pixel of the text, between the frame and the arrow.
+    const auto darkest = [&](const StyleValuesSet& values, const QString& shown) {
+        combo->source({ [values](int32_t) { return values; }, {}, {} });
+        combo->updateUI();
+        EXPECT_EQ(combo->getSelectedItem(), shown);
+        const QImage shot = combo->comboBox()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        shot.save(QDir::temp().filePath(QStringLiteral("combos_text_%1.png").arg(shown)));
+        int least = 255;
+        for (int y = 6; y < shot.height() - 6; ++y)
+            for (int x = 4; x < shot.width() - 24; ++x)
+                least = std::min(least, qGray(shot.pixel(x, y)));
+        return least;
+    };
+    const int entry = darkest(StyleValuesSet(Double::make(12)), QStringLiteral("12"));
+    EXPECT_LT(entry, 80);
+    StyleValuesSet two(Double::make(10));
+    two.addAll(StyleValuesSet(Double::make(12)));
+    EXPECT_LE(darkest(StyleValuesSet(Double::make(11.3)), QStringLiteral("11.3")), entry + 10);
+    EXPECT_LE(darkest(two, QStringLiteral("MIX")), entry + 10);
 }
 
 TEST(ConsoleCombos, ColourTintReadsOnlyInsideTheTemplate)
@@ -917,9 +998,11 @@ TEST(ConsoleCombos, APartLevelPickRestylesTheSelectedRectangleAndKeepsTheBook)
     EXPECT_EQ(thickness->valueTexts().first(), QStringLiteral("INHERIT"));
     const QByteArray before = page.content();
     const StyleValuesSet book = ua.lineThicknessSet(1);
+    const LevelStyles styles = stylesByLevel(*page.program.bookPanel()->book());
     const int32_t steps = top();
     pickEntry(*thickness, QStringLiteral("2.00"));
     EXPECT_EQ(top(), steps + 1);
+    expectOtherLevelsKept(styles, stylesByLevel(*page.program.bookPanel()->book()), 2);
     const StyleValuesSet now = ua.lineThicknessSet(2);
     ASSERT_EQ(now.size(), 1u);
     EXPECT_EQ(now.singleValue()->number(), 2.0);
@@ -989,10 +1072,12 @@ TEST(ConsoleCombos, ACellLevelPickRestylesThePickedCellAndKeepsTheBook)
     EXPECT_EQ(size->valueTexts().size(), 38);
     const QByteArray before = page.content();
     const StyleValuesSet book = ua.fontSizeSet(1);
+    const LevelStyles styles = stylesByLevel(*page.program.bookPanel()->book());
     const auto top = [&] { return page.program.pack()->opMan()->topIndex(); };
     const int32_t steps = top();
     pickEntry(*size, QStringLiteral("48"));
     EXPECT_EQ(top(), steps + 1);
+    expectOtherLevelsKept(styles, stylesByLevel(*page.program.bookPanel()->book()), 2);
     ASSERT_EQ(ua.fontSizeSet(2).size(), 1u);
     EXPECT_EQ(ua.fontSizeSet(2).singleValue()->number(), 48.0);
     EXPECT_EQ(ua.fontSizeSet(1).singleValue()->number(), book.singleValue()->number());
@@ -1007,6 +1092,184 @@ TEST(ConsoleCombos, ACellLevelPickRestylesThePickedCellAndKeepsTheBook)
     ua.undoAction();
     EXPECT_EQ(page.content(), before);
 }
+
+// --- every combo at its level, through the real console ---
+
+// The sample chain's window with a rectangle beside the empty cell on the first page.
+struct ComboWindow : TypingWindow {
+    ComboWindow()
+        : TypingWindow(sampleText(), [](CorePackage& pack) {
+            pack.books().first()->pages().first()->add(RectPart::brandNew(250, 150, 350, 250));
+        })
+    {
+    }
+    Part& rectangle() const { return *std::dynamic_pointer_cast<Part>(book().pages()[0]->children()->get(2)); }
+    VarnelConsoleFX2& console() const { return consoleOf(program); }
+
+    // The selection a combo of the level acts on, made with the pointer: at 1 the book's, as
+    // opened; at 2 the empty cell picked (text rows) or the rectangle in a band (part rows); at 3 the caret
+    // in the first paragraph; at 4 a span dragged over it; at 5 the first page by its border.
+    bool select(int level, bool partRow)
+    {
+        switch (level) {
+        case 1:
+            return !ua().atLeastOnePartSelected() && !ua().atLeastOneParagSelected();
+        case 2:
+            if (partRow) {
+                // A band around it, from the page's empty corner.
+                const auto r = rectangle().rectMidderDisp();
+                drag(QPoint(qRound(r->x()) - 6, qRound(r->y()) - 6), QPoint(qRound(r->x2()) + 6, qRound(r->y2()) + 6));
+                return ua().atLeastOnePartSelected() && !ua().atLeastOneCellSelected();
+            }
+            click(inEmpty());
+            return ua().atLeastOneCellSelected();
+        case 3:
+            click(at(5));
+            return ua().atLeastOneParagSelected() && !ua().atLeastOneSpanSelected();
+        case 4:
+            drag(at(4), at(15));
+            return ua().atLeastOneSpanSelected();
+        case 5: {
+            const auto page = book().pageFrameAt(0);
+            const auto r = page ? page->rectMidderDisp() : nullptr;
+            if (!r)
+                return false;
+            click(QPoint(qRound(r->x()) - 2, qRound((r->y() + r->y2()) / 2)));
+            return ua().atLeastOnePageSelected();
+        }
+        default:
+            return false;
+        }
+    }
+    FX_AbsConsoleComboBoxAction* comboAt(int column, int level) const
+    {
+        for (const auto& control : console().controlArray(column))
+            if (control && control->level() == level)
+                return dynamic_cast<FX_AbsConsoleComboBoxAction*>(control.get());
+        return nullptr;
+    }
+    // A copy of the package as it is now, in a file of its own.
+    QString savedCopy()
+    {
+        const QString to = dir.filePath(QStringLiteral("copy-%1.vnl").arg(++copies));
+        PackageBuilder copier(program.pack()->builder()->package(), program.pack()->builder()->fileDesc(), false);
+        return copier.saveToFileZip(FileDesc::newDesc(to)) ? to : QString();
+    }
+    int copies = 0;
+};
+
+struct LevelPick {
+    int level;
+    int column;      // of the console's columns, left to right in each section
+    const char* entry; // "Color": the dialog's eleventh swatch
+    bool reopen;     // also saved, reopened and read at its level
+};
+
+std::ostream& operator<<(std::ostream& os, const LevelPick& p)
+{
+    return os << "level " << p.level << " column " << p.column << " " << p.entry;
+}
+
+class EveryCombo : public ::testing::TestWithParam<LevelPick> {};
+
+TEST_P(EveryCombo, APickRestylesItsOwnLevelOnlyInOneStepThatUndoes)
+{
+    const LevelPick& c = GetParam();
+    ComboWindow w;
+    ASSERT_TRUE(w.opened);
+    const bool partRow = c.column >= 8;
+    ASSERT_TRUE(w.select(c.level, partRow));
+    FX_VarnelFX& window = w.program.window();
+    window.updateUI();
+    FX_AbsConsoleComboBoxAction* combo = w.comboAt(c.column, c.level);
+    ASSERT_NE(combo, nullptr);
+    ASSERT_TRUE(combo->comboBox()->isEnabled());
+    const QString entry = QString::fromLatin1(c.entry);
+    const bool colour = entry == QLatin1String("Color");
+    if (!colour) {
+        ASSERT_NE(combo->getSelectedItem(), entry); // else the pick would apply nothing
+    }
+
+    const LevelStyles before = stylesByLevel(w.book());
+    const qsizetype steps = w.opMan().operations().size();
+    pickEntry(*combo, entry);
+    const QColor swatch = FX_VnlColorDialog::swatchColors().at(10);
+    if (colour) {
+        FX_VnlColorDialog* dialog = static_cast<FX_AbsColorComboAction*>(combo)->colorDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(w.opMan().operations().size(), steps);
+        QTest::mouseClick(dialog->swatches().at(10), Qt::LeftButton);
+        Program::settle();
+    }
+    EXPECT_EQ(w.opMan().operations().size(), steps + 1);
+    const auto readsTheEntry = [&] {
+        const StyleValuesSet now = combo->colorSet();
+        ASSERT_EQ(now.size(), 1u);
+        if (!colour) {
+            EXPECT_EQ(combo->valueToUI(*now.singleValue()), entry);
+            return;
+        }
+        const auto* color = dynamic_cast<const ObjectType*>(now.singleValue().get());
+        ASSERT_NE(color, nullptr);
+        EXPECT_EQ(color->color(), VnlColor(swatch.red(), swatch.green(), swatch.blue(), 255));
+    };
+    readsTheEntry();
+    window.updateUI();
+    EXPECT_EQ(combo->getSelectedItem(), entry);
+    expectOtherLevelsKept(before, stylesByLevel(w.book()), c.level);
+
+    const QString copy = c.reopen ? w.savedCopy() : QString();
+    w.ua().undoAction();
+    EXPECT_TRUE(stylesByLevel(w.book()) == before);
+    if (!c.reopen)
+        return;
+    ASSERT_FALSE(copy.isEmpty());
+    ASSERT_NE(w.ua().openFileAction(copy), nullptr);
+    window.updateUI();
+    Program::settle();
+    ASSERT_TRUE(w.select(c.level, partRow));
+    window.updateUI();
+    readsTheEntry();
+    EXPECT_TRUE(w.program.codes.codes().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryCombo, ::testing::Values(
+    LevelPick{ 1, 1, "36", false },
+    LevelPick{ 1, 2, "1.7895", false },
+    LevelPick{ 1, 3, "2.5000", false },
+    LevelPick{ 1, 4, "-1.0000", false },
+    LevelPick{ 1, 5, "Color", false },
+    LevelPick{ 1, 6, "Justify", false },
+    LevelPick{ 1, 7, "Bottom", false },
+    LevelPick{ 1, 8, "3.40", false },
+    LevelPick{ 1, 9, "Color", false },
+    LevelPick{ 1, 10, "Color", false },
+    LevelPick{ 1, 11, "0.35", false },
+    LevelPick{ 1, 12, "Color", false },
+    LevelPick{ 1, 13, "0.95", false },
+    LevelPick{ 2, 1, "48", false },
+    LevelPick{ 2, 2, "2", false },
+    LevelPick{ 2, 3, "-0.2500", false },
+    LevelPick{ 2, 4, "12", false },
+    LevelPick{ 2, 5, "Color", false },
+    LevelPick{ 2, 6, "Right", false },
+    LevelPick{ 2, 7, "Center", true },
+    LevelPick{ 2, 8, "2.00", true },
+    LevelPick{ 2, 9, "Color", true },
+    LevelPick{ 2, 10, "Color", true },
+    LevelPick{ 2, 11, "0.50", true },
+    LevelPick{ 3, 1, "20", false },
+    LevelPick{ 3, 2, "1.7895", true },
+    LevelPick{ 3, 3, "5.0000", true },
+    LevelPick{ 3, 4, "0.5000", false },
+    LevelPick{ 3, 5, "Color", true },
+    LevelPick{ 3, 6, "Center", true },
+    LevelPick{ 4, 1, "7.5", true },
+    LevelPick{ 4, 3, "3.0000", false },
+    LevelPick{ 4, 4, "-2", true },
+    LevelPick{ 4, 5, "Color", false },
+    LevelPick{ 5, 12, "Color", true },
+    LevelPick{ 5, 13, "0.25", true }));
 
 } // namespace
 } // namespace varnel::testing

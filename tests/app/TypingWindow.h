@@ -19,6 +19,7 @@
 #include <QPointingDevice>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -30,10 +31,13 @@ namespace varnel::testing {
 // the last, the presses of a multiple click close together), keys as QTest key events.
 struct TypingWindow {
     // The program starts first: its fonts measure the text.
-    explicit TypingWindow(const QString& text = sampleText())
+    // furnish adds to the package before it is saved.
+    explicit TypingWindow(const QString& text = sampleText(), const std::function<void(CorePackage&)>& furnish = {})
         : path(dir.filePath(QStringLiteral("chain.vnl")))
     {
         const auto made = twoCellChainPackage(text, std::make_shared<VnlFxFactory>());
+        if (furnish)
+            furnish(*made);
         PackageBuilder builder(made, FileDesc::newDesc(path), true);
         written = builder.saveToFileZip(FileDesc::newDesc(path));
         if (!written || !program.window().ua().openFileAction(path))

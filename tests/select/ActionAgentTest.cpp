@@ -5,6 +5,11 @@
 #include "select/ActionAgents.h"
 #include "select/PageSelection.h"
 
+#include "common/TextFixtures.h"
+#include "text/VisibleToken.h"
+
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace varnel::testing {
@@ -146,30 +151,121 @@ TEST(ActionAgents, TheSpanAgentReadsTheRangesTokensOnly)
     EXPECT_TRUE(agent.targets().empty());
 }
 
+// Runs of tokens in a few span styles: the agent reads each style once, and answers what reading
+// every token would (a NaN size is never the same as another value, so two NaN tokens are mixed).
+TEST(ActionAgents, TheSpanAgentAnswersAsReadingEveryTokenWouldAndReadsEachStyleOnce)
+{
+    const auto sized = [](double size) { return FragmentStyle::nullFragmentStyle()->deriveFontSize(size); };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, double>> runs;
+        size_t values;
+    };
+    const Case cases[] = {
+        { "one style", { { "one two three", 12 } }, 1 },
+        { "two styles", { { "one two", 12 }, { "three", 14 }, { "four", 12 } }, 2 },
+        { "one NaN token", { { "one", nan } }, 1 },
+        { "NaN tokens", { { "one two", nan } }, 2 },
+        { "NaN beside a size", { { "one", nan }, { "two", 12 } }, 2 },
+    };
+    // The runs' tokens, held, in the tip's range.
+    struct Runs {
+        std::vector<std::shared_ptr<VisibleToken>> held;
+        std::shared_ptr<SpanTipDouble> tip = std::make_shared<SpanTipDouble>();
+        void add(const QString& text, const std::shared_ptr<TextStyle>& style)
+        {
+            for (auto& token : tokensOf(text, style)) {
+                tip->tokens.push_back(token.get());
+                held.push_back(std::move(token));
+            }
+        }
+    };
+    for (const Case& c : cases) {
+        Runs runs;
+        for (const auto& [text, size] : c.runs)
+            runs.add(QString::fromLatin1(text), sized(size));
+        const auto& tip = runs.tip;
+        StyleValuesSet oneByOne;
+        for (const DocElement* token : tip->tokens)
+            oneByOne.addAll(*FontSizeBasicExec().exec(token));
+        const StyleSpanActionAgent agent(tip);
+        const StyleValuesSet read = agent.styleSet(FontSizeBasicExec());
+        EXPECT_EQ(read.isMixed(), oneByOne.isMixed()) << c.what;
+        EXPECT_EQ(read.size(), c.values) << c.what;
+        EXPECT_EQ(oneByOne.size() > 1, c.values > 1) << c.what;
+    }
+    // Three styles over many tokens: three reads.
+    Runs runs;
+    for (double size : { 10.0, 12.0, 10.0, 14.0 })
+        runs.add(QStringLiteral("a b c d e"), sized(size));
+    const auto& tip = runs.tip;
+    const auto groups = groupedByStyle(tip->tokens);
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(groups[0].first, tip->tokens.front());
+    EXPECT_NE(groups[0].second, nullptr);
+}
+
 // A text state as the console reaches it: a paragraph agent at level 3, none at level 4.
 class CaretStateDouble final : public Recording<Tooltip> {
 public:
     using Recording<Tooltip>::Recording;
     std::shared_ptr<AbsActionAgent> styleAgent(int32_t level) override
     {
+        ++made;
         if (level == 3)
             return std::make_shared<StyleParagActionAgent>(StyleTargets{ paragraph });
         return level == 4 ? nullptr : Tooltip::styleAgent(level);
     }
     std::shared_ptr<DocElement> paragraph;
+    int made = 0;
+};
+
+// The caret state over the third rectangle as its paragraph.
+struct CaretRig {
+    CaretRig()
+    {
+        state->setTool(&rig.tool());
+        state->paragraph = parts.c;
+    }
+    SelRig rig{ 2, 3 };
+    ThreeParts parts{ rig };
+    std::shared_ptr<CaretStateDouble> state = std::make_shared<CaretStateDouble>(rig.journal, QStringLiteral("caret"));
 };
 
 TEST(ActionAgents, TheTextRowsReachTheirLevelsAgents)
 {
-    SelRig rig(2, 3);
-    ThreeParts parts(rig);
-    auto state = std::make_shared<CaretStateDouble>(rig.journal, QStringLiteral("caret"));
-    state->setTool(&rig.tool());
-    state->paragraph = parts.c;
+    CaretRig caret;
+    SelRig& rig = caret.rig;
+    const auto& state = caret.state;
     EXPECT_EQ(state->lineThicknessSet(3).size(), 1u);
     EXPECT_TRUE(state->lineThicknessSet(4).isEmpty());
     state->fontSizeAction(20.0, 4);
     EXPECT_TRUE(rig.opMan().operations().isEmpty());
+}
+
+TEST(ActionAgents, AReadScopeMakesOneAgentPerStateAndLevelForAllItsQueries)
+{
+    CaretRig caret;
+    const auto& state = caret.state;
+    {
+        const StyleReadScope reads;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(state->lineThicknessSet(3).size(), 1u);
+            EXPECT_EQ(state->lineColorSet(3).size(), 1u);
+        }
+        EXPECT_EQ(state->made, 1);
+        {
+            const StyleReadScope nested;
+            EXPECT_TRUE(state->lineThicknessSet(4).isEmpty());
+        }
+        EXPECT_EQ(state->lineThicknessSet(4).size(), 0u);
+        EXPECT_EQ(state->made, 2);
+    }
+    // Outside a scope every query makes its agent.
+    EXPECT_EQ(state->lineThicknessSet(3).size(), 1u);
+    EXPECT_EQ(state->lineThicknessSet(3).size(), 1u);
+    EXPECT_EQ(state->made, 4);
 }
 
 } // namespace

@@ -15,12 +15,19 @@ namespace varnel {
 
 namespace {
 
+bool& placeholdersOnly()
+{
+    static bool only = false;
+    return only;
+}
+
 ConsoleControlFactory placeholder(const ConsoleColumn* column)
 {
     return [column](AbsAppMainWindow* owner, const std::shared_ptr<AbsExec>& rule, int32_t level)
                -> std::shared_ptr<FX_AbsAction> {
-        if (std::shared_ptr<FX_AbsAction> control = makeConsoleControl(owner, column->commandId, rule, level))
-            return control;
+        if (!placeholdersOnly())
+            if (std::shared_ptr<FX_AbsAction> control = makeConsoleControl(owner, column->commandId, rule, level))
+                return control;
         if (column->fontName)
             return std::make_shared<FX_PlaceholderButtonAction>(owner, *column, rule, level);
         return std::make_shared<FX_PlaceholderComboAction>(owner, *column, rule, level);
@@ -75,6 +82,11 @@ const std::vector<ConsoleColumn>& consoleColumns()
         return built;
     }();
     return columns;
+}
+
+void useConsolePlaceholders(bool only)
+{
+    placeholdersOnly() = only;
 }
 
 int consoleRowY(ConsoleSection section, int32_t level)

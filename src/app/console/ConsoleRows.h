@@ -41,6 +41,9 @@ struct ConsoleColumn {
 // the column's value combo, colour combo or font-name button; a column without one gets a disabled
 // placeholder: a combo of six blanks with its icon, or a plain button.
 const std::vector<ConsoleColumn>& consoleColumns();
+// From the next console on, every factory makes its placeholder: the floor the benchmarks measure
+// the value controls against.
+void useConsolePlaceholders(bool only);
 
 // The y of a section's row of controls at a level.
 int consoleRowY(ConsoleSection section, int32_t level);

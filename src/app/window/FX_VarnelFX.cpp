@@ -24,6 +24,7 @@
 
 #include "file/FileManager.h"
 #include "FxGuard.h"
+#include "select/ActionAgents.h"
 #include "ui/UserActions.h"
 
 #include "base/VarnelSettings.h"
@@ -367,9 +368,11 @@ void FX_VarnelFX::updateUI()
     // 4. The commands that sit only in a menu.
     for (const auto& command : menuOnly_)
         command->updateUI();
-    // 5. The console.
-    if (console_)
+    // 5. The console, whose controls of one level read the selection's elements found once.
+    if (console_) {
+        const StyleReadScope reads;
         console_->updateUI();
+    }
     // 6. The Window menu, rebuilt.
     if (windowMenu_)
         windowMenu_->updateUI();

@@ -4,6 +4,9 @@
 #include "doc/CorePage.h"
 #include "doc/Part.h"
 #include "select/Tooltip.h"
+#include "text/VisibleToken.h"
+
+#include <unordered_map>
 
 namespace varnel {
 
@@ -18,7 +21,124 @@ StyleValuesSet unionOver(const std::vector<const DocElement*>& elements, const A
     return set;
 }
 
+bool holdsSelfUnequal(const StyleValuesSet& set)
+{
+    for (const auto& value : set.values())
+        if (!value->equals(*value))
+            return true;
+    return false;
+}
+
+StyleValuesSet unionOverGroups(const std::vector<StyleReadGroup>& groups, const AbsStyleBasicExec& reader)
+{
+    StyleValuesSet set;
+    for (const StyleReadGroup& group : groups) {
+        std::optional<StyleValuesSet> values = reader.exec(group.first);
+        if (!values)
+            continue;
+        set.addAll(*values);
+        if (group.second && holdsSelfUnequal(*values))
+            if (std::optional<StyleValuesSet> again = reader.exec(group.second))
+                set.addAll(*again);
+    }
+    return set;
+}
+
+std::vector<const DocElement*> elementsOf(const StyleTargets& targets)
+{
+    std::vector<const DocElement*> elements;
+    elements.reserve(targets.size());
+    for (const auto& target : targets)
+        elements.push_back(target.get());
+    return elements;
+}
+
+struct ReadCache {
+    struct Entry {
+        const Tooltip* tip;
+        std::weak_ptr<Tooltip> alive; // a state that died gives its address to no later entry
+        int32_t level;
+        std::shared_ptr<AbsActionAgent> agent;
+    };
+    int depth = 0;
+    std::vector<Entry> entries;
+};
+
+ReadCache& readCache()
+{
+    static ReadCache cache;
+    return cache;
+}
+
 } // namespace
+
+std::vector<StyleReadGroup> groupedByStyle(const std::vector<const DocElement*>& elements)
+{
+    struct Key {
+        const TextStyle* style;
+        bool parag;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const { return std::hash<const TextStyle*>()(k.style) ^ size_t(k.parag); }
+    };
+    std::unordered_map<Key, size_t, KeyHash> groupOf;
+    std::vector<StyleReadGroup> groups;
+    // Neighbours mostly share their style: the last token's group is tried before the map.
+    std::optional<std::pair<Key, size_t>> last;
+    for (const DocElement* element : elements) {
+        const auto* abs = element && element->isToken() ? static_cast<const AbsToken*>(element) : nullptr;
+        if (!abs || !abs->isVisibleToken()) {
+            groups.push_back({ element });
+            continue;
+        }
+        const auto* token = static_cast<const VisibleToken*>(abs);
+        const Key key { token->textStyle().get(), token->isParag() };
+        size_t group = 0;
+        if (last && last->first == key) {
+            group = last->second;
+        } else {
+            const auto [at, added] = groupOf.try_emplace(key, groups.size());
+            if (added) {
+                groups.push_back({ element });
+                last = { key, at->second };
+                continue;
+            }
+            group = at->second;
+            last = { key, group };
+        }
+        if (!groups[group].second)
+            groups[group].second = element;
+    }
+    return groups;
+}
+
+StyleReadScope::StyleReadScope()
+{
+    ++readCache().depth;
+}
+
+StyleReadScope::~StyleReadScope()
+{
+    ReadCache& cache = readCache();
+    if (--cache.depth == 0)
+        cache.entries.clear();
+}
+
+std::shared_ptr<AbsActionAgent> StyleReadScope::agent(Tooltip& tip, int32_t level)
+{
+    ReadCache& cache = readCache();
+    if (cache.depth == 0)
+        return tip.styleAgent(level);
+    for (const ReadCache::Entry& entry : cache.entries)
+        if (entry.tip == &tip && entry.level == level && !entry.alive.expired())
+            return entry.agent;
+    std::shared_ptr<AbsActionAgent> made = tip.styleAgent(level);
+    if (made)
+        made->keepFound();
+    cache.entries.push_back({ &tip, tip.sharedTip(), level, made });
+    return made;
+}
 
 std::shared_ptr<AbsActionAgent> partLevelAgent(int32_t level, const QList<CoreBook*>& books, const QList<Part*>& parts,
                                                const QList<CorePage*>& pages)
@@ -33,11 +153,14 @@ std::shared_ptr<AbsActionAgent> partLevelAgent(int32_t level, const QList<CoreBo
 
 StyleValuesSet AbsActionAgent::styleSet(const AbsStyleBasicExec& reader) const
 {
-    std::vector<const DocElement*> elements;
-    elements.reserve(targets_.size());
-    for (const auto& target : targets_)
-        elements.push_back(target.get());
-    return unionOver(elements, reader);
+    return unionOver(elementsOf(targets_), reader);
+}
+
+StyleValuesSet StyleParagActionAgent::styleSet(const AbsStyleBasicExec& reader) const
+{
+    if (!groups_)
+        groups_ = groupedByStyle(elementsOf(targets()));
+    return unionOverGroups(*groups_, reader);
 }
 
 void StyleBookActionAgent::execGraphStylePageOperations(const ExecValue& value, std::shared_ptr<AbsDeriveExec> exec,
@@ -99,7 +222,11 @@ void StyleSpanActionAgent::execTextStyleOperations(const ExecValue& value, std::
 
 StyleValuesSet StyleSpanActionAgent::styleSet(const AbsStyleBasicExec& reader) const
 {
-    return spanTip_ ? unionOver(spanTip_->spanTokens(), reader) : StyleValuesSet();
+    if (!spanTip_)
+        return {};
+    if (!groups_ || !keepsFound())
+        groups_ = groupedByStyle(spanTip_->spanTokens());
+    return unionOverGroups(*groups_, reader);
 }
 
 } // namespace varnel

@@ -9,6 +9,7 @@
 #include <QList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace varnel {
@@ -21,7 +22,8 @@ class Tooltip;
 // Stands between a tool state and the style commands for one cascade level: it knows the
 // elements of that level the selection touches (its targets, in order), reads the values of one
 // property over them, and for a change has the matching builder make one composite over them,
-// recorded as one undo step on the state's list. Made afresh for every query or change.
+// recorded as one undo step on the state's list. Made afresh for every query or change, or kept
+// for the queries of one read scope.
 //
 // Ownership: the agent holds its targets for its short life; the state it acts for is passed
 // into each call, never kept.
@@ -41,9 +43,13 @@ public:
     virtual void execTextStyleOperations(const ExecValue&, std::shared_ptr<AbsDeriveExec>, Tooltip&, bool, bool) {}
     // The distinct values of the reader's property over the targets; empty without targets.
     virtual StyleValuesSet styleSet(const AbsStyleBasicExec& reader) const;
+    // Kept for a read scope (StyleReadScope): the agent may keep what its first query found.
+    void keepFound() { keepFound_ = true; }
+    bool keepsFound() const { return keepFound_; }
 
 private:
     StyleTargets targets_;
+    bool keepFound_ = false;
 };
 
 // Targets are books.
@@ -77,13 +83,28 @@ public:
     QString shortName() const override { return QStringLiteral("StylePageActionAgent"); }
 };
 
+// Tokens of a text that answer alike: a visible token's values are its own style's, so tokens
+// sharing an interned style and a kind (paragraph or not) are read once, through the first; the
+// second member is read too where a value is unequal to itself (NaN), which stays more than one
+// value, as it would be read member by member. Elements that are no token stand alone.
+struct StyleReadGroup {
+    const DocElement* first;
+    const DocElement* second = nullptr;
+};
+std::vector<StyleReadGroup> groupedByStyle(const std::vector<const DocElement*>& elements);
+
 // Targets are paragraphs; the state that asks is the text selection, which the builder works on.
 class StyleParagActionAgent final : public AbsActionAgent {
 public:
     using AbsActionAgent::AbsActionAgent;
     void execTextStyleOperations(const ExecValue& value, std::shared_ptr<AbsDeriveExec> exec, Tooltip& tip, bool shift,
                                  bool cache) override;
+    // Over the paragraphs grouped by style, grouped at the first query.
+    StyleValuesSet styleSet(const AbsStyleBasicExec& reader) const override;
     QString shortName() const override { return QStringLiteral("StyleParagActionAgent"); }
+
+private:
+    mutable std::optional<std::vector<StyleReadGroup>> groups_;
 };
 
 // The range sub-state of a text selection as the span agent reads it: the visible tokens the
@@ -109,6 +130,24 @@ public:
 
 private:
     std::shared_ptr<SpanTipI> spanTip_;
+    // The range's tokens grouped by style, kept from the first query while the agent keeps what
+    // it found; else found anew at each.
+    mutable std::optional<std::vector<StyleReadGroup>> groups_;
+};
+
+// While one lives, a state's value-set queries reuse the agent it made for a level, with the
+// elements that agent found: a window refresh reads and changes nothing, so the many controls of
+// one level walk the selection once. UI thread only; scopes nest; the agents go with the outermost.
+class StyleReadScope final {
+public:
+    StyleReadScope();
+    ~StyleReadScope();
+    StyleReadScope(const StyleReadScope&) = delete;
+    StyleReadScope& operator=(const StyleReadScope&) = delete;
+
+    // The state's agent for the level: the one made for it in this scope, else a new one (kept
+    // while a scope lives).
+    static std::shared_ptr<AbsActionAgent> agent(Tooltip& tip, int32_t level);
 };
 
 // The targets an agent holds: the shared owners of the elements, each that has one.

@@ -409,7 +409,7 @@ void Tooltip::styleAction(StyleSetter setter, const ExecValue& value, int32_t le
 
 StyleValuesSet Tooltip::styleValues(int32_t level, const AbsStyleBasicExec& reader)
 {
-    const std::shared_ptr<AbsActionAgent> agent = styleAgent(level);
+    const std::shared_ptr<AbsActionAgent> agent = StyleReadScope::agent(*this, level);
     return agent ? agent->styleSet(reader) : StyleValuesSet();
 }
 

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QSignalBlocker>
 #include <QStyleHints>
 
@@ -55,6 +56,12 @@ FX_AbsComboBoxAction::FX_AbsComboBoxAction(AbsAppMainWindow* owner, const QStrin
     QComboBox* box = comboBox_.get();
     box->setFocusPolicy(Qt::NoFocus);
     box->setEditable(false);
+    // A value that is no entry ("MIX", 11.3) is shown as the placeholder; drawn grey it would read
+    // as a disabled control, so it takes the colour of the value's own text.
+    QPalette palette = box->palette();
+    for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+        palette.setColor(group, QPalette::PlaceholderText, palette.color(group, QPalette::ButtonText));
+    box->setPalette(palette);
     iconLabel_->setPixmap(this->icon()->imageView());
 
     auto* closed = new FxEventFilter([this](QObject*, QEvent* e) {
