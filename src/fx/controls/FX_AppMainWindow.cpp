@@ -276,9 +276,6 @@ void FX_AppMainWindow::setCenterPane(QWidget* pane)
         if (pane) {
             pane->setParent(bookArea_);
             bookAreaLayout_->addWidget(pane);
-            // The pane's place before it shows: its layouts then size the canvas once, not first
-            // from the pane's own small default and again when the book area is laid out.
-            pane->setGeometry(bookArea_->contentsRect());
             pane->show();
         }
     }
