@@ -126,11 +126,32 @@ TEST(Startup, BuildsTheFoldersLogsTheResourcesAndRunsTheTickerUntilTeardown)
     EXPECT_FALSE(threadNames().contains(QStringLiteral("Blinker")));
 }
 
+// Counts the resizes that reach any canvas.
+class CanvasResizes final : public QObject {
+public:
+    CanvasResizes() { QCoreApplication::instance()->installEventFilter(this); }
+    ~CanvasResizes() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && dynamic_cast<FX_VnlCanvas*>(watched))
+            ++count;
+        return false;
+    }
+};
+
 TEST(Startup, ShowsANewPackageAsABareBookOfOnePageAndSavesIt)
 {
     Program program;
-    program.window().ua().newPackageAction();
-    program.settle();
+    {
+        // Its canvas is sized once, at its place: a resize fits the view and refreshes the window.
+        CanvasResizes resizes;
+        program.window().ua().newPackageAction();
+        program.settle();
+        EXPECT_EQ(resizes.count, 1);
+    }
     FX_AppBookPanel* panel = program.bookPanel();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(program.window().centerPane(), program.pack()->tabPane());

@@ -23,12 +23,20 @@ void FX_AddPageAction::myActionPerformed(const FxActionEvent&)
 FX_PageSetupAction::FX_PageSetupAction(
     FX_AppMainWindow* owner, FX_AppMainWindow* dialogOwner, const DialogMaker& makeDialog)
     : FX_AbsPageAction(owner, QStringLiteral("Setup ..."), nullptr, commandId, QStringLiteral("Page Setup"))
-    , dialog_(makeDialog ? makeDialog(dialogOwner) : std::make_shared<FX_PageSetupDialog>(dialogOwner))
+    , dialogOwner_(dialogOwner)
+    , makeDialog_(makeDialog)
 {
     makeMenuItem(QStringLiteral("Page Setup ..."));
 }
 
 FX_PageSetupAction::~FX_PageSetupAction() = default;
+
+const std::shared_ptr<PageSetupDialogI>& FX_PageSetupAction::pageSetupDialog() const
+{
+    if (!dialog_)
+        dialog_ = makeDialog_ ? makeDialog_(dialogOwner_) : std::make_shared<FX_PageSetupDialog>(dialogOwner_);
+    return dialog_;
+}
 
 void FX_PageSetupAction::updateUI()
 {
@@ -40,11 +48,14 @@ void FX_PageSetupAction::myActionPerformed(const FxActionEvent&)
 {
     UserActions* ua = facade();
     const CoreBook* book = ua ? ua->activeBook() : nullptr;
-    if (!book || !dialog_)
+    if (!book)
+        return;
+    const auto& dialog = pageSetupDialog();
+    if (!dialog)
         return;
     // A copy, so the dialog never edits the book's own style object.
     const auto& size = book->pageSizeStyle();
-    dialog_->show(size ? cloneAs<AbsPageSizeStyle>(*size) : nullptr);
+    dialog->show(size ? cloneAs<AbsPageSizeStyle>(*size) : nullptr);
     owner()->updateWin(99999, 99999, commandId, QString(), level());
 }
 

@@ -29,9 +29,9 @@ public:
     static constexpr int32_t commandId = 150;
 };
 
-// Shows the page setup dialog, built once with the command, on a copy of the active book's
-// page-size style, then refreshes the window with one more record. Without a maker the dialog is
-// the program's own FX_PageSetupDialog.
+// Shows the page setup dialog, built once, when first asked for (not before the first frame), on a
+// copy of the active book's page-size style, then refreshes the window with one more record.
+// Without a maker the dialog is the program's own FX_PageSetupDialog.
 class FX_PageSetupAction final : public FX_AbsPageAction {
 public:
     using DialogMaker = std::function<std::shared_ptr<PageSetupDialogI>(FX_AppMainWindow*)>;
@@ -39,7 +39,7 @@ public:
     FX_PageSetupAction(FX_AppMainWindow* owner, FX_AppMainWindow* dialogOwner, const DialogMaker& makeDialog = {});
     ~FX_PageSetupAction() override;
 
-    const std::shared_ptr<PageSetupDialogI>& pageSetupDialog() const { return dialog_; }
+    const std::shared_ptr<PageSetupDialogI>& pageSetupDialog() const;
 
     void myActionPerformed(const FxActionEvent& event) override;
     void updateUI() override;
@@ -48,7 +48,9 @@ public:
     static constexpr CommandRule rule = CommandRule::rootFilledOpen;
 
 private:
-    std::shared_ptr<PageSetupDialogI> dialog_;
+    FX_AppMainWindow* dialogOwner_;
+    DialogMaker makeDialog_;
+    mutable std::shared_ptr<PageSetupDialogI> dialog_;
 };
 
 } // namespace varnel

@@ -6,6 +6,7 @@
 
 #include "FX_FontManager.h"
 #include "controls/FX_Icons.h"
+#include "controls/FxStyle.h"
 
 #include "base/Loggers.h"
 #include "base/VnlFileSystem.h"
@@ -36,6 +37,8 @@ void VarnelFX::start()
     // 1. The launch and resources folders, written to the log with the system's parameters.
     VnlFileSystem::setLaunchDir(false);
     VnlFileSystem::logFileOsParameters();
+    // The platform's style, with the overflow arrows of menu bars read when first drawn.
+    FxStyle::install();
     // 2. The icons, read once: the window and the commands take their pictures from them. A
     // missing or damaged icons folder leaves the pictures empty.
     icons_ = std::make_unique<FX_Icons>();

@@ -58,16 +58,24 @@ FileManager::FileManager(AbsAppMainWindow& owner, UserActions& actions, const Di
     , settings_(std::make_unique<VarnelSettings>())
 {
     settings_->read();
-    const WindowGeometry at { double(storedOr(settings_->chooserX, defaultX)),
-        double(storedOr(settings_->chooserY, defaultY)), double(storedOr(settings_->chooserWidth, defaultWidth)),
+    madeAt_ = { double(storedOr(settings_->chooserX, defaultX)), double(storedOr(settings_->chooserY, defaultY)),
+        double(storedOr(settings_->chooserWidth, defaultWidth)),
         double(storedOr(settings_->chooserHeight, defaultHeight)) };
-    if (makeDialog)
-        dialog_ = makeDialog(*this, at);
-    if (!dialog_)
-        dialog_ = std::make_unique<NoDialog>();
+    makeDialog_ = makeDialog;
 }
 
 FileManager::~FileManager() = default;
+
+FileChooserDialogI& FileManager::dialog()
+{
+    if (!dialog_) {
+        if (makeDialog_)
+            dialog_ = makeDialog_(*this, madeAt_);
+        if (!dialog_)
+            dialog_ = std::make_unique<NoDialog>();
+    }
+    return *dialog_;
+}
 
 // --- showing ---
 
@@ -110,17 +118,17 @@ void FileManager::show()
     model_.currentFolder(std::make_shared<VnlFile>(folder));
     model_.state(FileSelectionModel::browsing);
     refresh();
-    dialog_->setVisible(true);
+    dialog().setVisible(true);
 }
 
 void FileManager::setDialogVisible(bool visible)
 {
-    dialog_->setVisible(visible);
+    dialog().setVisible(visible);
 }
 
 void FileManager::refresh()
 {
-    dialog_->updateUI(view());
+    dialog().updateUI(view());
 }
 
 // --- the commands on packages ---
@@ -170,7 +178,7 @@ void FileManager::exportActive(ExportFlavour flavour)
 
 void FileManager::updateVarnelSettings(VarnelSettings& settings)
 {
-    const WindowGeometry g = dialog_->geometry();
+    const WindowGeometry g = dialog().geometry();
     settings.chooserX = g.x;
     settings.chooserY = g.y;
     settings.chooserWidth = g.w;
@@ -326,7 +334,7 @@ void FileManager::okPressed()
         if (!choice_->created && isOwnFile(*target, choice_->path)) {
             const QString text = QStringLiteral("File: ") + FileDesc::newDesc(choice_->path)->fullPath()
                 + QStringLiteral("exists, Overwrite?");
-            if (dialog_->questionBox().ask(text) == QuestionBoxI::Answer::Yes) {
+            if (dialog().questionBox().ask(text) == QuestionBoxI::Answer::Yes) {
                 okActionOverwrite();
             } else {
                 dropChoice(*choice_);

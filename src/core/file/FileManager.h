@@ -122,7 +122,8 @@ public:
     // Where the exports get their writers; the export writers unless a test gives others.
     void exportWriters(ExportWriterFactory writers) { exportWriters_ = std::move(writers); }
 
-    FileChooserDialogI& dialog() const { return *dialog_; }
+    // The chooser's window, made at the first call: it is never needed before the first frame.
+    FileChooserDialogI& dialog();
     QString shortName() const override { return QStringLiteral("FileManager"); }
 
 private:
@@ -139,6 +140,8 @@ private:
     AbsAppMainWindow& owner_;
     UserActions& actions_;
     std::unique_ptr<VarnelSettings> settings_; // replaced by a fresh one at every showing
+    DialogFactory makeDialog_;
+    WindowGeometry madeAt_; // where the chooser opens first: the stored geometry
     std::unique_ptr<FileChooserDialogI> dialog_;
     OpenFileChooserDialogCustomizer open_ { *this };
     SaveAsFileChooserDialogCusomizer saveAs_ { *this };

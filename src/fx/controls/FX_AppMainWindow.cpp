@@ -276,6 +276,8 @@ void FX_AppMainWindow::setCenterPane(QWidget* pane)
         if (pane) {
             pane->setParent(bookArea_);
             bookAreaLayout_->addWidget(pane);
+            // Its place before it shows, so its pages are laid out once, at their size.
+            pane->setGeometry(bookArea_->contentsRect());
             pane->show();
         }
     }

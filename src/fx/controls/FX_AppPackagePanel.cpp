@@ -12,6 +12,9 @@
 #include "tools/Tool.h"
 #include "ui/EventRecorder.h"
 
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 
 #include <algorithm>
@@ -69,6 +72,19 @@ FxTabPane::FxTabPane(QWidget* parent)
     tabBar()->setFocusPolicy(Qt::NoFocus);
     setObjectName(QStringLiteral("packageTabPane"));
     setStyleSheet(QStringLiteral("#packageTabPane { background-color: #f0FFFF; }"));
+}
+
+void FxTabPane::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        // Where the tab widget's own layout puts its page stack, worked out as it does.
+        QStyleOptionTabWidgetFrame option;
+        initStyleOption(&option);
+        const QRect contents = style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, this);
+        if (auto* stack = findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly); stack && contents.isValid())
+            stack->setGeometry(contents);
+    }
+    QTabWidget::setVisible(visible);
 }
 
 // --- the package panel ---

@@ -27,6 +27,11 @@ class FxTabPane final : public QTabWidget {
 public:
     static constexpr int maxTabWidth = 240;
     explicit FxTabPane(QWidget* parent = nullptr);
+
+    // Shown, its pages first get the place its own layout gives them: Qt lays a tab widget out
+    // only after its pages have shown, so a new page's canvas would be sized (and its view
+    // fitted, with a refresh of the window) once at a small default and again at its size.
+    void setVisible(bool visible) override;
 };
 
 // The panel of an open package in the window: its tab pane is the window's centre while the

@@ -6,6 +6,8 @@
 #include "ui/EventRecorder.h"
 #include "ui/UserActionsI.h"
 
+#include <QMouseEvent>
+#include <QPainter>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -13,9 +15,30 @@
 
 namespace varnel {
 
+QStyleOptionSlider FxScrollBar::styleOption() const
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return option;
+}
+
+void FxScrollBar::mousePressEvent(QMouseEvent* event)
+{
+    QScrollBar::mousePressEvent(event);
+    fxGuarded("scroll bar press", [&] {
+        const QStyleOptionSlider option = styleOption();
+        pressed_ = isEnabled() && event->button() == Qt::LeftButton
+            ? style()->hitTestComplexControl(QStyle::CC_ScrollBar, &option, event->position().toPoint(), this)
+            : QStyle::SC_None;
+        update();
+    });
+}
+
 void FxScrollBar::mouseReleaseEvent(QMouseEvent* event)
 {
     QScrollBar::mouseReleaseEvent(event);
+    pressed_ = QStyle::SC_None;
+    update();
     if (gestureEnds)
         fxGuarded("scroll bar release", [&] { gestureEnds(); });
 }
@@ -28,6 +51,49 @@ void FxScrollBar::wheelEvent(QWheelEvent* event)
     QScrollBar::wheelEvent(event);
     if (gestureEnds)
         fxGuarded("scroll bar wheel", [&] { gestureEnds(); });
+}
+
+void FxScrollBar::paintEvent(QPaintEvent*)
+{
+    fxGuarded("scroll bar paint", [&] {
+        const QStyleOptionSlider option = styleOption();
+        const auto part = [&](QStyle::SubControl control) {
+            return style()->subControlRect(QStyle::CC_ScrollBar, &option, control, this);
+        };
+        const QPalette& colours = palette();
+        const bool on = isEnabled();
+        QPainter p(this);
+        p.fillRect(rect(), colours.window().color().darker(108));
+        const auto box = [&](const QRect& r, QColor fill) {
+            if (r.isEmpty())
+                return;
+            p.fillRect(r, fill);
+            p.setPen(colours.mid().color());
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+        };
+        const QColor button = colours.button().color();
+        const QColor held = button.darker(120);
+        for (const auto page : { QStyle::SC_ScrollBarSubPage, QStyle::SC_ScrollBarAddPage })
+            if (pressed_ == page)
+                p.fillRect(part(page), colours.window().color().darker(125));
+        box(part(QStyle::SC_ScrollBarSlider), !on ? colours.window().color() : isSliderDown() ? held : button);
+        const bool across = orientation() == Qt::Horizontal;
+        const struct {
+            QStyle::SubControl control;
+            QStyle::PrimitiveElement arrow;
+        } arrows[] = {
+            { QStyle::SC_ScrollBarSubLine, across ? QStyle::PE_IndicatorArrowLeft : QStyle::PE_IndicatorArrowUp },
+            { QStyle::SC_ScrollBarAddLine, across ? QStyle::PE_IndicatorArrowRight : QStyle::PE_IndicatorArrowDown },
+        };
+        for (const auto& a : arrows) {
+            const QRect r = part(a.control);
+            box(r, pressed_ == a.control ? held : button);
+            QStyleOption arrow;
+            arrow.initFrom(this);
+            arrow.rect = r.adjusted(3, 3, -3, -3);
+            style()->drawPrimitive(a.arrow, &arrow, &p, this);
+        }
+    });
 }
 
 FX_AppScrollBar::FX_AppScrollBar(AbsAppMainWindow* owner, const QString& name, int32_t code,

@@ -5,6 +5,8 @@
 #include "ui/AbsAppBookPanel.h"
 
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 
 #include <functional>
 
@@ -12,6 +14,10 @@ namespace varnel {
 
 // A scroll bar that reports the end of each pointer gesture and each wheel turn. Qt's
 // sliderReleased misses releases over the track and the arrows, so the release is taken here.
+//
+// It paints itself in flat colours on the style's own geometry (so hit tests and the thumb's
+// place stay the style's): the style's shaded track and thumb, once taller than a few dozen
+// rows, are filled by a pool of threads that the first frame would wait to start.
 class FxScrollBar final : public QScrollBar {
 public:
     explicit FxScrollBar(Qt::Orientation orientation)
@@ -21,8 +27,15 @@ public:
     std::function<void()> gestureEnds;
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QStyleOptionSlider styleOption() const;
+
+    QStyle::SubControl pressed_ = QStyle::SC_None; // the arrow or page held down, drawn sunken
 };
 
 // A book panel's scroll bar. Each gesture of the user (a thumb drag, a press held on the track or

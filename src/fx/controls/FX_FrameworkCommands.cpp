@@ -37,17 +37,26 @@ UserActionsI* facadeOf(AbsAppMainWindow* window)
 
 FX_AboutVarnelAction::FX_AboutVarnelAction(AbsAppMainWindow* owner, const DialogMaker& makeDialog)
     : FX_AbsButtonAction(owner, aboutName(), nullptr, commandId, aboutName())
-    , aboutDialog_(newAboutDialog(owner, makeDialog))
+    , makeDialog_(makeDialog)
 {
     makeMenuItem(aboutName());
 }
 
 FX_AboutVarnelAction::~FX_AboutVarnelAction() = default;
 
+const std::shared_ptr<FX_AbsAppDialog>& FX_AboutVarnelAction::aboutDialog() const
+{
+    if (!made_) {
+        aboutDialog_ = newAboutDialog(owner(), makeDialog_);
+        made_ = true;
+    }
+    return aboutDialog_;
+}
+
 void FX_AboutVarnelAction::myActionPerformed(const FxActionEvent&)
 {
-    if (aboutDialog_)
-        aboutDialog_->setVisible(true);
+    if (const auto& dialog = aboutDialog())
+        dialog->setVisible(true);
 }
 
 // --- Eighteen Page View ---

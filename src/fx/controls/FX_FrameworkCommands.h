@@ -19,9 +19,10 @@ public:
     virtual std::shared_ptr<FX_AbsAppDialog> newAboutDialog() = 0;
 };
 
-// The About command of the Help menu: shows its dialog, built once with the command; always on.
-// The dialog comes from the maker given, else from the owner window when it makes one; without
-// either the command shows nothing.
+// The About command of the Help menu: shows its dialog, built once, when first asked for (its
+// labels' large faces are not worth loading before the first frame); always on. The dialog comes
+// from the maker given, else from the owner window when it makes one; without either the command
+// shows nothing.
 class FX_AboutVarnelAction final : public FX_AbsButtonAction {
 public:
     using DialogMaker = std::function<std::shared_ptr<FX_AbsAppDialog>(AbsAppMainWindow*)>;
@@ -29,7 +30,7 @@ public:
     explicit FX_AboutVarnelAction(AbsAppMainWindow* owner, const DialogMaker& makeDialog = {});
     ~FX_AboutVarnelAction() override;
 
-    const std::shared_ptr<FX_AbsAppDialog>& aboutDialog() const { return aboutDialog_; }
+    const std::shared_ptr<FX_AbsAppDialog>& aboutDialog() const;
 
     void myActionPerformed(const FxActionEvent& event) override;
     void updateUI() override { setEnabled(true); }
@@ -38,7 +39,9 @@ public:
     static constexpr int32_t commandId = 300;
 
 private:
-    std::shared_ptr<FX_AbsAppDialog> aboutDialog_;
+    DialogMaker makeDialog_;
+    mutable bool made_ = false;
+    mutable std::shared_ptr<FX_AbsAppDialog> aboutDialog_;
 };
 
 // The bottom tool bar's switch to the eighteen-page view, on while a package is open.

@@ -2,11 +2,17 @@
 
 #include "base/VnlFileSystem.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
-#include <QImageReader>
 #include <QUrl>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace varnel {
 namespace {
@@ -67,6 +73,178 @@ bool wholeGif(const QByteArray& bytes)
         }
     }
     return false;
+}
+
+// The LZW codes of one image's data sub-blocks as colour indices, at most count of them; fewer
+// when the data ends early (the rest of the image stays clear).
+QByteArray lzwIndices(const QByteArray& bytes, qsizetype at, int minCodeSize, qsizetype count)
+{
+    QByteArray out;
+    out.reserve(count);
+    const int clear = 1 << minCodeSize;
+    const int end = clear + 1;
+    constexpr int maxCodes = 4096;
+    uint16_t prefix[maxCodes];
+    uint8_t suffix[maxCodes];
+    uint8_t first[maxCodes]; // the first index of each code's string
+    uint8_t stack[maxCodes];
+    for (int c = 0; c < clear; ++c) {
+        prefix[c] = 0;
+        suffix[c] = static_cast<uint8_t>(c);
+        first[c] = static_cast<uint8_t>(c);
+    }
+    int codeSize = minCodeSize + 1;
+    int next = clear + 2;
+    int previous = -1;
+    uint32_t bits = 0;
+    int held = 0;
+    int block = 0; // bytes left in the current sub-block
+    while (out.size() < count) {
+        while (held < codeSize) {
+            if (block == 0) {
+                if (at >= bytes.size() || (block = static_cast<uint8_t>(bytes[at++])) == 0)
+                    return out;
+            }
+            if (at >= bytes.size())
+                return out;
+            bits |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at++])) << held;
+            held += 8;
+            --block;
+        }
+        const int code = static_cast<int>(bits & ((1u << codeSize) - 1));
+        bits >>= codeSize;
+        held -= codeSize;
+        if (code == clear) {
+            codeSize = minCodeSize + 1;
+            next = clear + 2;
+            previous = -1;
+            continue;
+        }
+        if (code == end)
+            return out;
+        if (previous < 0) {
+            if (code >= clear)
+                return out; // a string code before any string: damaged
+            out.append(static_cast<char>(code));
+            previous = code;
+            continue;
+        }
+        int string = code;
+        int depth = 0;
+        uint8_t head = 0;
+        if (code < next) {
+            head = first[code];
+        } else if (code == next) {
+            head = first[previous];
+            stack[depth++] = head; // the previous string and its own first index
+            string = previous;
+        } else {
+            return out;
+        }
+        while (string >= clear && depth < maxCodes) {
+            stack[depth++] = suffix[string];
+            string = prefix[string];
+        }
+        if (depth < maxCodes)
+            stack[depth++] = suffix[string];
+        while (depth > 0 && out.size() < count)
+            out.append(static_cast<char>(stack[--depth]));
+        if (next < maxCodes) {
+            prefix[next] = static_cast<uint16_t>(previous);
+            suffix[next] = head;
+            first[next] = first[previous];
+            ++next;
+            if (next == (1 << codeSize) && codeSize < 12)
+                ++codeSize;
+        }
+        previous = code;
+    }
+    return out;
+}
+
+// The first image of a whole GIF on its logical screen, 32-bit with alpha: the transparent index
+// of the graphic control before it clear, and so is the screen outside the image. Qt's reader
+// costs more per icon than start-up can spend on a hundred.
+QImage firstGifImage(const QByteArray& bytes)
+{
+    const int screenW = word(bytes, 6);
+    const int screenH = word(bytes, 8);
+    const auto table = [&](qsizetype at, int flags) {
+        std::vector<QRgb> colours;
+        const int n = 2 << (flags & 7);
+        for (int i = 0; i < n && at + 3 * i + 2 < bytes.size(); ++i) {
+            const auto byte = [&](int k) { return static_cast<uint8_t>(bytes[at + 3 * i + k]); };
+            colours.push_back(qRgb(byte(0), byte(1), byte(2)));
+        }
+        return colours;
+    };
+    qsizetype at = 13;
+    std::vector<QRgb> global;
+    const int screenFlags = static_cast<uint8_t>(bytes[10]);
+    if (screenFlags & 0x80) {
+        global = table(at, screenFlags);
+        at += 3 * (2 << (screenFlags & 7));
+    }
+    int transparent = -1;
+    while (at < bytes.size()) {
+        const int blockType = static_cast<uint8_t>(bytes[at++]);
+        if (blockType == 0x21) {
+            if (at + 6 <= bytes.size() && static_cast<uint8_t>(bytes[at]) == 0xF9 && bytes[at + 1] == 4)
+                transparent = (bytes[at + 2] & 1) ? static_cast<uint8_t>(bytes[at + 5]) : -1;
+            ++at;
+            if (!skipSubBlocks(bytes, at))
+                return {};
+            continue;
+        }
+        if (blockType != 0x2C || at + 10 > bytes.size())
+            return {};
+        const int left = word(bytes, at);
+        const int top = word(bytes, at + 2);
+        const int w = word(bytes, at + 4);
+        const int h = word(bytes, at + 6);
+        const int flags = static_cast<uint8_t>(bytes[at + 8]);
+        at += 9;
+        std::vector<QRgb> local;
+        if (flags & 0x80) {
+            local = table(at, flags);
+            at += 3 * (2 << (flags & 7));
+        }
+        const std::vector<QRgb>& colours = (flags & 0x80) ? local : global;
+        if (at >= bytes.size())
+            return {};
+        const int minCodeSize = static_cast<uint8_t>(bytes[at++]);
+        if (minCodeSize < 1 || minCodeSize > 8) // the indices are bytes
+            return {};
+        const QByteArray indices = lzwIndices(bytes, at, minCodeSize, static_cast<qsizetype>(w) * h);
+        QImage image(screenW, screenH, QImage::Format_ARGB32);
+        if (image.isNull())
+            return {};
+        image.fill(Qt::transparent);
+        // An interlaced image sends every 8th row from 0, every 8th from 4, every 4th from 2,
+        // then every 2nd from 1.
+        std::vector<int> rows;
+        rows.reserve(static_cast<std::size_t>(h));
+        if (flags & 0x40) {
+            for (const auto& [start, step] : { std::pair{ 0, 8 }, { 4, 8 }, { 2, 4 }, { 1, 2 } })
+                for (int r = start; r < h; r += step)
+                    rows.push_back(r);
+        } else {
+            for (int r = 0; r < h; ++r)
+                rows.push_back(r);
+        }
+        for (qsizetype i = 0; i < indices.size(); ++i) {
+            const int x = left + static_cast<int>(i % w);
+            const int y = top + rows[static_cast<std::size_t>(i / w)];
+            const int index = static_cast<uint8_t>(indices[i]);
+            if (x >= screenW || y >= screenH || index >= static_cast<int>(colours.size()))
+                continue;
+            // The transparent index keeps its colour at no opacity, as Qt's reader gives it.
+            const QRgb colour = colours[static_cast<std::size_t>(index)];
+            reinterpret_cast<QRgb*>(image.scanLine(y))[x] = index == transparent ? colour & RGB_MASK : colour;
+        }
+        return image;
+    }
+    return {};
 }
 
 QString urlOf(const QString& path)
@@ -170,32 +348,40 @@ const QStringList& FX_Icons::entryFiles()
 
 QImage FX_Icons::readIconFile(const QString& path)
 {
-    // A regular file only: a FIFO or a device named like an icon would block or never end.
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > maxFileBytes)
+    // Straight through the system: start-up reads a hundred of these. A regular file only: a
+    // FIFO or a device named like an icon would block or never end, so nothing else is opened,
+    // and the open neither waits nor is trusted until the file it gave is checked again.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat named {};
+    if (::stat(name.constData(), &named) != 0 || !S_ISREG(named.st_mode))
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
         return {};
-    return readIconBytes(file.read(maxFileBytes + 1));
+    QByteArray bytes;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxFileBytes) {
+        bytes.resize(static_cast<qsizetype>(info.st_size));
+        qsizetype got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        bytes.truncate(got); // a file cut short while read shows as damaged
+    }
+    ::close(fd);
+    return readIconBytes(bytes);
 }
 
 QImage FX_Icons::readIconBytes(const QByteArray& bytes)
 {
     if (bytes.size() > maxFileBytes || !wholeGif(bytes))
         return {};
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "gif");
-    reader.setAllocationLimit(2); // megabytes: a 512 × 512 picture of 32-bit pixels is one
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > maxSide || size.height() > maxSide)
-        return {};
-    QImage image;
-    if (!reader.read(&image))
-        return {};
-    return image;
+    return firstGifImage(bytes);
 }
 
 QPixmap FX_Icons::buildImage(const QString& iconsFolder)

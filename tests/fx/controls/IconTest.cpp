@@ -117,6 +117,30 @@ TEST(IconFiles, DecodeAtTheSizeTheirNamesGiveInQtAndInGifsicle)
     }
 }
 
+// The first pixel where two pictures differ, as text; empty when they are the same.
+std::string firstDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return "sizes differ";
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return QStringLiteral("(%1, %2): %3 against %4")
+                    .arg(x).arg(y).arg(a.pixel(x, y), 8, 16).arg(b.pixel(x, y), 8, 16).toStdString();
+    return {};
+}
+
+TEST(IconFiles, ReadToTheSamePixelsAsQtsReader)
+{
+    for (const QString& name : icons::iconFileNames()) {
+        const QString path = QDir(sourceIcons).filePath(name);
+        const QImage ours = FX_Icons::readIconFile(path).convertToFormat(QImage::Format_ARGB32);
+        const QImage qt = QImageReader(path, "gif").read().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(qt.isNull()) << name.toStdString();
+        EXPECT_EQ(firstDifference(ours, qt), "") << name.toStdString();
+    }
+}
+
 TEST(GifWriter, EncodesNoiseThroughDictionaryResetsAndRefusesOtherColours)
 {
     const QList<QRgb> palette = { 0xFF000000, 0xFFFFFFFF, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF };
@@ -134,6 +158,8 @@ TEST(GifWriter, EncodesNoiseThroughDictionaryResetsAndRefusesOtherColours)
     buffer.open(QIODevice::ReadOnly);
     const QImage back = QImageReader(&buffer, "gif").read().convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(back.size(), noise.size());
+    // The registry's own reader follows the full dictionary and its resets the same way.
+    EXPECT_EQ(firstDifference(FX_Icons::readIconBytes(*bytes).convertToFormat(QImage::Format_ARGB32), back), "");
     int differing = 0;
     for (int y = 0; y < noise.height(); ++y)
         for (int x = 0; x < noise.width(); ++x) {
@@ -247,8 +273,14 @@ TEST(IconRegistry, IconFilesSurviveTheCorpusAndItsMutations)
 {
     const auto seeds = fuzzCorpus(QStringLiteral("icon"));
     ASSERT_FALSE(seeds.empty());
-    for (const QByteArray& seed : seeds)
-        EXPECT_FALSE(FX_Icons::readIconBytes(seed).isNull());
+    for (const QByteArray& seed : seeds) {
+        const QImage ours = FX_Icons::readIconBytes(seed);
+        EXPECT_FALSE(ours.isNull());
+        // An interlaced one among them, in Qt's rows.
+        EXPECT_EQ(firstDifference(ours.convertToFormat(QImage::Format_ARGB32),
+                      QImage::fromData(seed, "gif").convertToFormat(QImage::Format_ARGB32)),
+            "");
+    }
     EXPECT_GT(replayFuzzCorpus(seeds, &fuzz::icon), 0);
 }
 

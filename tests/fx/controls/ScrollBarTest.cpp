@@ -126,6 +126,36 @@ TEST(ScrollBar, MakesOnePanPerGestureWithItsRecords)
     EXPECT_EQ(b.window.facade.calls[0], QStringLiteral("scroll 600 77"));
 }
 
+TEST(ScrollBar, PaintsTheThumbTrackAndHeldArrowOnTheStylesGeometry)
+{
+    Bar b;
+    b.x->setScrollX(500, 500, 0, 2000);
+    const QPalette& colours = b.bar()->palette();
+    const QRgb track = colours.window().color().darker(108).rgb();
+    const QRgb button = colours.button().color().rgb();
+    const auto part = [&](QStyle::SubControl control) { return scrollBarPart(*b.bar(), control); };
+    const QRect arrow = part(QStyle::SC_ScrollBarAddLine);
+    const QPoint arrowCorner = arrow.topLeft() + QPoint(1, 1);
+    QImage shot = b.bar()->grab().toImage();
+    EXPECT_EQ(shot.pixel(part(QStyle::SC_ScrollBarSlider).center()), button);
+    EXPECT_EQ(shot.pixel(part(QStyle::SC_ScrollBarAddPage).center()), track);
+    EXPECT_EQ(shot.pixel(part(QStyle::SC_ScrollBarSubPage).center()), track);
+    EXPECT_EQ(shot.pixel(arrowCorner), button);
+
+    // An arrow held down is drawn sunken until the release.
+    mouse(b.bar(), QEvent::MouseButtonPress, arrow.center());
+    EXPECT_EQ(b.bar()->grab().toImage().pixel(arrowCorner), colours.button().color().darker(120).rgb());
+    mouse(b.bar(), QEvent::MouseButtonRelease, arrow.center());
+    EXPECT_EQ(b.bar()->grab().toImage().pixel(arrowCorner), button);
+
+    // With everything visible the greyed thumb fills the track.
+    b.x->setScrollX(0, 2000, 0, 2000);
+    shot = b.bar()->grab().toImage();
+    EXPECT_EQ(shot.pixel(part(QStyle::SC_ScrollBarGroove).center()), colours.window().color().rgb());
+    if (HasFailure())
+        shot.save(QStringLiteral("scroll-bar.png"));
+}
+
 TEST(ScrollBar, TheVerticalBarPansAlongY)
 {
     CountingWindow window;
