@@ -104,6 +104,7 @@ public:
             return dialog;
         })
     {
+        (void)files.dialog(); // made at first use; the tests read the fake from the start
     }
     ~ChooserWindow() override { stopTicker(); }
     bool bookOpen() const override { return root->count() > 0; }
