@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QWidget>
 
-
 namespace varnel::FxPlacement {
 
 namespace {
