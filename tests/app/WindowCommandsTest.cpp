@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDirIterator>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -34,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <variant>
 
@@ -221,16 +223,21 @@ TEST(WindowLayout, SizesAndOnlyTheMiddleColumnAndTheBookRowGrow)
         EXPECT_EQ(field->fxNode()->size(), QSize(40, 28)) << field->code();
     EXPECT_EQ(w.columnsSpinner()->spinner()->size(), QSize(120, 28));
     std::map<QString, QSize> labels;
+    QFont headingFont;
     for (const FX_AppToolBar* bar : { w.bottomBar(), w.leftBar() })
         for (FX_AbsAction* a : bar->actions())
-            if (auto* l = dynamic_cast<FX_AppLabel*>(a))
+            if (auto* l = dynamic_cast<FX_AppLabel*>(a)) {
                 labels[l->label()->text()] = l->label()->size();
+                headingFont = l->label()->font();
+            }
     EXPECT_EQ(labels["Columns"], QSize(50, 20));
     EXPECT_EQ(labels["Pages From"], QSize(70, 20));
     EXPECT_EQ(labels["To"], QSize(20, 20));
     EXPECT_EQ(labels["Of"], QSize(20, 20));
+    // A heading is 32 × 30, or as wide as its text where that is wider: nothing sits beside it.
+    const QFontMetrics headingMetrics(headingFont);
     for (const char* heading : { "Basic", "Path", "Chain", "Aid" })
-        EXPECT_EQ(labels[heading], QSize(32, 30)) << heading;
+        EXPECT_EQ(labels[heading], QSize(std::max(32, headingMetrics.horizontalAdvance(heading)), 30)) << heading;
 
     const auto sizes = [&] {
         w.layoutCentreNow();

@@ -1,5 +1,7 @@
 #include "common/TestEnvironment.h"
 
+#include "controls/FxInterfaceFont.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,6 +25,8 @@ int main(int argc, char** argv)
     }
     const auto home = varnel::testing::prepareTestEnvironment();
     QApplication app(argc, argv);
+    // The program's face from the first test on, whether or not a test starts the program.
+    varnel::FxInterfaceFont::useForApplication();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

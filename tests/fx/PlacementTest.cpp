@@ -51,7 +51,13 @@ void placeOnPane()
     panel->debugBorders(true);
     QLabel* label = FxPlacement::addLablelFX(*panel, pane, QStringLiteral("Width"), 5, 120, 60, 12);
     EXPECT_EQ(label->pos(), QPoint(5, 120));
+    EXPECT_EQ(label->width(), 60);
     EXPECT_TRUE(label->font().bold());
+    EXPECT_EQ(label->font().pixelSize(), 12);
+    // A text wider than its given width keeps its whole length.
+    const QString longText = QStringLiteral("Dimensions and Alignment");
+    QLabel* widened = FxPlacement::addLablelFX(*panel, pane, longText, 5, 150, 60, 12);
+    EXPECT_EQ(widened->width(), widened->fontMetrics().horizontalAdvance(longText));
     EXPECT_TRUE(label->styleSheet().contains(QStringLiteral("red")));
     EXPECT_EQ(panel->children().size(), 3); // labels join no element list
 }

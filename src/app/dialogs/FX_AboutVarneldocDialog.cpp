@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace varnel {
 
@@ -51,10 +50,9 @@ FX_AboutVarneldocDialog::FX_AboutVarneldocDialog(AbsAppMainWindow* owner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(&pane);
 
+    // The glyph at 96 points is wider than the label's 40 pixels: the label takes its whole
+    // width, up to the title beside it, rather than show it cut off.
     logo_ = FxPlacement::addLablelFX(*panel_, pane, logoGlyph(), 65, 20, 40, textFont(96));
-    // The glyph at 96 points is wider than the label's 40 pixels: it keeps its whole width, up to
-    // the title beside it, rather than show cut off.
-    logo_->resize(std::max(40, logo_->sizeHint().width()), logo_->height());
     title_ = FxPlacement::addLablelFX(*panel_, pane, title(), 160, 84, 400, textFont(24));
     version_ = FxPlacement::addLablelFX(*panel_, pane, version(), 65, 144, 400, textFont(16));
     for (QLabel* label : { logo_.data(), title_.data(), version_.data() })

@@ -11,11 +11,9 @@
 #include "ui/UserActions.h"
 
 #include <QAbstractButton>
-#include <QFont>
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -213,16 +211,9 @@ FX_PageSetupDialog::FX_PageSetupDialog(AbsAppMainWindow* owner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(&pane);
     auto& into = *panel_;
-    // Bold 12 in the design's unit, the pixel: at 12 points the texts far outgrow their widths
-    // and run under the fields beside them.
-    QFont labelFont;
-    labelFont.setBold(true);
-    labelFont.setPixelSize(12);
     const auto label = [&](const QString& text, int at, int down, int w) {
-        QLabel* made = FxPlacement::addLablelFX(into, pane, text, at, down, w, labelFont);
+        QLabel* made = FxPlacement::addLablelFX(into, pane, text, at, down, w, 12);
         made->setTextFormat(Qt::PlainText);
-        // A face wider than the design's keeps its whole text.
-        made->resize(std::max(w, made->sizeHint().width()), made->height());
         return made;
     };
     const auto button = [&](const auto& action, int at, int down, int w, int h) {

@@ -6,6 +6,7 @@
 
 #include "FX_FontManager.h"
 #include "controls/FX_Icons.h"
+#include "controls/FxInterfaceFont.h"
 #include "controls/FxStyle.h"
 
 #include "base/Loggers.h"
@@ -55,11 +56,13 @@ void VarnelFX::start()
     window_->suppressSettingsSave(false);
     // 5. No user-event records.
     AbsLogger::eventLogOn = false;
-    // 6. The fonts: packaged, the system's table, the user's; then the toolkit's own list.
+    // 6. The fonts: packaged, the system's table, the user's; then the toolkit's own list and the
+    // controls' face, before the contents are built.
     FX_FontManager::loadVarnelPackagedFonts();
     FX_FontManager::validateAndLoadFontSpecList();
     FX_FontManager::loadUserFonts();
     (void)QFontDatabase::families();
+    FxInterfaceFont::useForApplication();
     // 7. The application folders, after the user fonts were looked for.
     VnlFileSystem::buildVnlFileStructure();
     // 8. The contents.

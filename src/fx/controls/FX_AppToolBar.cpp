@@ -4,13 +4,41 @@
 #include "controls/FX_TextControls.h"
 #include "controls/FX_ValueControls.h"
 
+#include <algorithm>
+
 namespace varnel {
+
+namespace {
+
+// A strip given less room than its controls need lays them out as if it had that room: what does
+// not fit is cut off at the strip's end, where a plain box would push the controls, which keep
+// their fixed sizes, over one another.
+class FxStripLayout final : public QBoxLayout {
+public:
+    FxStripLayout(Direction direction, QWidget* parent)
+        : QBoxLayout(direction, parent)
+    {
+    }
+
+    void setGeometry(const QRect& r) override
+    {
+        QRect room = r;
+        const QSize least = minimumSize();
+        if (direction() == LeftToRight)
+            room.setWidth(std::max(r.width(), least.width()));
+        else
+            room.setHeight(std::max(r.height(), least.height()));
+        QBoxLayout::setGeometry(room);
+    }
+};
+
+} // namespace
 
 FX_AppToolBar::FX_AppToolBar(const QString& name, Qt::Orientation orientation)
     : orientation_(orientation)
     , box_(new QWidget)
-    , layout_(orientation == Qt::Horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout(box_.get()))
-                                            : new QVBoxLayout(box_.get()))
+    , layout_(new FxStripLayout(
+          orientation == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, box_.get()))
 {
     this->name(name);
     layout_->setSpacing(3);

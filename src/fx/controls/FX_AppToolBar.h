@@ -21,7 +21,8 @@ class FX_AppTextField;
 // One strip of controls: a widget with a horizontal or vertical box (spacing and margins 3), not
 // a QToolBar, which would add a handle and an overflow menu. Its children are the controls in the
 // order added, with fixed and growing gaps between them in the box; the composite's refresh
-// reaches the controls (never the gaps) in that order.
+// reaches the controls (never the gaps) in that order. A strip shorter than its controls cuts
+// them off at its end.
 class FX_AppToolBar final : public AbsAppComposite {
 public:
     FX_AppToolBar(const QString& name, Qt::Orientation orientation);

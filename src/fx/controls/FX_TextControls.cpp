@@ -2,6 +2,7 @@
 
 #include "FX_CoreEvent_From_FXEvent.h"
 #include "FxGuard.h"
+#include "controls/FxInterfaceFont.h"
 
 #include "ui/AbsAppMainWindow.h"
 #include "ui/EventRecorder.h"
@@ -27,6 +28,11 @@ void FX_AppLabel::addLabel(QBoxLayout& box)
 {
     box.addWidget(label(), 0);
     setDimensionAllWidth(120);
+    // In a column nothing sits beside a label, so a heading wider than its bar keeps its whole
+    // text; in a row the width stays, or the controls after it would move.
+    const bool column = box.direction() == QBoxLayout::TopToBottom || box.direction() == QBoxLayout::BottomToTop;
+    if (column)
+        label()->setFixedWidth(FxInterfaceFont::fittingWidth(*label(), label()->width()));
 }
 
 void FX_AppLabel::setDimensionAllWidth(int)
@@ -36,11 +42,7 @@ void FX_AppLabel::setDimensionAllWidth(int)
 
 void FX_AppLabel::setFontSize(int n)
 {
-    QFont font(label()->font().family());
-    font.setBold(true);
-    font.setItalic(false);
-    font.setPointSize(std::max(1, n));
-    label()->setFont(font);
+    label()->setFont(FxInterfaceFont::bold(std::max(1, n)));
     label()->setAlignment(Qt::AlignBottom | Qt::AlignHCenter);
 }
 

@@ -15,7 +15,7 @@ class QBoxLayout;
 namespace varnel {
 
 // A fixed label of a tool bar. Its size is fixed at prefWidth × prefHeight when it is added (0 × 0
-// until then: the builder sets both first).
+// until then: the builder sets both first); in a vertical bar it is widened to its text.
 class FX_AppLabel : public FX_AbsAction {
 public:
     // The icon is not shown.
@@ -33,7 +33,7 @@ public:
     void addLabel(QBoxLayout& box);
     // The label prefWidth × prefHeight; the number changes nothing.
     void setDimensionAllWidth(int);
-    // Bold, upright, n points in the label's own family, at the bottom centre.
+    // Bold, upright, n pixels in the interface face, at the bottom centre.
     void setFontSize(int n);
     // Changes nothing.
     void setHeight(int) {}

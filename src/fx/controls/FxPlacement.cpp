@@ -1,12 +1,12 @@
 #include "controls/FxPlacement.h"
 
+#include "controls/FxInterfaceFont.h"
+
 #include "base/Numeric.h"
 
 #include <QFont>
 #include <QLabel>
 #include <QWidget>
-
-#include <cmath>
 
 namespace varnel::FxPlacement {
 
@@ -65,11 +65,7 @@ void addIconLabelFX(const AbsAppComposite& into, QLabel& label, QWidget& pane, d
 QLabel* addLablelFX(const AbsAppComposite& into, QWidget& pane, const QString& text, double x, double y, double width,
     double size)
 {
-    QFont font;
-    font.setBold(true);
-    if (size > 0 && std::isfinite(size))
-        font.setPointSizeF(size);
-    return addLablelFX(into, pane, text, x, y, width, font);
+    return addLablelFX(into, pane, text, x, y, width, FxInterfaceFont::bold(size));
 }
 
 QLabel* addLablelFX(const AbsAppComposite& into, QWidget& pane, const QString& text, double x, double y, double width,
@@ -77,7 +73,10 @@ QLabel* addLablelFX(const AbsAppComposite& into, QWidget& pane, const QString& t
 {
     auto* label = new QLabel(text, &pane);
     label->setFont(font);
+    // A face wider than the design's keeps the whole text: the label grows to the right, into
+    // the gap before the next control.
     place(*label, pane, x, y, width);
+    label->resize(FxInterfaceFont::fittingWidth(*label, label->width()), label->height());
     outline(into, *label);
     return label;
 }

@@ -34,8 +34,8 @@ void addTextFieldFX(AbsAppComposite& into, QWidget& pane, std::shared_ptr<FxCont
     double width);
 // A ready label at (x, y) with the given width; it joins no element list.
 void addIconLabelFX(const AbsAppComposite& into, QLabel& label, QWidget& pane, double x, double y, double width);
-// A new label of the text, bold in the default family at the given point size, at (x, y) with the
-// given width; it joins no element list.
+// A new label of the text, bold in the interface face at the given size in pixels, at (x, y) with
+// the given width, or wider where its text needs it; it joins no element list.
 QLabel* addLablelFX(const AbsAppComposite& into, QWidget& pane, const QString& text, double x, double y, double width,
     double size);
 // The same in the given font.

@@ -115,12 +115,33 @@ TEST(ToolBar, ALabelIsItsPreferredSizeOnceAddedAndNothingBefore)
     label->setFontSize(12);
     EXPECT_TRUE(label->label()->font().bold());
     EXPECT_FALSE(label->label()->font().italic());
-    EXPECT_EQ(label->label()->font().pointSize(), 12);
+    EXPECT_EQ(label->label()->font().pixelSize(), 12);
     EXPECT_EQ(label->label()->alignment(), Qt::AlignBottom | Qt::AlignHCenter);
     FX_AppToolBar bar(QStringLiteral("Left Panel"), Qt::Vertical);
     bar.addLabel(label);
     EXPECT_EQ(label->label()->size(), QSize(32, 30));
     flushDeletes();
+}
+
+// A text wider than its label widens the label in a column, where nothing sits beside it; in a
+// row the label keeps its width, or every control after it would move.
+TEST(ToolBar, ALabelInAColumnTakesTheWidthItsTextNeeds)
+{
+    CountingWindow window;
+    for (const Qt::Orientation orientation : { Qt::Horizontal, Qt::Vertical }) {
+        SCOPED_TRACE(orientation);
+        const QString text = QStringLiteral("Paragraph");
+        auto label = std::make_shared<FX_AppLabel>(&window, text, nullptr, text);
+        label->prefWidth(32);
+        label->prefHeight(30);
+        label->setFontSize(12);
+        FX_AppToolBar bar(QStringLiteral("Strip"), orientation);
+        bar.addLabel(label);
+        const int needed = label->label()->fontMetrics().horizontalAdvance(text);
+        ASSERT_GT(needed, 32);
+        EXPECT_EQ(label->label()->size(), QSize(orientation == Qt::Vertical ? needed : 32, 30));
+        flushDeletes();
+    }
 }
 
 } // namespace

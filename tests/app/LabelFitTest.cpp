@@ -1,0 +1,108 @@
+#include "app/AppRig.h"
+
+#include "console/VarnelConsoleFX2.h"
+#include "controls/FX_AppToolBar.h"
+#include "controls/FX_TextControls.h"
+
+#include <QDir>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace varnel::testing {
+namespace {
+
+// The labels of one part of the window, by text.
+struct LabelArea {
+    const char* name;
+    std::vector<QLabel*> (*labels)(FX_VarnelFX&);
+    QStringList texts; // every one of them must be there
+};
+
+std::vector<QLabel*> barLabels(const FX_AppToolBar* bar)
+{
+    std::vector<QLabel*> out;
+    for (FX_AbsAction* a : bar->actions())
+        if (auto* l = dynamic_cast<FX_AppLabel*>(a))
+            out.push_back(l->label());
+    return out;
+}
+
+// What the console shows with text: its headings and row labels and the shown editor's labels.
+std::vector<QLabel*> consoleLabels(FX_VarnelFX& w)
+{
+    QWidget& stage = *w.varnelConsole()->stage();
+    std::vector<QLabel*> out;
+    for (QLabel* l : stage.findChildren<QLabel*>())
+        if (!l->text().isEmpty() && l->isVisibleTo(&stage))
+            out.push_back(l);
+    return out;
+}
+
+// Every label shows its whole text in its own box, and no control of its pane or bar sits over it.
+TEST(LabelFit, EveryLabelOfTheBarsAndTheConsoleShowsItsWholeText)
+{
+    // Qt's own default here, which the start-up replaces.
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans")));
+    Program program;
+    FX_VarnelFX& w = program.window();
+    program.settle();
+    w.layoutCentreNow();
+    // The controls' face, not Qt's wider default: the layout's fixed sizes were made for it.
+    EXPECT_EQ(QFontInfo(QApplication::font()).family(), QStringLiteral("Arimo"));
+
+    const LabelArea areas[] = {
+        { "left bar", [](FX_VarnelFX& v) { return barLabels(v.leftBar()); }, { "Basic", "Path", "Chain", "Aid" } },
+        { "bottom bar", [](FX_VarnelFX& v) { return barLabels(v.bottomBar()); }, { "Columns", "Pages From", "To", "Of" } },
+        { "console", consoleLabels,
+            { "Text Property Cascade Levels", "Book", "Part", "Paragraph", "Span", "Part Property Cascade Levels",
+                "Page Property Cascade Levels", "Page", "Geometry Tools", "Aspect Ratio", "Alignment", "Stacking",
+                "Dimensions", "Cinching", "Z Axis", "Editors", "System Logs" } },
+    };
+    for (const LabelArea& area : areas) {
+        SCOPED_TRACE(area.name);
+        QStringList seen;
+        for (QLabel* label : area.labels(w)) {
+            const QString text = label->text();
+            seen.append(text);
+            const QFontMetrics metrics(label->font());
+            EXPECT_EQ(QFontInfo(label->font()).family(), QStringLiteral("Arimo")) << qPrintable(text);
+            EXPECT_LE(metrics.horizontalAdvance(text), label->contentsRect().width()) << qPrintable(text);
+            EXPECT_LE(metrics.height(), label->contentsRect().height()) << qPrintable(text);
+            for (QWidget* other : label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (other != label && other->isVisible()) {
+                    EXPECT_FALSE(other->geometry().intersects(label->geometry()))
+                        << qPrintable(text) << " under " << qPrintable(other->metaObject()->className()) << " "
+                        << qPrintable(other->objectName());
+                }
+            }
+        }
+        for (const QString& text : area.texts)
+            EXPECT_TRUE(seen.contains(text)) << qPrintable(text);
+    }
+    keepGrab(program.stage(), QStringLiteral("varnel-labels-window.png"));
+    w.varnelConsole()->stage()->grab().save(QDir::temp().filePath(QStringLiteral("varnel-labels-console.png")));
+}
+
+// The bottom bar needs more than the window's default width gives it: its controls stay in their
+// order, none over the next, and what does not fit is cut off at the bar's end.
+TEST(LabelFit, AShortBarCutsItsControlsOffAtItsEnd)
+{
+    Program program;
+    FX_VarnelFX& w = program.window();
+    program.stage().resize(900, program.stage().height());
+    w.layoutCentreNow();
+    QBoxLayout& row = *w.bottomBar()->layout();
+    ASSERT_GT(row.minimumSize().width(), w.bottomBar()->box()->width());
+    int end = 0;
+    for (int i = 0; i < row.count(); ++i)
+        if (QWidget* control = row.itemAt(i)->widget()) {
+            EXPECT_GT(control->x(), end) << i;
+            end = control->geometry().right();
+        }
+}
+
+} // namespace
+} // namespace varnel::testing
