@@ -222,9 +222,9 @@ bool LinkedComposite::holds(const Node* x) const
 
 bool LinkedComposite::takeIn(const std::shared_ptr<Node>& x, LinkedTile* tile)
 {
-    if (!tile || store_.count(tile) != 0)
+    // One look-up: the emplace both tests and takes.
+    if (!tile || !store_.try_emplace(tile, x).second)
         return false;
-    store_.emplace(tile, x);
     ++count_;
     return true;
 }

@@ -472,7 +472,8 @@ void VnlReaderV000::finish(CorePackage& pack)
         CorePackage::PropagationBatch batch(pack, CorePackage::PropagationBatch::End::MeasuredAfter);
         pack.addYourExp(pack);
     }
-    pack.setMetricsPropagate();
+    // No separate measuring walk: outside a reflow pass a token keeps no metrics, and the layout
+    // below measures every token of every line itself.
     pack.cachePropagate();
 }
 

@@ -498,6 +498,32 @@ double VisibleLine::extraJustifySpaceDyna() const
     return (cachedW() - totalChildrenWidthWithoutEndSpacesDyna()) / n;
 }
 
+// --- named values ---
+
+std::vector<std::shared_ptr<AbsToken>> VisibleLine::tokensBetweenPads() const
+{
+    // Held, so that a registration that changes the line cannot pull a token away mid-walk; at
+    // most as many as the line holds, whatever its links say.
+    std::vector<std::shared_ptr<AbsToken>> tokens;
+    const int most = tiles().count();
+    tokens.reserve(static_cast<size_t>(std::max(0, most - 2)));
+    for (AbsToken* t = leftPad_->nextTok(); t && t != rightPad_ && int(tokens.size()) < most; t = t->nextTok())
+        tokens.push_back(ownerOf(t));
+    return tokens;
+}
+
+void VisibleLine::addYourExp(CorePackage& pack)
+{
+    for (const auto& t : tokensBetweenPads())
+        t->addYourExp(pack);
+}
+
+void VisibleLine::removeYourExp(CorePackage& pack)
+{
+    for (const auto& t : tokensBetweenPads())
+        t->removeYourExp(pack);
+}
+
 // --- caching ---
 
 void VisibleLine::cacheSelf()

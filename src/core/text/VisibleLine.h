@@ -76,6 +76,10 @@ public:
 
     // Removes the line from its canvas and closes the token list over the gap.
     void deleteSelf() override;
+    // Each token between the pads, in their linked order: walking the links spares a lookup in the
+    // line's store per token, which costs more than the registering itself.
+    void addYourExp(CorePackage& pack) override;
+    void removeYourExp(CorePackage& pack) override;
     // Caches the line from the previous line's stored bottom, then its tokens left to right,
     // each from its predecessor's stored right edge: the running forms of the live positions,
     // equal to them because reflow runs from the top.
@@ -104,6 +108,7 @@ private:
     // Notes the running widths through tok, a token of this line.
     void noteRunsThrough(AbsToken& tok) const;
     std::vector<std::weak_ptr<AbsToken>> nextPairTokens() const;
+    std::vector<std::shared_ptr<AbsToken>> tokensBetweenPads() const;
     // Moves the part of a long overflowing line that stays into a new line before it, when
     // everything else would go down into a new line after it anyway; answers the line that
     // holds the first part (this one when nothing moved).
