@@ -1,7 +1,7 @@
 // Saving a package of ten 3000 × 2000 photographs and 200 text cells, side by side with the
-// encoding of the same ten pictures alone: the save encodes every image anew and holds every
-// entry until the archive is closed, so its time and peak memory are those of the encoder plus
-// the archive. Peak memory is the high-water mark of a child process that runs the step once.
+// encoding of the same ten pictures alone: the first save encodes every image, later ones store
+// the PNG each unchanged picture kept, and every entry is held until the archive is closed. Peak
+// memory is the high-water mark of a child process that runs the step once.
 // Then the shared 200-page book saved beside deflating the bytes of its entries as its file holds
 // them (with their checksums): the rest of a save is the writer's walk and its XML.
 

@@ -76,6 +76,7 @@ void VnlFxImage::postSerialize()
         }
     }
     image_ = rebuilt;
+    pictureReplaced();
 }
 
 bool VnlFxImage::writePNG(QIODevice& out)

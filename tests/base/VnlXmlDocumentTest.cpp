@@ -25,12 +25,15 @@ std::shared_ptr<VnlXmlElement> element(const char* local, const VnlNamespace* ns
     return VnlXmlElement::newElement(VnlXmlNameSpace_Tag(QString::fromLatin1(local), ns));
 }
 
-// Compared as std::string, so that a failure shows the text.
+// Compared as std::string, so that a failure shows the text. The bytes a save stores are printed
+// by their own path: every case checks that they are the text's UTF-8.
 std::string printed(const std::shared_ptr<VnlXmlElement>& root)
 {
     VnlXmlDocument document;
     document.setRoot(root);
-    return document.toString().toStdString();
+    const QString text = document.toString();
+    EXPECT_EQ(document.printed().toStdString(), text.toUtf8().toStdString());
+    return text.toStdString();
 }
 
 std::string text(const QString& s)
@@ -162,6 +165,10 @@ TEST(VnlXmlOutput, AttributesFollowDeclarationsInCallOrderAndASecondSetReplaces)
                                                    " z=\"3\" varnel:x=\"2\" x=\"4\"/>\r")));
     ASSERT_EQ(root->attributes().size(), 3u);
     EXPECT_EQ(root->attributes()[0].owner(), root.get());
+    // Spelled with its prefix in the name, it is still the same attribute.
+    root->setAttribute(QStringLiteral("varnel:x"), QStringLiteral("5"), nullptr);
+    ASSERT_EQ(root->attributes().size(), 3u);
+    EXPECT_EQ(root->attributes()[1].value(), QStringLiteral("5"));
 }
 
 TEST(VnlXmlTree, RemovedChildCanBeAppendedAgainAndCyclesAreRefused)

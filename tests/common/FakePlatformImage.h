@@ -59,7 +59,11 @@ public:
     }
 
     void preSerlialize() override { flat_ = picture; }
-    void postSerialize() override { picture = flat_; }
+    void postSerialize() override
+    {
+        picture = flat_;
+        pictureReplaced();
+    }
     bool writePNG(QIODevice& out) override
     {
         ++writes;

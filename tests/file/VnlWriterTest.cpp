@@ -618,5 +618,30 @@ TEST(VnlWriterPieces, TheSameImageTwiceIsStoredAndListedOnce)
     EXPECT_TRUE(doc.manifest().contains(QLatin1String("page-num=\"1\"")));
 }
 
+TEST(VnlWriterPieces, AnUnchangedPictureIsEncodedOnceAndAReplacedOneAnew)
+{
+    RecordCodes log;
+    SmallDocument doc;
+    auto* picture = static_cast<FakePlatformImage*>(doc.image->image().get());
+    const QString entry = QStringLiteral("images/") + doc.image->identifier() + QStringLiteral(".png");
+    ASSERT_TRUE(doc.save());
+    const auto first = entryBytes(doc.target(), entry);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(doc.save());
+    EXPECT_EQ(picture->writes, 1);
+    EXPECT_EQ(entryBytes(doc.target(), entry), first);
+
+    // A clipboard round trip replaces the live picture: the next save stores the new one.
+    picture->picture = ArgbPixels::filled(2, 2, 0xffff0000u);
+    picture->preSerlialize();
+    picture->postSerialize();
+    ASSERT_TRUE(doc.save());
+    EXPECT_EQ(picture->writes, 2);
+    const auto replaced = entryBytes(doc.target(), entry);
+    ASSERT_TRUE(replaced);
+    EXPECT_NE(*replaced, *first);
+    EXPECT_TRUE(log.codes().isEmpty());
+}
+
 } // namespace
 } // namespace varnel

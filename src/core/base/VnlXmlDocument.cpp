@@ -4,17 +4,9 @@
 #include "base/XmlText.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace varnel {
-
-namespace {
-
-QString blanks(int count)
-{
-    return count > 0 ? QString(count, QLatin1Char(' ')) : QString();
-}
-
-} // namespace
 
 VnlXmlAttribute::VnlXmlAttribute(QString name, QString value, const VnlXmlElement* owner,
                                  const VnlNamespace* nameSpace)
@@ -81,11 +73,30 @@ bool VnlXmlElement::removeChild(const VnlXmlElement* child)
     return true;
 }
 
+namespace {
+
+const QString& prefixOf(const VnlNamespace* nameSpace)
+{
+    static const QString none;
+    return nameSpace ? nameSpace->prefix() : none;
+}
+
+// Whether two names print as the same qualified name, without building either when the
+// prefixes agree (as they nearly always do).
+bool sameQualifiedName(const QString& name, const VnlNamespace* nameSpace, const QString& otherName,
+    const VnlNamespace* otherSpace)
+{
+    if (prefixOf(nameSpace) == prefixOf(otherSpace))
+        return name == otherName;
+    return VnlXmlNameSpace_Tag::fullXmlName(name, nameSpace) == VnlXmlNameSpace_Tag::fullXmlName(otherName, otherSpace);
+}
+
+} // namespace
+
 void VnlXmlElement::setAttribute(const QString& name, const QString& value, const VnlNamespace* nameSpace)
 {
-    const QString qualified = VnlXmlNameSpace_Tag::fullXmlName(name, nameSpace);
     for (VnlXmlAttribute& attribute : attributes_) {
-        if (VnlXmlNameSpace_Tag::fullXmlName(attribute.name_, attribute.nameSpace_) == qualified) {
+        if (sameQualifiedName(attribute.name_, attribute.nameSpace_, name, nameSpace)) {
             attribute.value_ = value;
             return;
         }
@@ -100,9 +111,8 @@ void VnlXmlElement::setAttribute(const VnlXmlNameSpace_Tag& tag, const QString& 
 
 bool VnlXmlElement::removeAttribute(const VnlXmlNameSpace_Tag& tag)
 {
-    const QString qualified = VnlXmlNameSpace_Tag::fullXmlName(tag.localName(), tag.nameSpace());
     const auto it = std::find_if(attributes_.begin(), attributes_.end(), [&](const VnlXmlAttribute& a) {
-        return VnlXmlNameSpace_Tag::fullXmlName(a.name_, a.nameSpace_) == qualified;
+        return sameQualifiedName(a.name_, a.nameSpace_, tag.localName(), tag.nameSpace());
     });
     if (it == attributes_.end())
         return false;
@@ -126,63 +136,157 @@ bool VnlXmlElement::isInDefaultNameSpace(const VnlNamespace* nameSpace) const
     return false;
 }
 
-QString VnlXmlElement::elementName() const
+namespace {
+
+// Where a tree is printed: into the text form every object prints (a TabbedStream), or straight
+// into the UTF-8 bytes a save stores, without building the whole text first. Both get the same
+// characters.
+struct TextSink {
+    TabbedStream& out;
+    void ascii(QLatin1String text) { out.write(QString(text)); }
+    void text(const QString& text) { out.write(text); }
+    void escaped(const QString& text, bool attribute)
+    {
+        out.write(attribute ? XmlText::escapedAttribute(text) : XmlText::escapedText(text));
+    }
+    void blanks(int count)
+    {
+        if (count > 0)
+            out.write(QString(count, QLatin1Char(' ')));
+    }
+};
+
+struct ByteSink {
+    QByteArray& out;
+    void ascii(QLatin1String text) { out.append(text.data(), text.size()); }
+    void text(const QString& text)
+    {
+        const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+        if (std::all_of(units, units + text.size(), [](char16_t u) { return u < 128; })) {
+            for (const char16_t u : std::u16string_view(units, size_t(text.size())))
+                out.append(char(u));
+        } else {
+            out.append(text.toUtf8());
+        }
+    }
+    void escaped(const QString& text, bool attribute) { XmlText::appendEscaped(out, text, attribute); }
+    void blanks(int count)
+    {
+        if (count > 0)
+            out.append(count, ' ');
+    }
+};
+
+// A name as the element prints it: bare in a default namespace or without a prefix.
+template <typename Sink>
+void printName(Sink& sink, const VnlXmlElement& element, const QString& local, const VnlNamespace* ns)
 {
-    return isInDefaultNameSpace(nameSpace_) ? localName_ : VnlXmlNameSpace_Tag::fullXmlName(localName_, nameSpace_);
+    if (ns && !ns->prefix().isEmpty() && !element.isInDefaultNameSpace(ns)) {
+        sink.text(ns->prefix());
+        sink.ascii(QLatin1String(":"));
+    }
+    sink.text(local);
 }
+
+// The end of every line: two blanks per level and a carriage return.
+template <typename Sink>
+void endLine(Sink& sink, int level)
+{
+    sink.blanks(2 * level);
+    sink.ascii(QLatin1String("\r"));
+}
+
+template <typename Sink>
+void printNameSpaces(Sink& sink, const VnlXmlElement& element)
+{
+    for (const VnlNamespace* ns : element.nameSpaceDeclarations()) {
+        if (ns == element.defaultNameSpace()) {
+            sink.ascii(QLatin1String(" xmlns=\""));
+        } else {
+            sink.ascii(QLatin1String(" xmlns:"));
+            sink.text(ns->prefix());
+            sink.ascii(QLatin1String("=\""));
+        }
+        sink.text(ns->uri());
+        sink.ascii(QLatin1String("\""));
+    }
+}
+
+template <typename Sink>
+void printAttributes(Sink& sink, const VnlXmlElement& element)
+{
+    for (const VnlXmlAttribute& attribute : element.attributes()) {
+        sink.ascii(QLatin1String(" "));
+        printName(sink, element, attribute.name(), attribute.nameSpace());
+        sink.ascii(QLatin1String("=\""));
+        sink.escaped(attribute.value(), true);
+        sink.ascii(QLatin1String("\""));
+    }
+}
+
+template <typename Sink>
+void printElement(Sink& sink, const VnlXmlElement& element, int level);
+
+template <typename Sink>
+void printChildren(Sink& sink, const VnlXmlElement& element, int level)
+{
+    for (const auto& child : element.children()) {
+        sink.blanks(4 * level);
+        printElement(sink, *child, level);
+    }
+}
+
+template <typename Sink>
+void printElement(Sink& sink, const VnlXmlElement& element, int level)
+{
+    sink.ascii(QLatin1String("<"));
+    printName(sink, element, element.localName(), element.nameSpace());
+    printNameSpaces(sink, element);
+    printAttributes(sink, element);
+    if (element.text()) {
+        sink.ascii(QLatin1String(">"));
+        sink.escaped(*element.text(), false);
+        sink.ascii(QLatin1String("</"));
+        printName(sink, element, element.localName(), element.nameSpace());
+        sink.ascii(QLatin1String(">"));
+    } else if (element.children().empty()) {
+        sink.ascii(QLatin1String("/>"));
+    } else {
+        sink.ascii(QLatin1String(">"));
+        endLine(sink, level);
+        printChildren(sink, element, level + 1);
+        sink.blanks(4 * level);
+        sink.ascii(QLatin1String("</"));
+        printName(sink, element, element.localName(), element.nameSpace());
+        sink.ascii(QLatin1String(">"));
+    }
+    endLine(sink, level);
+}
+
+} // namespace
 
 void VnlXmlElement::toString(TabbedStream& out) const
 {
-    const int level = out.level;
-    const QString name = elementName();
-    out.write(QLatin1String("<") + name);
-    printNameSpaces(out);
-    printAttributes(out);
-    if (text_) {
-        out.write(QLatin1String(">") + XmlText::escapedText(*text_) + QLatin1String("</") + name
-                  + QLatin1String(">"));
-        printLineCR(out);
-    } else if (children_.empty()) {
-        out.write("/>");
-        printLineCR(out);
-    } else {
-        out.write(">");
-        printLineCR(out);
-        out.level = level + 1;
-        printChildren(out);
-        out.level = level;
-        out.write(blanks(4 * level) + QLatin1String("</") + name + QLatin1String(">"));
-        printLineCR(out);
-    }
+    TextSink sink { out };
+    printElement(sink, *this, out.level);
 }
 
 void VnlXmlElement::printNameSpaces(TabbedStream& out) const
 {
-    for (const VnlNamespace* ns : declarations_) {
-        if (ns == defaultNameSpace_)
-            out.write(QLatin1String(" xmlns=\"") + ns->uri() + QLatin1String("\""));
-        else
-            out.write(QLatin1String(" xmlns:") + ns->prefix() + QLatin1String("=\"") + ns->uri()
-                      + QLatin1String("\""));
-    }
+    TextSink sink { out };
+    varnel::printNameSpaces(sink, *this);
 }
 
 void VnlXmlElement::printAttributes(TabbedStream& out) const
 {
-    for (const VnlXmlAttribute& attribute : attributes_) {
-        const VnlNamespace* ns = attribute.nameSpace();
-        const bool bare = !ns || ns->prefix().isEmpty() || isInDefaultNameSpace(ns);
-        out.write(QLatin1String(" ") + (bare ? QString() : ns->prefix() + QLatin1Char(':')) + attribute.name()
-                  + QLatin1String("=\"") + XmlText::escapedAttribute(attribute.value()) + QLatin1String("\""));
-    }
+    TextSink sink { out };
+    varnel::printAttributes(sink, *this);
 }
 
 void VnlXmlElement::printChildren(TabbedStream& out) const
 {
-    for (const auto& child : children_) {
-        out.write(blanks(4 * out.level));
-        child->toString(out);
-    }
+    TextSink sink { out };
+    varnel::printChildren(sink, *this, out.level);
 }
 
 VnlXmlDocument::VnlXmlDocument()
@@ -198,9 +302,20 @@ void VnlXmlDocument::toString(TabbedStream& out) const
         root_->toString(out);
 }
 
+QByteArray VnlXmlDocument::printed() const
+{
+    QByteArray bytes;
+    ByteSink sink { bytes };
+    sink.text(declaration_);
+    sink.ascii(QLatin1String("\r"));
+    if (root_)
+        printElement(sink, *root_, 0);
+    return bytes;
+}
+
 bool VnlXmlDocument::prettyPrint(QIODevice& stream) const
 {
-    return XmlText::writePrinted(VnlObj::toString(), stream);
+    return XmlText::writeBytes(printed(), stream);
 }
 
 } // namespace varnel

@@ -2,6 +2,7 @@
 
 #include "base/AbsVNL.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -98,8 +99,6 @@ public:
     QString shortName() const override { return QStringLiteral("VnlXmlElement"); }
 
 private:
-    QString elementName() const;
-
     QString localName_;
     std::vector<std::shared_ptr<VnlXmlElement>> children_;
     VnlXmlElement* parent_ = nullptr;
@@ -126,6 +125,8 @@ public:
     // Writes the printed document to stream. False after logging E029 when a
     // write fails, so the caller does not report a cut-off file as written.
     bool prettyPrint(QIODevice& stream) const;
+    // The bytes prettyPrint writes (the UTF-8 of toString), printed straight from the tree.
+    QByteArray printed() const;
 
     QString shortName() const override { return QStringLiteral("VnlXmlDocument"); }
 

@@ -4,6 +4,9 @@
 
 #include <QIODevice>
 
+#include <cstdio>
+#include <cstring>
+
 namespace varnel {
 
 namespace {
@@ -14,16 +17,25 @@ bool forbidden(char32_t cp)
     return (cp < 0x20 && cp != 0x9 && cp != 0xA && cp != 0xD) || cp == 0xFFFE || cp == 0xFFFF;
 }
 
-QString escaped(const QString& text, bool attribute)
+// Hands the escaped form of text to put, as runs of ASCII (a pointer to Latin-1 bytes and a count):
+// the one escaping behind both the QString form and the bytes a save writes.
+template <typename Put>
+void escapeInto(const QString& text, bool attribute, Put put)
 {
-    QString out;
-    out.reserve(text.size());
     const qsizetype n = text.size();
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+    char plain[256];
+    int held = 0;
+    const auto flush = [&] {
+        if (held > 0)
+            put(plain, held);
+        held = 0;
+    };
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
+        const QChar c(units[i]);
         char32_t cp = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
-            cp = QChar::surrogateToUcs4(c, text.at(i + 1));
+        if (c.isHighSurrogate() && i + 1 < n && QChar(units[i + 1]).isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(c, QChar(units[i + 1]));
             ++i;
         } else if (c.isSurrogate()) {
             cp = 0xFFFD;
@@ -31,21 +43,36 @@ QString escaped(const QString& text, bool attribute)
         if (forbidden(cp))
             cp = ' ';
 
+        const char* entity = nullptr;
         if (cp == '&')
-            out += QLatin1String("&amp;");
+            entity = "&amp;";
         else if (cp == '<')
-            out += QLatin1String("&lt;");
+            entity = "&lt;";
         else if (cp == '>')
-            out += QLatin1String("&gt;");
+            entity = "&gt;";
         else if (attribute && cp == '"')
-            out += QLatin1String("&quot;");
-        else if (attribute && (cp == 0x9 || cp == 0xA || cp == 0xD))
-            out += QLatin1String("&#x") + QString::number(uint(cp), 16) + QLatin1Char(';');
-        else if (cp >= 128)
-            out += QLatin1String("&#x") + QString::number(uint(cp), 16) + QLatin1Char(';');
-        else
-            out += QChar(char16_t(cp));
+            entity = "&quot;";
+        if (entity) {
+            flush();
+            put(entity, int(std::strlen(entity)));
+        } else if ((attribute && (cp == 0x9 || cp == 0xA || cp == 0xD)) || cp >= 128) {
+            flush();
+            char reference[16];
+            put(reference, std::snprintf(reference, sizeof reference, "&#x%x;", unsigned(cp)));
+        } else {
+            if (held == int(sizeof plain))
+                flush();
+            plain[held++] = char(cp);
+        }
     }
+    flush();
+}
+
+QString escaped(const QString& text, bool attribute)
+{
+    QString out;
+    out.reserve(text.size());
+    escapeInto(text, attribute, [&out](const char* ascii, int count) { out += QLatin1String(ascii, count); });
     return out;
 }
 
@@ -64,6 +91,11 @@ QString XmlText::escapedText(const QString& text)
 QString XmlText::escapedAttribute(const QString& value)
 {
     return escaped(value, true);
+}
+
+void XmlText::appendEscaped(QByteArray& out, const QString& text, bool attribute)
+{
+    escapeInto(text, attribute, [&out](const char* ascii, int count) { out.append(ascii, count); });
 }
 
 QString XmlText::withoutRewritten(const QString& text)
@@ -85,7 +117,11 @@ QString XmlText::withoutRewritten(const QString& text)
 
 bool XmlText::writePrinted(const QString& printed, QIODevice& stream)
 {
-    const QByteArray bytes = printed.toUtf8();
+    return writeBytes(printed.toUtf8(), stream);
+}
+
+bool XmlText::writeBytes(const QByteArray& bytes, QIODevice& stream)
+{
     qint64 done = 0;
     while (done < bytes.size()) {
         const qint64 n = stream.write(bytes.constData() + done, bytes.size() - done);

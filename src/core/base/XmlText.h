@@ -2,6 +2,7 @@
 
 #include "base/TabbedStream.h"
 
+#include <QByteArray>
 #include <QString>
 
 class QIODevice;
@@ -23,6 +24,9 @@ QString declaration(); // <?xml version="1.0" encoding="UTF-8"?>
 
 QString escapedText(const QString& text);
 QString escapedAttribute(const QString& value);
+// The escaped text (as escapedAttribute when attribute is set) appended to out, byte for
+// character.
+void appendEscaped(QByteArray& out, const QString& text, bool attribute);
 
 // The text without the characters the escaping rewrites (the forbidden controls, U+FFFE,
 // U+FFFF, unpaired surrogates), so that what is shown is what a save keeps.
@@ -31,6 +35,8 @@ QString withoutRewritten(const QString& text);
 // Writes the printed text to stream as UTF-8 (one byte per character, since it
 // is ASCII). On a write failure it stops, logs E029 and answers false.
 bool writePrinted(const QString& printed, QIODevice& stream);
+// The same for bytes printed already.
+bool writeBytes(const QByteArray& bytes, QIODevice& stream);
 
 } // namespace XmlText
 

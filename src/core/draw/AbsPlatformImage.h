@@ -2,6 +2,7 @@
 
 #include "base/VnlObj.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <vector>
@@ -25,6 +26,10 @@ public:
     // first: on failure (no pixels, too large, a stream that refuses the bytes) E051 is logged,
     // nothing is written and the answer is false.
     virtual bool writePNG(QIODevice& out) = 0;
+    // What writePNG writes, encoded on first use and kept until the live picture is replaced: a
+    // save stores an unchanged picture again without encoding it anew. Empty when encoding failed
+    // (then logged as writePNG logs it, and tried again next time).
+    QByteArray pngBytes();
     // How many pixels the live picture holds (flattened or not): what decoding it took.
     virtual qint64 pixelCount() const = 0;
 
@@ -44,6 +49,13 @@ public:
     }
 
     QString shortName() const override { return QStringLiteral("AbsPlatformImage"); }
+
+protected:
+    // Every subclass calls this when it replaces its live picture, so the kept PNG goes with it.
+    void pictureReplaced() { png_ = QByteArray(); }
+
+private:
+    QByteArray png_;
 };
 
 } // namespace varnel

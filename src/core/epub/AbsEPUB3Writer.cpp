@@ -12,7 +12,6 @@
 #include "epub/ExportSpecsReader.h"
 #include "epub/FlavourWriters.h"
 
-#include <QBuffer>
 
 namespace varnel {
 
@@ -157,9 +156,7 @@ QString AbsEPUB3Writer::IntegerToRomanNumeral(int64_t n)
 
 bool AbsEPUB3Writer::saveDocument(const VnlXmlDocument& document, const QString& entryName)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    return buffer.open(QIODevice::WriteOnly) && document.prettyPrint(buffer) && addEntry(entryName, std::move(bytes));
+    return addEntry(entryName, document.printed());
 }
 
 // --- the book ---

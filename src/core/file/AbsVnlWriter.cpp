@@ -15,7 +15,6 @@
 #include "file/PackageBuilder.h"
 #include "file/VnlArchive.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QStringList>
 
@@ -222,14 +221,9 @@ void AbsVnlWriter::saveImageToZip(CoreImage& image, const QString& entryName)
     static const QString suffix = QStringLiteral(".png");
     const bool safeName = entryName.startsWith(prefix) && entryName.endsWith(suffix)
         && isSafeIdentifier(entryName.mid(prefix.size(), entryName.size() - prefix.size() - suffix.size()));
-    QByteArray png;
-    bool written = false;
-    if (safeName && zipOut_ && image.image()) {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        written = image.image()->writePNG(buffer);
-    }
-    if (!written || !addEntry(entryName, std::move(png))) {
+    // The picture's kept PNG is shared, not copied, into the entry.
+    QByteArray png = safeName && zipOut_ && image.image() ? image.image()->pngBytes() : QByteArray();
+    if (png.isEmpty() || !addEntry(entryName, std::move(png))) {
         fail(codes::E046);
         return;
     }

@@ -31,7 +31,6 @@
 #include "text/TokenSpan.h"
 #include "text/VisibleLine.h"
 
-#include <QBuffer>
 #include <QHash>
 
 #include <functional>
@@ -81,12 +80,6 @@ bool graphInheritsAll(const GraphStyle& s)
 QString shortest(double value)
 {
     return Util::doubleToString(value, -1);
-}
-
-bool printInto(const VnlXmlDocument& document, QByteArray& bytes)
-{
-    QBuffer buffer(&bytes);
-    return buffer.open(QIODevice::WriteOnly) && document.prettyPrint(buffer);
 }
 
 } // namespace
@@ -460,11 +453,9 @@ void VnlWriter::saveFontsToZipFile()
 {
     settleChainLinks(); // cells written outside a book
     AbsVnlWriter::saveFontsToZipFile();
-    QByteArray content;
-    QByteArray manifest;
-    if (!printInto(*contentDocument_, content) || !addEntry(QStringLiteral("content.xml"), std::move(content))
-        || !printInto(*manifestDocument_, manifest)
-        || !addEntry(QStringLiteral("manifest.xml"), std::move(manifest)))
+    // Printed straight into the bytes the entry keeps: no text form, no copy.
+    if (!addEntry(QStringLiteral("content.xml"), contentDocument_->printed())
+        || !addEntry(QStringLiteral("manifest.xml"), manifestDocument_->printed()))
         fail(codes::E030);
 }
 
