@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <utility>
@@ -79,8 +80,16 @@ bool wholeGif(const QByteArray& bytes)
 // when the data ends early (the rest of the image stays clear).
 QByteArray lzwIndices(const QByteArray& bytes, qsizetype at, int minCodeSize, qsizetype count)
 {
-    QByteArray out;
-    out.reserve(count);
+    // Written through a pointer: appending index by index cost more than the decoding.
+    QByteArray out(std::max<qsizetype>(count, 0), Qt::Uninitialized);
+    char* const o = out.data();
+    qsizetype n = 0;
+    const auto done = [&] {
+        out.truncate(n);
+        return out;
+    };
+    const auto* const data = reinterpret_cast<const uint8_t*>(bytes.constData());
+    const qsizetype size = bytes.size();
     const int clear = 1 << minCodeSize;
     const int end = clear + 1;
     constexpr int maxCodes = 4096;
@@ -99,15 +108,15 @@ QByteArray lzwIndices(const QByteArray& bytes, qsizetype at, int minCodeSize, qs
     uint32_t bits = 0;
     int held = 0;
     int block = 0; // bytes left in the current sub-block
-    while (out.size() < count) {
+    while (n < count) {
         while (held < codeSize) {
             if (block == 0) {
-                if (at >= bytes.size() || (block = static_cast<uint8_t>(bytes[at++])) == 0)
-                    return out;
+                if (at >= size || (block = data[at++]) == 0)
+                    return done();
             }
-            if (at >= bytes.size())
-                return out;
-            bits |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at++])) << held;
+            if (at >= size)
+                return done();
+            bits |= static_cast<uint32_t>(data[at++]) << held;
             held += 8;
             --block;
         }
@@ -121,11 +130,11 @@ QByteArray lzwIndices(const QByteArray& bytes, qsizetype at, int minCodeSize, qs
             continue;
         }
         if (code == end)
-            return out;
+            return done();
         if (previous < 0) {
             if (code >= clear)
-                return out; // a string code before any string: damaged
-            out.append(static_cast<char>(code));
+                return done(); // a string code before any string: damaged
+            o[n++] = static_cast<char>(code);
             previous = code;
             continue;
         }
@@ -139,7 +148,7 @@ QByteArray lzwIndices(const QByteArray& bytes, qsizetype at, int minCodeSize, qs
             stack[depth++] = head; // the previous string and its own first index
             string = previous;
         } else {
-            return out;
+            return done();
         }
         while (string >= clear && depth < maxCodes) {
             stack[depth++] = suffix[string];
@@ -147,8 +156,8 @@ QByteArray lzwIndices(const QByteArray& bytes, qsizetype at, int minCodeSize, qs
         }
         if (depth < maxCodes)
             stack[depth++] = suffix[string];
-        while (depth > 0 && out.size() < count)
-            out.append(static_cast<char>(stack[--depth]));
+        while (depth > 0 && n < count)
+            o[n++] = static_cast<char>(stack[--depth]);
         if (next < maxCodes) {
             prefix[next] = static_cast<uint16_t>(previous);
             suffix[next] = head;
@@ -159,7 +168,7 @@ QByteArray lzwIndices(const QByteArray& bytes, qsizetype at, int minCodeSize, qs
         }
         previous = code;
     }
-    return out;
+    return done();
 }
 
 // The first image of a whole GIF on its logical screen, 32-bit with alpha: the transparent index
@@ -232,15 +241,25 @@ QImage firstGifImage(const QByteArray& bytes)
             for (int r = 0; r < h; ++r)
                 rows.push_back(r);
         }
-        for (qsizetype i = 0; i < indices.size(); ++i) {
-            const int x = left + static_cast<int>(i % w);
-            const int y = top + rows[static_cast<std::size_t>(i / w)];
-            const int index = static_cast<uint8_t>(indices[i]);
-            if (x >= screenW || y >= screenH || index >= static_cast<int>(colours.size()))
-                continue;
-            // The transparent index keeps its colour at no opacity, as Qt's reader gives it.
-            const QRgb colour = colours[static_cast<std::size_t>(index)];
-            reinterpret_cast<QRgb*>(image.scanLine(y))[x] = index == transparent ? colour & RGB_MASK : colour;
+        // Row by row through the image's own bits: a scan line asked for per pixel costs a check
+        // for sharing each time.
+        uchar* const pixels = image.bits();
+        const qsizetype stride = image.bytesPerLine();
+        const auto* const index = reinterpret_cast<const uint8_t*>(indices.constData());
+        const qsizetype total = indices.size();
+        const int colourCount = static_cast<int>(colours.size());
+        for (qsizetype i = 0, row = 0; i < total; ++row) {
+            const int y = top + rows[static_cast<std::size_t>(row)];
+            QRgb* const line = y < screenH ? reinterpret_cast<QRgb*>(pixels + y * stride) : nullptr;
+            for (int c = 0; c < w && i < total; ++c, ++i) {
+                const int x = left + c;
+                const int at = index[i];
+                if (!line || x >= screenW || at >= colourCount)
+                    continue;
+                // The transparent index keeps its colour at no opacity, as Qt's reader gives it.
+                const QRgb colour = colours[static_cast<std::size_t>(at)];
+                line[x] = at == transparent ? colour & RGB_MASK : colour;
+            }
         }
         return image;
     }

@@ -12,6 +12,8 @@
 #include <QPalette>
 #include <QSignalBlocker>
 #include <QStyleHints>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 #include <functional>
 
@@ -40,6 +42,23 @@ public:
         QComboBox::showPopup();
     }
 
+protected:
+    // A value that is no entry ("MIX", 11.3) is shown as the placeholder; drawn grey it would read
+    // as a disabled control, so it takes the colour of the value's own text. Done here rather than
+    // by a palette of each combo's own: the style keys its cached frames by palette, and a palette
+    // per combo would draw every combo's frame afresh.
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        if (currentIndex() < 0 && !placeholderText().isEmpty())
+            option.currentText = placeholderText();
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+
 private:
     std::function<void(QAbstractItemView&)> firstOpen_;
 };
@@ -56,12 +75,6 @@ FX_AbsComboBoxAction::FX_AbsComboBoxAction(AbsAppMainWindow* owner, const QStrin
     QComboBox* box = comboBox_.get();
     box->setFocusPolicy(Qt::NoFocus);
     box->setEditable(false);
-    // A value that is no entry ("MIX", 11.3) is shown as the placeholder; drawn grey it would read
-    // as a disabled control, so it takes the colour of the value's own text.
-    QPalette palette = box->palette();
-    for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
-        palette.setColor(group, QPalette::PlaceholderText, palette.color(group, QPalette::ButtonText));
-    box->setPalette(palette);
     iconLabel_->setPixmap(this->icon()->imageView());
 
     auto* closed = new FxEventFilter([this](QObject*, QEvent* e) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace varnel::FxInterfaceFont {
 
@@ -17,21 +18,32 @@ constexpr int pixelSize = 12;
 
 QFont font()
 {
-    QFont f;
-    f.setFamilies({ QStringLiteral("Arimo"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial") });
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(pixelSize);
-    return f;
+    // One font shared by every caller: copies share its resolved data, so a window of labels
+    // looks the face up once instead of once per label. Fonts belong to the interface thread.
+    static const QFont shared = [] {
+        QFont f;
+        f.setFamilies({ QStringLiteral("Arimo"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial") });
+        f.setStyleHint(QFont::SansSerif);
+        f.setPixelSize(pixelSize);
+        return f;
+    }();
+    return shared;
 }
 
 QFont bold(double size)
 {
-    QFont f = font();
-    f.setBold(true);
     // A size from no sane caller keeps the face's own.
-    if (std::isfinite(size) && size >= 1 && size <= 1000)
-        f.setPixelSize(int(std::lround(size)));
-    return f;
+    const int pixels = std::isfinite(size) && size >= 1 && size <= 1000 ? int(std::lround(size)) : pixelSize;
+    // The console and bars use a handful of sizes: one shared font each.
+    static std::map<int, QFont> made;
+    auto found = made.find(pixels);
+    if (found == made.end()) {
+        QFont f = font();
+        f.setBold(true);
+        f.setPixelSize(pixels);
+        found = made.emplace(pixels, f).first;
+    }
+    return found->second;
 }
 
 void useForApplication()

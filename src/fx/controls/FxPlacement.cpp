@@ -16,7 +16,8 @@ void place(QWidget& control, QWidget& pane, double x, double y, double width)
 {
     control.setParent(&pane);
     const int w = saturatingToInt(width);
-    control.resize(w != 0 ? w : control.sizeHint().width(), control.sizeHint().height());
+    const QSize hint = control.sizeHint();
+    control.resize(w != 0 ? w : hint.width(), hint.height());
     control.move(saturatingToInt(x), saturatingToInt(y));
     control.show();
 }
