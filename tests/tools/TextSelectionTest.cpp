@@ -190,6 +190,36 @@ TEST(Agents, EachTipAnswersTheAgentOfALevelOverItsTargets)
     EXPECT_EQ(static_cast<const VisibleToken*>(spans.front())->string(), QStringLiteral("brown"));
 }
 
+// A read scope finds a run's groups and paragraphs on one walk: the same as found apart, for runs
+// from and to either side of a paragraph mark and across both cells.
+TEST(Agents, AReadScopeFindsTheRunsGroupsAndParagraphsAsFoundApart)
+{
+    SampleTexts t;
+    t.rig.click(t.rig.atChar(6));
+    TextSelection& sel = *t.rig.sel();
+    const QString text = sampleText();
+    const int mark = static_cast<int>(text.indexOf(QLatin1Char('\n')));
+    const int end = static_cast<int>(text.size());
+    const QList<int> places = {0, 3, mark - 1, mark, mark + 1, mark + 2, end - 1, end};
+    const auto firsts = [](const std::vector<StyleReadGroup>& groups) {
+        std::vector<const DocElement*> list;
+        for (const StyleReadGroup& g : groups)
+            list.push_back(g.first);
+        return list;
+    };
+    for (int from : places)
+        for (int to : places) {
+            if (to <= from)
+                continue;
+            t.place(from, to);
+            const StyleTargets parags = heldTargets(sel.spanTip().parags());
+            const auto groups = firsts(groupedByStyle(sel.spanTip().spanTokens()));
+            StyleReadScope scope;
+            EXPECT_EQ(StyleReadScope::agent(sel.spanTip(), 3)->targets(), parags) << from << " " << to;
+            EXPECT_EQ(firsts(sel.spanTip().spanGroups()), groups) << from << " " << to;
+        }
+}
+
 // --- typing: what a key may type ---
 
 TEST(Typing, TheDisplayableCharactersAreThoseOfTheUnicodeBlocks)

@@ -6,8 +6,6 @@
 #include "select/Tooltip.h"
 #include "text/VisibleToken.h"
 
-#include <unordered_map>
-
 namespace varnel {
 
 namespace {
@@ -61,6 +59,8 @@ struct ReadCache {
         std::shared_ptr<AbsActionAgent> agent;
     };
     int depth = 0;
+    uint64_t number = 0;
+    uint64_t lastNumber = 0;
     std::vector<Entry> entries;
 };
 
@@ -72,57 +72,59 @@ ReadCache& readCache()
 
 } // namespace
 
+void StyleReadGrouping::add(const DocElement* element)
+{
+    const auto* abs = element && element->isToken() ? static_cast<const AbsToken*>(element) : nullptr;
+    if (!abs || !abs->isVisibleToken()) {
+        groups_.push_back({ element });
+        return;
+    }
+    const auto* token = static_cast<const VisibleToken*>(abs);
+    const Key key { token->textStyle().get(), token->isParag() };
+    size_t group = 0;
+    if (last_ && last_->first == key) {
+        group = last_->second;
+    } else {
+        const auto [at, added] = groupOf_.try_emplace(key, groups_.size());
+        if (added) {
+            groups_.push_back({ element });
+            last_ = { key, at->second };
+            return;
+        }
+        group = at->second;
+        last_ = { key, group };
+    }
+    if (!groups_[group].second)
+        groups_[group].second = element;
+}
+
 std::vector<StyleReadGroup> groupedByStyle(const std::vector<const DocElement*>& elements)
 {
-    struct Key {
-        const TextStyle* style;
-        bool parag;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        size_t operator()(const Key& k) const { return std::hash<const TextStyle*>()(k.style) ^ size_t(k.parag); }
-    };
-    std::unordered_map<Key, size_t, KeyHash> groupOf;
-    std::vector<StyleReadGroup> groups;
-    // Neighbours mostly share their style: the last token's group is tried before the map.
-    std::optional<std::pair<Key, size_t>> last;
-    for (const DocElement* element : elements) {
-        const auto* abs = element && element->isToken() ? static_cast<const AbsToken*>(element) : nullptr;
-        if (!abs || !abs->isVisibleToken()) {
-            groups.push_back({ element });
-            continue;
-        }
-        const auto* token = static_cast<const VisibleToken*>(abs);
-        const Key key { token->textStyle().get(), token->isParag() };
-        size_t group = 0;
-        if (last && last->first == key) {
-            group = last->second;
-        } else {
-            const auto [at, added] = groupOf.try_emplace(key, groups.size());
-            if (added) {
-                groups.push_back({ element });
-                last = { key, at->second };
-                continue;
-            }
-            group = at->second;
-            last = { key, group };
-        }
-        if (!groups[group].second)
-            groups[group].second = element;
-    }
-    return groups;
+    StyleReadGrouping grouping;
+    for (const DocElement* element : elements)
+        grouping.add(element);
+    return grouping.take();
 }
 
 StyleReadScope::StyleReadScope()
 {
-    ++readCache().depth;
+    ReadCache& cache = readCache();
+    if (cache.depth++ == 0)
+        cache.number = ++cache.lastNumber;
 }
 
 StyleReadScope::~StyleReadScope()
 {
     ReadCache& cache = readCache();
-    if (--cache.depth == 0)
+    if (--cache.depth == 0) {
         cache.entries.clear();
+        cache.number = 0;
+    }
+}
+
+uint64_t StyleReadScope::current()
+{
+    return readCache().number;
 }
 
 std::shared_ptr<AbsActionAgent> StyleReadScope::agent(Tooltip& tip, int32_t level)
@@ -225,7 +227,7 @@ StyleValuesSet StyleSpanActionAgent::styleSet(const AbsStyleBasicExec& reader) c
     if (!spanTip_)
         return {};
     if (!groups_ || !keepsFound())
-        groups_ = groupedByStyle(spanTip_->spanTokens());
+        groups_ = spanTip_->spanGroups();
     return unionOverGroups(*groups_, reader);
 }
 

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace varnel {
@@ -17,6 +18,7 @@ namespace varnel {
 class CoreBook;
 class CorePage;
 class Part;
+class TextStyle;
 class Tooltip;
 
 // Stands between a tool state and the style commands for one cascade level: it knows the
@@ -93,6 +95,27 @@ struct StyleReadGroup {
 };
 std::vector<StyleReadGroup> groupedByStyle(const std::vector<const DocElement*>& elements);
 
+// Builds those groups element by element, so that a walk can group what it visits as it goes.
+class StyleReadGrouping {
+public:
+    void add(const DocElement* element);
+    std::vector<StyleReadGroup> take() { return std::move(groups_); }
+
+private:
+    struct Key {
+        const TextStyle* style;
+        bool parag;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const { return std::hash<const TextStyle*>()(k.style) ^ size_t(k.parag); }
+    };
+    std::unordered_map<Key, size_t, KeyHash> groupOf_;
+    std::vector<StyleReadGroup> groups_;
+    // Neighbours mostly share their style: the last token's group is tried before the map.
+    std::optional<std::pair<Key, size_t>> last_;
+};
+
 // Targets are paragraphs; the state that asks is the text selection, which the builder works on.
 class StyleParagActionAgent final : public AbsActionAgent {
 public:
@@ -113,6 +136,8 @@ private:
 class SpanTipI : public virtual TextTipI {
 public:
     virtual std::vector<const DocElement*> spanTokens() const = 0;
+    // Those tokens grouped by style; a state may group them on its one walk over the range.
+    virtual std::vector<StyleReadGroup> spanGroups() const { return groupedByStyle(spanTokens()); }
 };
 
 // No targets: the text selection's range sub-state, through which the builder finds the text.
@@ -148,6 +173,8 @@ public:
     // The state's agent for the level: the one made for it in this scope, else a new one (kept
     // while a scope lives).
     static std::shared_ptr<AbsActionAgent> agent(Tooltip& tip, int32_t level);
+    // The outermost living scope's number, never repeated; 0 while none lives.
+    static uint64_t current();
 };
 
 // The targets an agent holds: the shared owners of the elements, each that has one.

@@ -376,15 +376,15 @@ bool SpanTip::canDelete() const
     return !owner().isMerged();
 }
 
-std::vector<const DocElement*> SpanTip::spanTokens() const
+template <class Visit>
+void SpanTip::walkSpan(Visit&& visit) const
 {
-    std::vector<const DocElement*> tokens;
     const TokenRef* first = owner().firstRef();
     const TokenRef* last = owner().lastRef();
     VisibleToken* from = first->token();
     VisibleToken* to = last->token();
     if (!from || !to)
-        return tokens;
+        return;
     // A run from the end of a token starts at the next; one ending at character 0 leaves its
     // last token out.
     if (from->isFirst() || (from != to && first->offset() >= from->length()))
@@ -392,18 +392,70 @@ std::vector<const DocElement*> SpanTip::spanTokens() const
     for (VisibleToken* t = from; t; t = t->nextVisToken()) {
         if (t == to) {
             if (last->offset() > 0)
-                tokens.push_back(t);
+                visit(t);
             break;
         }
-        tokens.push_back(t);
+        visit(t);
     }
+}
+
+std::vector<const DocElement*> SpanTip::spanTokens() const
+{
+    std::vector<const DocElement*> tokens;
+    walkSpan([&](const VisibleToken* t) { tokens.push_back(t); });
     return tokens;
+}
+
+std::vector<StyleReadGroup> SpanTip::spanGroups() const
+{
+    if (const ScopeWalk* walk = scopeWalk())
+        return walk->groups;
+    // Grouped on the walk itself: the range's tokens are visited once, while they are at hand.
+    StyleReadGrouping grouping;
+    walkSpan([&](const VisibleToken* t) { grouping.add(t); });
+    return grouping.take();
+}
+
+const SpanTip::ScopeWalk* SpanTip::scopeWalk() const
+{
+    const uint64_t scope = StyleReadScope::current();
+    if (scope == 0)
+        return nullptr;
+    if (scopeWalk_.scope == scope)
+        return &scopeWalk_;
+    // The paragraphs from the first token's holder through the last token's are that holder and
+    // the paragraph tokens the run meets, so the one walk that groups the run finds them too.
+    VisibleToken* first = firstToken();
+    VisibleToken* last = lastToken();
+    ParagToken* start = first ? first->paragHolder() : nullptr;
+    ParagToken* stop = last ? last->paragHolder() : nullptr;
+    QList<ParagToken*> found;
+    bool reached = !start || start == stop;
+    if (start)
+        found.append(start);
+    StyleReadGrouping grouping;
+    walkSpan([&](VisibleToken* t) {
+        grouping.add(t);
+        if (!reached && t->isParag() && t != start) {
+            found.append(static_cast<ParagToken*>(t));
+            reached = t == stop;
+        }
+    });
+    // A run ending at character 0 of a paragraph token leaves that token out of its tokens only.
+    if (!reached && stop == last && stop != start) {
+        found.append(stop);
+        reached = true;
+    }
+    scopeWalk_ = { scope, grouping.take(), reached ? std::move(found) : parags() };
+    return &scopeWalk_;
 }
 
 std::shared_ptr<AbsActionAgent> SpanTip::styleAgent(int32_t level)
 {
     if (level == 4)
         return std::make_shared<StyleSpanActionAgent>(std::dynamic_pointer_cast<SpanTipI>(sharedTip()));
+    if (const ScopeWalk* walk = level == 3 ? scopeWalk() : nullptr)
+        return std::make_shared<StyleParagActionAgent>(heldTargets(walk->parags));
     return TextTip::styleAgent(level);
 }
 

@@ -166,6 +166,7 @@ public:
     VisibleToken* singleToken() const override { return nullptr; }
     // The tokens holding a character of the run.
     std::vector<const DocElement*> spanTokens() const override;
+    std::vector<StyleReadGroup> spanGroups() const override;
 
     bool canBackspace() const override;
     bool canCopy() const override;
@@ -193,6 +194,19 @@ protected:
 
 private:
     std::shared_ptr<CompositeOperation> edit(std::shared_ptr<Operation> command);
+    // Hands each token of the run to visit, in order.
+    template <class Visit>
+    void walkSpan(Visit&& visit) const;
+
+    // What one walk over the run found for the style agents of one read scope: its tokens grouped
+    // by style and its paragraphs.
+    struct ScopeWalk {
+        uint64_t scope = 0;
+        std::vector<StyleReadGroup> groups;
+        QList<ParagToken*> parags;
+    };
+    const ScopeWalk* scopeWalk() const;
+    mutable ScopeWalk scopeWalk_;
 };
 
 } // namespace varnel
