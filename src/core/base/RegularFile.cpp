@@ -12,7 +12,13 @@ namespace varnel {
 RegularFileRead RegularFileRead::read(const QString& path, qint64 cap)
 {
     RegularFileRead result;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Nothing but a regular file is opened (a device may act on its open), and the file the open
+    // gave is checked again.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat named { };
+    if (::stat(name.constData(), &named) != 0 || !S_ISREG(named.st_mode))
+        return result;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return result;
     struct stat st { };

@@ -1,6 +1,7 @@
 #include "base/VarnelSettings.h"
 
 #include "base/Loggers.h"
+#include "base/RegularFile.h"
 #include "base/NumberText.h"
 #include "base/VnlFileSystem.h"
 #include "base/VnlXmlTag.h"
@@ -11,8 +12,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <algorithm>
-
 namespace varnel {
 
 VarnelSettingReader::VarnelSettingReader(VarnelSettings& settings)
@@ -22,29 +21,17 @@ VarnelSettingReader::VarnelSettingReader(VarnelSettings& settings)
 
 bool VarnelSettingReader::readFromFile()
 {
-    QFile file(settings_.settingsFile);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A regular file only, read whole up to the limit; a FIFO named like the file never blocks.
+    const RegularFileRead file = RegularFileRead::read(settings_.settingsFile, maxFileSize);
+    if (file.status == RegularFileRead::Status::NotOpened) {
         AbsLogger::logUserAndFile(codes::E017);
         return false;
     }
-    // The size is checked before reading; the bounded read in pieces covers files whose
-    // size is not known in advance, without taking the whole limit for a small file.
-    if (file.size() > maxFileSize) {
+    if (!file.ok()) {
         AbsLogger::logUserAndFile(codes::E019);
         return false;
     }
-    QByteArray bytes;
-    while (bytes.size() <= maxFileSize) {
-        const QByteArray piece = file.read(std::min<qint64>(maxFileSize + 1 - bytes.size(), 1 << 16));
-        if (piece.isEmpty())
-            break;
-        bytes += piece;
-    }
-    if (file.error() != QFileDevice::NoError || bytes.size() > maxFileSize) {
-        AbsLogger::logUserAndFile(codes::E019);
-        return false;
-    }
-    file.close();
+    const QByteArray& bytes = file.bytes;
 
     W3CXmlDocument document(bytes);
     document.parse();

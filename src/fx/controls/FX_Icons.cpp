@@ -1,16 +1,13 @@
 #include "controls/FX_Icons.h"
 
+#include "base/RegularFile.h"
 #include "base/VnlFileSystem.h"
 
 #include <QFile>
 #include <QUrl>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -367,33 +364,10 @@ const QStringList& FX_Icons::entryFiles()
 
 QImage FX_Icons::readIconFile(const QString& path)
 {
-    // Straight through the system: start-up reads a hundred of these. A regular file only: a
-    // FIFO or a device named like an icon would block or never end, so nothing else is opened,
-    // and the open neither waits nor is trusted until the file it gave is checked again.
-    const QByteArray name = QFile::encodeName(path);
-    struct stat named {};
-    if (::stat(name.constData(), &named) != 0 || !S_ISREG(named.st_mode))
-        return {};
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    QByteArray bytes;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxFileBytes) {
-        bytes.resize(static_cast<qsizetype>(info.st_size));
-        qsizetype got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += n;
-        }
-        bytes.truncate(got); // a file cut short while read shows as damaged
-    }
-    ::close(fd);
-    return readIconBytes(bytes);
+    // Straight through the system, a regular file only: start-up reads a hundred of these, and a
+    // FIFO or a device named like an icon would block or never end. A file that is too large or
+    // cut short while read gives no bytes: the empty icon.
+    return readIconBytes(RegularFileRead::read(path, maxFileBytes).bytes);
 }
 
 QImage FX_Icons::readIconBytes(const QByteArray& bytes)
