@@ -162,4 +162,15 @@ inline QImage keepGrab(QMainWindow& stage, const QString& name)
     return image;
 }
 
+// Pixels darker than mid-grey in the rectangle.
+inline int inkIn(const QImage& image, const QRect& area)
+{
+    int n = 0;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            n += qGray(image.pixel(x, y)) < 128;
+    return n;
+}
+
 } // namespace varnel::testing

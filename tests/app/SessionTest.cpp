@@ -54,17 +54,6 @@ std::vector<std::shared_ptr<Cell>> cellsOf(CorePage& page)
     return out;
 }
 
-// Pixels darker than mid-grey in the rectangle.
-int inkIn(const QImage& image, const QRect& area)
-{
-    int n = 0;
-    const QRect inside = area & image.rect();
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            n += qGray(image.pixel(x, y)) < 128;
-    return n;
-}
-
 // A user's whole session, from a new package to a validated export and the exit, driven only
 // through the window's widgets with key and pointer events. The core is read to find where to
 // click and to check what the steps did, never to make a step happen.

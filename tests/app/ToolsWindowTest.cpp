@@ -592,17 +592,6 @@ TEST(ToolsWindow, ThePathButtonsFollowTheSegmentsOfThePathUnderConstruction)
 
 // --- drawn, typed and exported ---
 
-// Pixels darker than mid-grey in the rectangle.
-int toolsInk(const QImage& image, const QRect& area)
-{
-    int n = 0;
-    const QRect inside = area & image.rect();
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            n += qGray(image.pixel(x, y)) < 128;
-    return n;
-}
-
 TEST(ToolsWindow, ARectangleAndATypedTextBoxExportedAsEpub3ShowInTheBrowserAsInTheView)
 {
     DrawingWindow w;
@@ -660,8 +649,8 @@ TEST(ToolsWindow, ARectangleAndATypedTextBoxExportedAsEpub3ShowInTheBrowserAsInT
     // Inside the box's frame, which both draw.
     const QRect wordsInBrowser(shown(63, 203), shown(317, 257));
     const QRect wordsInView(w.at(0, 63, 203), w.at(0, 317, 257));
-    EXPECT_GT(toolsInk(browser, wordsInBrowser), 40) << "ink over the words in the browser";
-    EXPECT_GT(toolsInk(view, wordsInView), 10) << "and in the view, at its smaller zoom";
+    EXPECT_GT(inkIn(browser, wordsInBrowser), 40) << "ink over the words in the browser";
+    EXPECT_GT(inkIn(view, wordsInView), 10) << "and in the view, at its smaller zoom";
     EXPECT_EQ(w.program.codes.codes(), QStringList{ "W117" }) << "no settings file: the built-in settings";
 }
 
