@@ -1,5 +1,6 @@
 #include "app/AppRig.h"
 
+#include "console/FX_ValueCombos.h"
 #include "console/VarnelConsoleFX2.h"
 #include "controls/FX_AppToolBar.h"
 #include "controls/FX_TextControls.h"
@@ -84,6 +85,52 @@ TEST(LabelFit, EveryLabelOfTheBarsAndTheConsoleShowsItsWholeText)
     }
     keepGrab(program.stage(), QStringLiteral("varnel-labels-window.png"));
     w.varnelConsole()->stage()->grab().save(QDir::temp().filePath(QStringLiteral("varnel-labels-console.png")));
+}
+
+// The main window is made before the start-up sets the controls' face, and every control is put
+// into it after: each must show that face all the same. No widget of either window sits under
+// Qt's style-sheet style, which would be consulted on every size query and paint.
+TEST(LabelFit, EveryControlOfBothWindowsIsInTheControlsFaceWithoutAStyleSheet)
+{
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans")));
+    Program program;
+    FX_VarnelFX& w = program.window();
+    w.ua().newPackageAction();
+    program.settle();
+    for (QWidget* stage : { static_cast<QWidget*>(&program.stage()), w.varnelConsole()->stage() }) {
+        const QList<QWidget*> widgets = stage->findChildren<QWidget*>();
+        ASSERT_GT(widgets.size(), 20);
+        for (QWidget* widget : widgets) {
+            const QString what = QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ')
+                + widget->objectName();
+            EXPECT_EQ(QFontInfo(widget->font()).family(), QStringLiteral("Arimo")) << qPrintable(what);
+            EXPECT_FALSE(widget->testAttribute(Qt::WA_StyleSheet)) << qPrintable(what);
+        }
+    }
+    // The backgrounds the panels paint themselves: the root panel's beside the bars, the book
+    // panel's in the corner between its two scroll bars.
+    const QImage shot = keepGrab(program.stage(), QStringLiteral("varnel-panel-backgrounds.png"));
+    FX_AppBookPanel* panel = program.bookPanel();
+    ASSERT_NE(panel, nullptr);
+    const QPoint corner(panel->yBar()->x() + panel->yBar()->width() / 2, panel->xBar()->y() + panel->xBar()->height() / 2);
+    EXPECT_EQ(shot.pixel(panel->fxNode()->mapTo(&program.stage(), corner)), qRgb(0xcc, 0xcc, 0xcc));
+    const QWidget* bar = w.bottomBar()->box();
+    EXPECT_EQ(shot.pixel(bar->mapTo(&program.stage(), QPoint(bar->width() - 3, bar->height() / 2))), qRgb(0xcc, 0xcc, 0xdd));
+
+    // The book level's font-name button draws its name from 4 px inside its left edge.
+    auto* fontName = dynamic_cast<FX_FontNameAction*>(w.varnelConsole()->controlArray(0)[0].get());
+    ASSERT_NE(fontName, nullptr);
+    ASSERT_FALSE(fontName->button()->text().trimmed().isEmpty());
+    const QImage button = fontName->button()->grab().toImage();
+    int firstDark = -1;
+    for (int x = 0; x < button.width() && firstDark < 0; ++x)
+        for (int y = 3; y < button.height() - 3; ++y)
+            if (qGray(button.pixel(x, y)) < 100) {
+                firstDark = x;
+                break;
+            }
+    EXPECT_GE(firstDark, 4);
+    EXPECT_LE(firstDark, 10);
 }
 
 // The bottom bar needs more than the window's default width gives it: its controls stay in their

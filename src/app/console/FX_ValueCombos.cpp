@@ -417,12 +417,10 @@ void FX_AbsColorComboAction::colorDialogColorSelected(double red, double green, 
 
 FX_FontNameAction::FX_FontNameAction(AbsAppMainWindow* owner, std::shared_ptr<AbsExec> rule, int32_t level)
     : FX_AbsButtonAction(owner, QStringLiteral("Font Select"), FX_ImageView::empty(), commandId,
-        QStringLiteral("Font Select "))
+        QStringLiteral("Font Select "), Kind::pushLeftText)
     , rule_(std::move(rule))
 {
     this->level(level);
-    if (QAbstractButton* b = button())
-        b->setStyleSheet(QStringLiteral("text-align: left; padding-left: 4px;"));
     values_ = [this](int32_t l) {
         const UserActions* ua = userActionsOf(this->owner());
         return ua ? ua->fontNameSet(l) : StyleValuesSet();

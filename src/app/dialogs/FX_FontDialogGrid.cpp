@@ -169,6 +169,19 @@ void FX_FontDialog_CurrentFontTextField::updateUI()
 FX_FontDialogGrid::FX_FontDialogGrid(AbsAppMainWindow* owner, int x, int y, int, int)
     : FX_AbsAppDialog(owner, x, y, width, height, QStringLiteral("Varneldoc Font Console"))
 {
+}
+
+FX_FontDialogGrid::~FX_FontDialogGrid() = default;
+
+const FX_FontDialogGrid& FX_FontDialogGrid::built() const
+{
+    if (!embedded_)
+        const_cast<FX_FontDialogGrid*>(this)->build();
+    return *this;
+}
+
+void FX_FontDialogGrid::build()
+{
     embedded_ = std::make_shared<FX_FontList_Embedded>(*this);
     userSupplied_ = std::make_shared<FX_FontList_UserSupplied>(*this);
     packaged_ = std::make_shared<FX_FontList_VarnelPackaged>(*this);
@@ -225,8 +238,6 @@ FX_FontDialogGrid::FX_FontDialogGrid(AbsAppMainWindow* owner, int x, int y, int,
     }
 }
 
-FX_FontDialogGrid::~FX_FontDialogGrid() = default;
-
 UserActions* FX_FontDialogGrid::facade() const
 {
     return userActionsOf(win());
@@ -234,6 +245,7 @@ UserActions* FX_FontDialogGrid::facade() const
 
 void FX_FontDialogGrid::refresh()
 {
+    built();
     embedded_->updateUI();
     userSupplied_->updateUI();
     packaged_->updateUI();

@@ -136,7 +136,11 @@ public:
     void level(int32_t level) override { level_ = level; }
     // The four lists in order, then the current-font field.
     void refresh() override;
-    void show() override { setVisible(true); }
+    void show() override
+    {
+        built();
+        setVisible(true);
+    }
 
     // The window's refresh does not reach the dialog.
     void updateUI() override {}
@@ -146,17 +150,22 @@ public:
     void chosenFontName(const QString& name) { chosen_ = name; }
     UserActions* facade() const;
 
-    FX_FontList_Embedded& embeddedList() const { return *embedded_; }
-    FX_FontList_UserSupplied& userSuppliedList() const { return *userSupplied_; }
-    FX_FontList_VarnelPackaged& packagedList() const { return *packaged_; }
-    FX_FontList_NativeOS& nativeList() const { return *native_; }
-    FX_FontDialogOkayAction& okay() const { return *okay_; }
-    FX_FontDialogCancelAction& cancel() const { return *cancel_; }
-    FX_FontDialog_CurrentFontTextField& currentFontField() const { return *currentFont_; }
+    FX_FontList_Embedded& embeddedList() const { return *built().embedded_; }
+    FX_FontList_UserSupplied& userSuppliedList() const { return *built().userSupplied_; }
+    FX_FontList_VarnelPackaged& packagedList() const { return *built().packaged_; }
+    FX_FontList_NativeOS& nativeList() const { return *built().native_; }
+    FX_FontDialogOkayAction& okay() const { return *built().okay_; }
+    FX_FontDialogCancelAction& cancel() const { return *built().cancel_; }
+    FX_FontDialog_CurrentFontTextField& currentFontField() const { return *built().currentFont_; }
 
     QString shortName() const override { return QStringLiteral("FX_FontDialogGrid"); }
 
 private:
+    // The lists, the field and the buttons, made when the dialog is first shown, refreshed or
+    // looked into: the window is built at start-up, but most sessions never open it.
+    const FX_FontDialogGrid& built() const;
+    void build();
+
     int32_t level_ = 1;
     std::shared_ptr<FX_FontList_Embedded> embedded_;
     std::shared_ptr<FX_FontList_UserSupplied> userSupplied_;

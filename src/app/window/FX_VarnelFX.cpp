@@ -20,6 +20,7 @@
 #include "controls/FX_AppToolBar.h"
 #include "controls/FX_FrameworkCommands.h"
 #include "controls/FX_TextControls.h"
+#include "controls/FxFilledWidget.h"
 #include "controls/StoredGeometry.h"
 
 #include "file/FileManager.h"
@@ -41,31 +42,14 @@ namespace varnel {
 namespace {
 
 // Draws the lines of the window's grid around its cells, after the grid's background.
-class GridLines final : public QObject {
-public:
-    explicit GridLines(QGridLayout& grid)
-        : grid_(grid)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Paint || !watched->isWidgetType())
-            return false;
-        fxGuarded("FX_VarnelFX grid lines", [&] {
-            QPainter p(static_cast<QWidget*>(watched));
-            p.setPen(QColor(0x99, 0x99, 0xaa));
-            for (int r = 0; r < grid_.rowCount(); ++r)
-                for (int col = 0; col < grid_.columnCount(); ++col)
-                    p.drawRect(grid_.cellRect(r, col).adjusted(0, 0, -1, -1));
-        });
-        return true;
-    }
-
-private:
-    QGridLayout& grid_;
-};
+// The lines between the grid's cells, drawn over the root panel's fill.
+void drawGridLines(QPainter& painter, const QGridLayout& grid)
+{
+    painter.setPen(QColor(0x99, 0x99, 0xaa));
+    for (int r = 0; r < grid.rowCount(); ++r)
+        for (int col = 0; col < grid.columnCount(); ++col)
+            painter.drawRect(grid.cellRect(r, col).adjusted(0, 0, -1, -1));
+}
 
 // The zoom combo's place: 120 × 32 where the bar has room; the first to give way (to nothing)
 // where it has not, so the controls after it keep their sizes in a narrow window.
@@ -118,8 +102,7 @@ void FX_VarnelFX::buildUI()
         grid.setColumnStretch(col, col == 1 ? 1 : 0);
     for (int row = 0; row < 4; ++row)
         grid.setRowStretch(row, row == 2 ? 1 : 0);
-    gridLines_ = std::make_unique<GridLines>(grid);
-    rootGrid()->installEventFilter(gridLines_.get());
+    rootGrid()->setOverlay([&grid](QPainter& painter) { drawGridLines(painter, grid); });
     // 2. The book area at column 1, row 2, and (4.) the root panel, the first child.
     buildBookArea();
     // 3. The menu bar on row 0 across the three columns: in the window, never a desktop's

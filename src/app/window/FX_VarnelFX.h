@@ -157,7 +157,6 @@ private:
     std::shared_ptr<FX_PageToText> pageTo_;
     std::shared_ptr<FX_TotalPagesText> totalPages_;
     std::shared_ptr<FX_NumOfRowsSpinner> columns_;
-    std::unique_ptr<QObject> gridLines_;
     std::shared_ptr<FX_WindowMenu> windowMenu_;
     bool hideTools_ = false;
     bool suppressSettingsSave_ = false;

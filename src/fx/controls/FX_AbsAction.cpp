@@ -8,6 +8,10 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include <algorithm>
 
 #include <mutex>
 
@@ -55,11 +59,35 @@ bool FX_AbsAction::bookOpen() const
 
 namespace {
 
+// Painted as a push button without its label, then the text drawn left-aligned. A style sheet
+// would do the same, but puts the button under Qt's style-sheet style, matching rules on each
+// size query and paint.
+class FxLeftTextButton final : public QPushButton {
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        fxGuarded("FxLeftTextButton::paintEvent", [&] {
+            QStylePainter painter(this);
+            QStyleOptionButton option;
+            initStyleOption(&option);
+            const QString text = option.text;
+            option.text.clear();
+            painter.drawControl(QStyle::CE_PushButton, option);
+            const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+            const QRect area(4, contents.top(), std::max(0, contents.right() - 4 + 1), contents.height());
+            painter.drawItemText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(),
+                isEnabled(), text, QPalette::ButtonText);
+        });
+    }
+};
+
 QAbstractButton* newButton(FX_AbsButtonAction::Kind kind)
 {
     switch (kind) {
     case FX_AbsButtonAction::Kind::push:
         return new QPushButton;
+    case FX_AbsButtonAction::Kind::pushLeftText:
+        return new FxLeftTextButton;
     case FX_AbsButtonAction::Kind::check:
         return new QCheckBox;
     case FX_AbsButtonAction::Kind::radio:

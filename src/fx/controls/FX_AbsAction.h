@@ -87,8 +87,9 @@ private:
 // one, a menu item. Both run the entry point, once per click or pick.
 class FX_AbsButtonAction : public FX_AbsAction {
 public:
-    // The button a subclass shows.
-    enum class Kind { push, check, radio, none };
+    // The button a subclass shows; `pushLeftText` is a push button whose text starts 4 px from
+    // its left edge.
+    enum class Kind { push, pushLeftText, check, radio, none };
 
     QAbstractButton* button() const { return button_.get(); }
     QAction* menuItem() const { return menuItem_.get(); }

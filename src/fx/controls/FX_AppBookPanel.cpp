@@ -18,7 +18,7 @@
 namespace varnel {
 
 FX_AppBookPanel::FX_AppBookPanel(std::shared_ptr<AdapterToolFactory> tools, AbsAppMainWindow* window)
-    : grid_(new QWidget)
+    : grid_(new FxFilledWidget(QColor(0xcc, 0xcc, 0xcc)))
     , canvas_(new FX_VnlCanvas(this, grid_.get()))
     , xBar_(std::make_shared<FX_AppScrollBar>(window, QStringLiteral("X Scroll"), 320, std::nullopt, Qt::Horizontal))
     , yBar_(std::make_shared<FX_AppScrollBar>(window, QStringLiteral("Y Scroll"), 321, std::nullopt, Qt::Vertical))
@@ -30,10 +30,7 @@ FX_AppBookPanel::FX_AppBookPanel(std::shared_ptr<AdapterToolFactory> tools, AbsA
     boundary(std::make_shared<FX_BookPanelBoundary>());
     toolFactory(std::move(tools));
 
-    // Styled by its own name only: a rule without a selector would reach the canvas and the bars.
     grid_->setObjectName(QStringLiteral("bookPanelGrid"));
-    grid_->setAttribute(Qt::WA_StyledBackground);
-    grid_->setStyleSheet(QStringLiteral("#bookPanelGrid { background-color: #CCCCCC; }"));
     auto* layout = new QGridLayout(grid_.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -3,6 +3,7 @@
 #include "FX_Tab.h"
 #include "FX_VnlCanvas.h"
 #include "controls/FxBoundaries.h"
+#include "controls/FxFilledWidget.h"
 #include "controls/FxOwnedWidget.h"
 #include "controls/FX_AppScrollBar.h"
 
@@ -63,7 +64,7 @@ protected:
     std::shared_ptr<AbsGraphicContext> newGraphicContext(const Transform* tran) override;
 
 private:
-    FxOwnedWidget<QWidget> grid_;
+    FxOwnedWidget<FxFilledWidget> grid_;
     QPointer<FX_VnlCanvas> canvas_;
     // "X Scroll" and "Y Scroll", with the panel as their parent element.
     std::shared_ptr<FX_AppScrollBar> xBar_;

@@ -7,6 +7,7 @@
 #include "controls/FX_AppBookPanel.h"
 #include "controls/FX_AppPackagePanel.h"
 #include "controls/FX_AppRootPanel.h"
+#include "controls/FxFilledWidget.h"
 
 #include "base/FileDesc.h"
 #include "base/LogCodes.h"
@@ -113,11 +114,8 @@ FX_AppMainWindow::FX_AppMainWindow()
     };
     stage_ = std::move(stage);
 
-    // Styled by its own name only: a rule without a selector would reach every widget inside.
-    rootGrid_ = new QWidget;
+    rootGrid_ = new FxFilledWidget(QColor(0xcc, 0xcc, 0xdd));
     rootGrid_->setObjectName(QStringLiteral("varnelRootGrid"));
-    rootGrid_->setAttribute(Qt::WA_StyledBackground);
-    rootGrid_->setStyleSheet(QStringLiteral("#varnelRootGrid { background-color: #ccccdd; }"));
     rootGridLayout_ = new QGridLayout(rootGrid_);
     rootGridLayout_->setContentsMargins(0, 0, 0, 0);
     rootGridLayout_->setSpacing(0);

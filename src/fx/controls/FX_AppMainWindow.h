@@ -22,6 +22,7 @@ class QWidget;
 namespace varnel {
 
 class FX_AppRootPanel;
+class FxFilledWidget;
 class FxKeyFilter;
 class ToolFactory;
 class VarnelSettings;
@@ -69,7 +70,7 @@ public:
     QMainWindow* stage() const { return stage_.get(); }
     // The stage: the window dialogs and tool bars belong to.
     QWidget* mainWindowWidget() const override;
-    QWidget* rootGrid() const { return rootGrid_; }
+    FxFilledWidget* rootGrid() const { return rootGrid_; }
     QGridLayout* rootGridLayout() const { return rootGridLayout_; }
     QWidget* bookArea() const { return bookArea_; }
     // The book area's size; 0 × 0 until it is laid out and shown.
@@ -114,7 +115,7 @@ private:
     void closeEverything();
 
     std::unique_ptr<QMainWindow> stage_;
-    QWidget* rootGrid_ = nullptr;
+    FxFilledWidget* rootGrid_ = nullptr;
     QGridLayout* rootGridLayout_ = nullptr;
     QWidget* bookArea_ = nullptr;
     QVBoxLayout* bookAreaLayout_ = nullptr;

@@ -12,6 +12,8 @@
 #include "tools/Tool.h"
 #include "ui/EventRecorder.h"
 
+#include <QPaintEvent>
+#include <QPainter>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionTabWidgetFrame>
@@ -71,7 +73,14 @@ FxTabPane::FxTabPane(QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     tabBar()->setFocusPolicy(Qt::NoFocus);
     setObjectName(QStringLiteral("packageTabPane"));
-    setStyleSheet(QStringLiteral("#packageTabPane { background-color: #f0FFFF; }"));
+}
+
+void FxTabPane::paintEvent(QPaintEvent* event)
+{
+    // A pale background behind the tabs, painted here rather than by a style sheet, which would
+    // put the book panels inside under the style-sheet style.
+    QPainter(this).fillRect(event->rect(), QColor(0xf0, 0xff, 0xff));
+    QTabWidget::paintEvent(event);
 }
 
 void FxTabPane::setVisible(bool visible)

@@ -32,6 +32,9 @@ public:
     // only after its pages have shown, so a new page's canvas would be sized (and its view
     // fitted, with a refresh of the window) once at a small default and again at its size.
     void setVisible(bool visible) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // The panel of an open package in the window: its tab pane is the window's centre while the

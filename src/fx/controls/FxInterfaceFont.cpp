@@ -1,6 +1,7 @@
 #include "controls/FxInterfaceFont.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 
@@ -49,6 +50,12 @@ QFont bold(double size)
 void useForApplication()
 {
     QApplication::setFont(font());
+    // Until the event loop runs Qt tells no widget of a new application font: a window made
+    // before (the main window is) would keep the platform's face, and so would every control
+    // later put into it. They are told now, as Qt would tell them once running.
+    QEvent changed(QEvent::ApplicationFontChange);
+    for (QWidget* widget : QApplication::allWidgets())
+        QCoreApplication::sendEvent(widget, &changed);
 }
 
 int fittingWidth(const QLabel& label, int width)
