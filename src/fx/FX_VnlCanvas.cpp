@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QStyleHints>
 
+#include <sys/mman.h>
+
 #include <cmath>
 
 namespace varnel {
@@ -62,6 +64,34 @@ void record(const CoreMouseEvent& record)
 
 // --- the canvas ---
 
+namespace {
+
+struct Mapping {
+    void* at;
+    size_t bytes;
+};
+
+// An image on memory the kernel maps in whole at once: filled right away, a canvas-sized image
+// would otherwise take one page fault for each 4 KiB of it. Qt's own allocation where the
+// mapping fails.
+QImage newBackingImage(QSize pixels)
+{
+    const qsizetype bytesPerLine = qsizetype(pixels.width()) * 4;
+    const size_t bytes = size_t(bytesPerLine) * size_t(pixels.height());
+    void* at = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (at == MAP_FAILED)
+        return QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    const auto release = [](void* info) {
+        auto* mapping = static_cast<Mapping*>(info);
+        munmap(mapping->at, mapping->bytes);
+        delete mapping;
+    };
+    return QImage(static_cast<uchar*>(at), pixels.width(), pixels.height(), bytesPerLine,
+        QImage::Format_ARGB32_Premultiplied, release, new Mapping { at, bytes });
+}
+
+} // namespace
+
 FX_VnlCanvas::FX_VnlCanvas(AbsAppBookPanel* bookPanel, QWidget* parent)
     : QWidget(parent)
     , bookPanel_(bookPanel)
@@ -85,7 +115,9 @@ void FX_VnlCanvas::reallocate()
         const double ratio = devicePixelRatioF();
         const QSize pixels(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio)));
         const bool allowed = !pixels.isEmpty() && qint64(pixels.width()) * pixels.height() <= maxBackingPixels;
-        backing_ = allowed ? QImage(pixels, QImage::Format_ARGB32_Premultiplied) : QImage();
+        backing_ = QImage();
+        if (allowed)
+            backing_ = newBackingImage(pixels);
         if (!backing_.isNull()) {
             backing_.setDevicePixelRatio(ratio);
             backing_.fill(Qt::white);

@@ -241,8 +241,7 @@ void FX_AbsConsoleComboBoxAction::loadComboList()
     if (entries == valueTexts_ && getItemCount() == entries.size())
         return;
     removeAllItems();
-    for (const QString& text : entries)
-        addItem(text);
+    addItems(entries);
     valueTexts_ = std::move(entries);
 }
 

@@ -42,13 +42,21 @@ namespace varnel {
 namespace {
 
 // Draws the lines of the window's grid around its cells, after the grid's background.
-// The lines between the grid's cells, drawn over the root panel's fill.
+// The one-pixel outline of each of the grid's cells, drawn over the root panel's fill. Filled as
+// four thin rectangles each: a pen's outline is stroked, much slower against the paint's clip.
 void drawGridLines(QPainter& painter, const QGridLayout& grid)
 {
-    painter.setPen(QColor(0x99, 0x99, 0xaa));
+    const QColor line(0x99, 0x99, 0xaa);
     for (int r = 0; r < grid.rowCount(); ++r)
-        for (int col = 0; col < grid.columnCount(); ++col)
-            painter.drawRect(grid.cellRect(r, col).adjusted(0, 0, -1, -1));
+        for (int col = 0; col < grid.columnCount(); ++col) {
+            const QRect cell = grid.cellRect(r, col);
+            if (cell.isEmpty())
+                continue;
+            painter.fillRect(QRect(cell.left(), cell.top(), cell.width(), 1), line);
+            painter.fillRect(QRect(cell.left(), cell.bottom(), cell.width(), 1), line);
+            painter.fillRect(QRect(cell.left(), cell.top(), 1, cell.height()), line);
+            painter.fillRect(QRect(cell.right(), cell.top(), 1, cell.height()), line);
+        }
 }
 
 // The zoom combo's place: 120 × 32 where the bar has room; the first to give way (to nothing)

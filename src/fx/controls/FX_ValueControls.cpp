@@ -123,6 +123,11 @@ void FX_AbsComboBoxAction::addItem(const QString& text)
     comboBox_->addItem(text);
 }
 
+void FX_AbsComboBoxAction::addItems(const QStringList& texts)
+{
+    comboBox_->addItems(texts);
+}
+
 int FX_AbsComboBoxAction::getItemCount() const
 {
     return comboBox_->count();

@@ -28,6 +28,8 @@ public:
     QLabel* iconLabel() const { return iconLabel_.get(); }
 
     void addItem(const QString& text);
+    // The rows in order, added at once: one insertion of the list's model, not one per row.
+    void addItems(const QStringList& texts);
     int getItemCount() const;
     void removeAllItems();
     // Chooses the entry; a text that is no entry ("MIX") is shown as the value all the same,
