@@ -131,8 +131,8 @@ TEST(Console, PlacesEveryControlAtItsPlaceAndRefreshesThemInCreationOrder)
     for (const Heading& h : headings) {
         const QLabel* label = labelAt(console, QString::fromLatin1(h.text), QPoint(h.x, h.y));
         ASSERT_NE(label, nullptr) << h.text << " at " << h.y;
-        // Its width, or its text's where a face wider than the design's needs more.
-        EXPECT_EQ(label->width(), std::max(h.width, label->fontMetrics().horizontalAdvance(label->text()))) << h.text;
+        // Its width, or its preferred one where a face wider than the design's needs more.
+        EXPECT_EQ(label->width(), std::max(h.width, label->sizeHint().width())) << h.text;
         EXPECT_TRUE(label->font().bold()) << h.text;
         EXPECT_EQ(label->font().pixelSize(), h.width == 582 ? 18 : 12) << h.text;
     }

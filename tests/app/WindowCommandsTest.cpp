@@ -223,21 +223,20 @@ TEST(WindowLayout, SizesAndOnlyTheMiddleColumnAndTheBookRowGrow)
         EXPECT_EQ(field->fxNode()->size(), QSize(40, 28)) << field->code();
     EXPECT_EQ(w.columnsSpinner()->spinner()->size(), QSize(120, 28));
     std::map<QString, QSize> labels;
-    QFont headingFont;
+    std::map<QString, int> preferredWidths;
     for (const FX_AppToolBar* bar : { w.bottomBar(), w.leftBar() })
         for (FX_AbsAction* a : bar->actions())
             if (auto* l = dynamic_cast<FX_AppLabel*>(a)) {
                 labels[l->label()->text()] = l->label()->size();
-                headingFont = l->label()->font();
+                preferredWidths[l->label()->text()] = l->label()->sizeHint().width();
             }
     EXPECT_EQ(labels["Columns"], QSize(50, 20));
     EXPECT_EQ(labels["Pages From"], QSize(70, 20));
     EXPECT_EQ(labels["To"], QSize(20, 20));
     EXPECT_EQ(labels["Of"], QSize(20, 20));
-    // A heading is 32 × 30, or as wide as its text where that is wider: nothing sits beside it.
-    const QFontMetrics headingMetrics(headingFont);
+    // A heading is 32 × 30, or as wide as it prefers where that is wider: nothing sits beside it.
     for (const char* heading : { "Basic", "Path", "Chain", "Aid" })
-        EXPECT_EQ(labels[heading], QSize(std::max(32, headingMetrics.horizontalAdvance(heading)), 30)) << heading;
+        EXPECT_EQ(labels[heading], QSize(std::max(32, preferredWidths[heading]), 30)) << heading;
 
     const auto sizes = [&] {
         w.layoutCentreNow();

@@ -60,8 +60,9 @@ void useForApplication()
 
 int fittingWidth(const QLabel& label, int width)
 {
-    const int margins = label.contentsMargins().left() + label.contentsMargins().right() + 2 * label.margin();
-    return std::max(width, label.fontMetrics().horizontalAdvance(label.text()) + margins);
+    // The label's own preferred width holds its text and its margins. QLabel keeps it, so the
+    // text is laid out once for placing, fitting and the layouts' queries together.
+    return std::max(width, label.sizeHint().width());
 }
 
 } // namespace varnel::FxInterfaceFont

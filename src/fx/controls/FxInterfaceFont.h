@@ -15,7 +15,7 @@ QFont font();
 QFont bold(double size);
 // The application's font, so every control without a font of its own follows it.
 void useForApplication();
-// A label's width as given, or the width its text needs where that is wider.
+// A label's width as given, or its preferred width (its text and margins) where that is wider.
 int fittingWidth(const QLabel& label, int width);
 
 } // namespace varnel::FxInterfaceFont
