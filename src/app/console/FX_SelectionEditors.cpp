@@ -281,10 +281,7 @@ FX_BlankEditor::FX_BlankEditor(AbsAppMainWindow* owner)
 // --- the slot ---
 
 FX_AppEditorPackPanel::FX_AppEditorPackPanel(AbsAppMainWindow* owner)
-    : absolute_(std::make_shared<FX_AbsolutePointEditor>(owner))
-    , relative_(std::make_shared<FX_RelativePartMoveEditor>(owner))
-    , exp_(std::make_shared<FX_ExpEditor>(owner))
-    , name_(std::make_shared<FX_NameEditor>(owner))
+    : owner_(owner)
     , blank_(std::make_shared<FX_BlankEditor>(owner))
     , stack_(new QWidget)
 {
@@ -293,13 +290,42 @@ FX_AppEditorPackPanel::FX_AppEditorPackPanel(AbsAppMainWindow* owner)
     stack_->setFixedSize(width, height);
     layout_ = new QStackedLayout(stack_.get());
     layout_->setContentsMargins(0, 0, 0, 0);
-    for (FX_AbsEditorToolbar* editor : std::initializer_list<FX_AbsEditorToolbar*> {
-             absolute_.get(), relative_.get(), exp_.get(), name_.get(), blank_.get() })
-        layout_->addWidget(editor->pane());
+    layout_->addWidget(blank_->pane());
     unloadEditor();
 }
 
 FX_AppEditorPackPanel::~FX_AppEditorPackPanel() = default;
+
+template <class Editor>
+Editor& FX_AppEditorPackPanel::made(std::shared_ptr<Editor>& editor) const
+{
+    if (!editor) {
+        editor = std::make_shared<Editor>(owner_);
+        // Added behind the shown editor: the stack hides every pane but its current one.
+        layout_->addWidget(editor->pane());
+    }
+    return *editor;
+}
+
+FX_AbsolutePointEditor& FX_AppEditorPackPanel::absolutePointEditor() const
+{
+    return made(absolute_);
+}
+
+FX_RelativePartMoveEditor& FX_AppEditorPackPanel::relativeMoveEditor() const
+{
+    return made(relative_);
+}
+
+FX_ExpEditor& FX_AppEditorPackPanel::expEditor() const
+{
+    return made(exp_);
+}
+
+FX_NameEditor& FX_AppEditorPackPanel::nameEditor() const
+{
+    return made(name_);
+}
 
 void FX_AppEditorPackPanel::load(FX_AbsEditorToolbar& editor, bool init)
 {

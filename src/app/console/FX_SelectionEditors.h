@@ -197,16 +197,16 @@ public:
 
     QWidget* stackedPane() const { return stack_.get(); }
     FX_AbsEditorToolbar* currentEditor() const { return current_; }
-    FX_AbsolutePointEditor& absolutePointEditor() const { return *absolute_; }
-    FX_RelativePartMoveEditor& relativeMoveEditor() const { return *relative_; }
-    FX_ExpEditor& expEditor() const { return *exp_; }
-    FX_NameEditor& nameEditor() const { return *name_; }
+    FX_AbsolutePointEditor& absolutePointEditor() const;
+    FX_RelativePartMoveEditor& relativeMoveEditor() const;
+    FX_ExpEditor& expEditor() const;
+    FX_NameEditor& nameEditor() const;
     FX_BlankEditor& blankEditor() const { return *blank_; }
 
-    void loadAbsolutePointEditor() { load(*absolute_, true); }
-    void loadRelativeMoveEditor() { load(*relative_, true); }
-    void loadNameEditor() { load(*name_, true); }
-    void loadExpEditor() { load(*exp_, false); }
+    void loadAbsolutePointEditor() { load(absolutePointEditor(), true); }
+    void loadRelativeMoveEditor() { load(relativeMoveEditor(), true); }
+    void loadNameEditor() { load(nameEditor(), true); }
+    void loadExpEditor() { load(expEditor(), false); }
     void unloadEditor();
 
     void updateUI() override;
@@ -215,12 +215,17 @@ public:
 
 private:
     void load(FX_AbsEditorToolbar& editor, bool init);
+    // An editor is made when first loaded or looked at, then kept: the slot shows the blank one
+    // at start, and a session needs few of the others.
+    template <class Editor>
+    Editor& made(std::shared_ptr<Editor>& editor) const;
 
+    AbsAppMainWindow* owner_;
     FX_AbsEditorToolbar* current_ = nullptr;
-    std::shared_ptr<FX_AbsolutePointEditor> absolute_;
-    std::shared_ptr<FX_RelativePartMoveEditor> relative_;
-    std::shared_ptr<FX_ExpEditor> exp_;
-    std::shared_ptr<FX_NameEditor> name_;
+    mutable std::shared_ptr<FX_AbsolutePointEditor> absolute_;
+    mutable std::shared_ptr<FX_RelativePartMoveEditor> relative_;
+    mutable std::shared_ptr<FX_ExpEditor> exp_;
+    mutable std::shared_ptr<FX_NameEditor> name_;
     std::shared_ptr<FX_BlankEditor> blank_;
     FxOwnedWidget<QWidget> stack_;
     QStackedLayout* layout_ = nullptr;
