@@ -25,6 +25,10 @@ QFont font()
         QFont f;
         f.setFamilies({ QStringLiteral("Arimo"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial") });
         f.setStyleHint(QFont::SansSerif);
+        // Labels and fields of the controls need no kerning or ligatures: without them Qt lays
+        // out Latin text straight from the face's character map instead of shaping it, which
+        // is most of the cost of the window's first paint. Scripts that need shaping keep it.
+        f.setStyleStrategy(QFont::PreferNoShaping);
         f.setPixelSize(pixelSize);
         return f;
     }();
