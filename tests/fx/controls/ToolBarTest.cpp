@@ -137,8 +137,9 @@ TEST(ToolBar, ALabelInAColumnTakesTheWidthItsTextNeeds)
         label->setFontSize(12);
         FX_AppToolBar bar(QStringLiteral("Strip"), orientation);
         bar.addLabel(label);
-        const int needed = label->label()->fontMetrics().horizontalAdvance(text);
+        const int needed = label->label()->sizeHint().width();
         ASSERT_GT(needed, 32);
+        EXPECT_GE(needed, label->label()->fontMetrics().horizontalAdvance(text));
         EXPECT_EQ(label->label()->size(), QSize(orientation == Qt::Vertical ? needed : 32, 30));
         flushDeletes();
     }
