@@ -39,18 +39,9 @@ struct RealChooser {
     VarnelFX program;
 };
 
-// Made on first use; dropped in main while the application object still lives.
-std::unique_ptr<RealChooser>& held()
-{
-    static std::unique_ptr<RealChooser> c;
-    return c;
-}
-
 RealChooser& chooser()
 {
-    if (!held())
-        held() = std::make_unique<RealChooser>();
-    return *held();
+    return fxScene<RealChooser>();
 }
 
 void BM_RealFileList(benchmark::State& state)
@@ -84,5 +75,5 @@ BENCHMARK(BM_RealTypingKey)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    return runFxBenchmarks<QApplication>(argc, argv, [] { varnel::held().reset(); });
+    return runFxBenchmarks<QApplication>(argc, argv, [] { dropFxScene<varnel::RealChooser>(); });
 }

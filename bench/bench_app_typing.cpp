@@ -8,6 +8,7 @@
 // one-cell book of 200 words. Also timed, to be read as ratios: the first key in the last cell of
 // a file just opened, and every key with the range from the chain's first token.
 
+#include "FxBenchMain.h"
 #include "TypingCases.h"
 
 #include "app/AppRig.h"
@@ -137,18 +138,9 @@ struct RealTyping {
     bool active = false;
 };
 
-// Made on first use; dropped in main while the application object still lives.
-std::unique_ptr<RealTyping>& held()
-{
-    static std::unique_ptr<RealTyping> r;
-    return r;
-}
-
 RealTyping& real()
 {
-    if (!held())
-        held() = std::make_unique<RealTyping>();
-    return *held();
+    return fxScene<RealTyping>();
 }
 
 void BM_Key(benchmark::State& state, int index, TextSelection::EditRange range)
@@ -195,5 +187,5 @@ void BM_FirstKeyAfterOpening(benchmark::State& state)
 int main(int argc, char** argv)
 {
     using namespace varnel::testing;
-    return runTypingBenchmarks(argc, argv, BM_Key, BM_Floor, BM_FirstKeyAfterOpening, {}, [] { held().reset(); });
+    return runTypingBenchmarks(argc, argv, BM_Key, BM_Floor, BM_FirstKeyAfterOpening, {}, [] { dropFxScene<RealTyping>(); });
 }

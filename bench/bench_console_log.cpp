@@ -46,17 +46,9 @@ struct Bench {
     std::shared_ptr<VarnelConsoleFX2> console;
 };
 
-std::unique_ptr<Bench>& held()
-{
-    static std::unique_ptr<Bench> b;
-    return b;
-}
-
 Bench& bench(bool withConsole)
 {
-    if (!held())
-        held() = std::make_unique<Bench>();
-    Bench& b = *held();
+    Bench& b = fxScene<Bench>();
     if (withConsole && !b.console)
         b.console = std::make_shared<VarnelConsoleFX2>(nullptr, 0, 0, 1075, 769, true);
     if (!withConsole && b.console)
@@ -135,5 +127,5 @@ BENCHMARK(BM_ConsoleRowsAtCap)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return runFxBenchmarks<QApplication>(argc, argv, [] { varnel::held().reset(); });
+    return runFxBenchmarks<QApplication>(argc, argv, [] { dropFxScene<varnel::Bench>(); });
 }

@@ -87,18 +87,9 @@ struct RealPage {
     QPicture recorded;
 };
 
-// Made on first use; dropped in main while the application object still lives.
-std::unique_ptr<RealPage>& held()
-{
-    static std::unique_ptr<RealPage> r;
-    return r;
-}
-
 RealPage& realPage()
 {
-    if (!held())
-        held() = std::make_unique<RealPage>();
-    return *held();
+    return fxScene<RealPage>();
 }
 
 void BM_RepaintOneFullPage(benchmark::State& state)
@@ -139,5 +130,5 @@ BENCHMARK(BM_ReplayTheRecordedCalls)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     using namespace varnel::testing;
-    return runFxBenchmarks(argc, argv, [] { held().reset(); });
+    return runFxBenchmarks(argc, argv, [] { dropFxScene<RealPage>(); });
 }

@@ -62,17 +62,9 @@ struct BigBookSetup {
     std::shared_ptr<FX_PageSetupDialog> dialog;
 };
 
-std::unique_ptr<BigBookSetup>& held()
-{
-    static std::unique_ptr<BigBookSetup> s;
-    return s;
-}
-
 BigBookSetup& setup()
 {
-    if (!held())
-        held() = std::make_unique<BigBookSetup>();
-    return *held();
+    return fxScene<BigBookSetup>();
 }
 
 // Each round: OK, Undo, Redo, and Undo back to portrait (the next OK drops that step). The
@@ -119,5 +111,5 @@ BENCHMARK(BM_PageSetupOkSizeOnly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return runFxBenchmarks<QApplication>(argc, argv, [] { varnel::held().reset(); });
+    return runFxBenchmarks<QApplication>(argc, argv, [] { dropFxScene<varnel::BigBookSetup>(); });
 }

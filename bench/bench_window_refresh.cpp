@@ -110,17 +110,9 @@ struct RefreshScene {
     std::vector<Paging> paging;
 };
 
-std::unique_ptr<RefreshScene>& held()
-{
-    static std::unique_ptr<RefreshScene> s;
-    return s;
-}
-
 RefreshScene& scene()
 {
-    if (!held())
-        held() = std::make_unique<RefreshScene>();
-    return *held();
+    return fxScene<RefreshScene>();
 }
 
 void BM_WindowRefresh(benchmark::State& state)
@@ -171,5 +163,5 @@ BENCHMARK(BM_RefreshRulesFloor)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    return runFxBenchmarks<QApplication>(argc, argv, [] { varnel::held().reset(); });
+    return runFxBenchmarks<QApplication>(argc, argv, [] { dropFxScene<varnel::RefreshScene>(); });
 }

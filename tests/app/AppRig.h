@@ -14,16 +14,20 @@
 #include "base/VnlFileSystem.h"
 #include "doc/CoreBook.h"
 #include "doc/CorePackage.h"
+#include "doc/CorePage.h"
 #include "file/PackageBuilder.h"
+#include "geom/MatrixStack.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -160,6 +164,30 @@ inline QImage keepGrab(QMainWindow& stage, const QString& name)
     const QImage image = stage.grab().toImage();
     image.save(QDir::temp().filePath(name));
     return image;
+}
+
+// Where a point of a page (its own coordinates) is shown on the canvas, to the pixel.
+inline QPoint canvasPointOf(CorePage& page, double x, double y)
+{
+    auto stack = page.stackDispYesRotation();
+    page.setTransformChild(*stack);
+    const auto d = stack->point(x, y);
+    return QPoint(int(std::lround(d->x())), int(std::lround(d->y())));
+}
+
+// A double click on the widget as the window system delivers it: press, release, double-click
+// event, release, 100 ms apart by the stamp, which then moves on past any double-click interval
+// (QTest stamps its events too far apart to count as one click).
+inline void sendDoubleClick(QWidget& target, QPoint at, quint64& stamp)
+{
+    for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+             QEvent::MouseButtonRelease }) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(at), QPointF(target.mapToGlobal(at)), Qt::LeftButton, held, Qt::NoModifier);
+        event.setTimestamp(stamp += 100);
+        QCoreApplication::sendEvent(&target, &event);
+    }
+    stamp += 10000;
 }
 
 // Pixels darker than mid-grey in the rectangle.

@@ -71,29 +71,10 @@ QStringList rows(const QListWidget& list)
     return out;
 }
 
-// A double click as the window system delivers it: press, release, double-click event, release,
-// 100 ms apart (QTest's stamps its events too far apart to count as one).
 void doubleClickRow(QListWidget& list, int row)
 {
     static quint64 stamp = 1000000;
-    const QPointF at = list.visualItemRect(list.item(row)).center();
-    for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-             QEvent::MouseButtonRelease }) {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, at, list.viewport()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-        event.setTimestamp(stamp += 100);
-        QCoreApplication::sendEvent(list.viewport(), &event);
-    }
-    stamp += 10000;
-}
-
-// Where a point of a page (its own coordinates) is shown on the canvas, to the pixel.
-QPoint chooserCanvasPoint(CorePage& page, double x, double y)
-{
-    auto stack = page.stackDispYesRotation();
-    page.setTransformChild(*stack);
-    const auto p = stack->point(x, y);
-    return QPointF(p->x(), p->y()).toPoint();
+    sendDoubleClick(*list.viewport(), list.visualItemRect(list.item(row)).center(), stamp);
 }
 
 std::shared_ptr<Part> boxOf(const AbsAppPackagePanel& pack)
@@ -159,7 +140,7 @@ TEST(ChooserWindow, SaveAsWritesACopyAndAsksBeforeOverwritingThePackagesOwnFile)
 
     // A drag on the box's left edge moves it.
     const auto box = boxOf(*pack);
-    const QPoint grip = chooserCanvasPoint(*box->page(), 100, 150);
+    const QPoint grip = canvasPointOf(*box->page(), 100, 150);
     FX_VnlCanvas* canvas = program.bookPanel()->canvas();
     QTest::mousePress(canvas, Qt::LeftButton, {}, grip);
     for (int step = 1; step <= 4; ++step)

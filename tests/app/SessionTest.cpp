@@ -117,14 +117,7 @@ private:
     FX_VnlCanvas* canvas() const { return bookPanel()->canvas(); }
     CorePage& page(int index) const { return *bookPanel()->book()->pages()[index]; }
     // Where a point of a page (its own coordinates) is shown on the canvas, to the pixel.
-    QPoint at(int index, double x, double y) const
-    {
-        CorePage& p = page(index);
-        auto stack = p.stackDispYesRotation();
-        p.setTransformChild(*stack);
-        const auto d = stack->point(x, y);
-        return QPoint(int(std::lround(d->x())), int(std::lround(d->y())));
-    }
+    QPoint at(int index, double x, double y) const { return canvasPointOf(page(index), x, y); }
     // The canvas point n characters into the cell's text.
     static QPoint inText(Cell& cell, int n)
     {
@@ -266,15 +259,7 @@ private:
     {
         const auto found = list.findItems(text, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << text.toStdString();
-        const QPoint p = list.visualItemRect(found.first()).center();
-        for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                 QEvent::MouseButtonRelease }) {
-            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-            QMouseEvent e(type, p, list.viewport()->mapToGlobal(p), Qt::LeftButton, held, Qt::NoModifier);
-            e.setTimestamp(clock_ += 100);
-            QApplication::sendEvent(list.viewport(), &e);
-        }
-        clock_ += 5000;
+        sendDoubleClick(*list.viewport(), list.visualItemRect(found.first()).center(), clock_);
         Program::settle();
     }
 

@@ -60,14 +60,7 @@ struct DrawingWindow {
     OperationsManager& steps() const { return *program.pack()->opMan(); }
     CorePage& page(int index) const { return *program.bookPanel()->book()->pages()[index]; }
     // Where a point of a page (its own coordinates) is shown on the canvas, to the pixel.
-    QPoint at(int index, double x, double y) const
-    {
-        CorePage& p = page(index);
-        auto stack = p.stackDispYesRotation();
-        p.setTransformChild(*stack);
-        const auto d = stack->point(x, y);
-        return QPoint(int(std::lround(d->x())), int(std::lround(d->y())));
-    }
+    QPoint at(int index, double x, double y) const { return canvasPointOf(page(index), x, y); }
     // The canvas as the screen shows it, kept as a PNG.
     QImage shot(const QString& name) const
     {
@@ -252,19 +245,10 @@ TEST(ToolsWindow, TheGuideMadeCurrentThroughTheFacadeFollowsAPressAndTheArrowKey
     EXPECT_TRUE(w.program.codes.codes().isEmpty());
 }
 
-// A double click as the window system delivers it: press, release, double-click event, release,
-// 100 ms apart.
 void toolsDoubleClick(QWidget* canvas, QPoint at)
 {
     static quint64 stamp = 5000000;
-    for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-             QEvent::MouseButtonRelease }) {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, QPointF(at), QPointF(canvas->mapToGlobal(at)), Qt::LeftButton, held, Qt::NoModifier);
-        event.setTimestamp(stamp += 100);
-        QCoreApplication::sendEvent(canvas, &event);
-    }
-    stamp += 10000;
+    sendDoubleClick(*canvas, at, stamp);
 }
 
 TEST(ToolsWindow, ADoubleClickOnTheCanvasIsOneLineAndOnePathClick)

@@ -41,7 +41,6 @@ namespace varnel {
 
 namespace {
 
-// Draws the lines of the window's grid around its cells, after the grid's background.
 // The one-pixel outline of each of the grid's cells, drawn over the root panel's fill. Filled as
 // four thin rectangles each: a pen's outline is stroked, much slower against the paint's clip.
 void drawGridLines(QPainter& painter, const QGridLayout& grid)

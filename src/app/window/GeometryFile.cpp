@@ -236,8 +236,9 @@ std::vector<GeometryFile::Line> GeometryFile::lines() const
     // Their buttons show nowhere; their menu items take their codes.
     for (const auto& command : window_.menuOnlyCommands())
         walk.element(*command);
-    // The chooser holds its controls itself, outside the element lists.
-    if (auto* chooser = window_.files() ? dynamic_cast<const FX_FileChooserDialog*>(&window_.files()->dialog()) : nullptr) {
+    // The chooser holds its controls itself, outside the element lists; one not made yet shows
+    // nothing and is not made for this.
+    if (auto* chooser = window_.files() ? dynamic_cast<const FX_FileChooserDialog*>(window_.files()->madeDialog()) : nullptr) {
         walk.element(*chooser);
         for (const AbsAppElement* control : std::initializer_list<const AbsAppElement*> { &chooser->folderField(),
                  &chooser->upFolder(), &chooser->fileList(), &chooser->recentFiles(), &chooser->recentDirectories(),

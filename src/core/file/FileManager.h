@@ -124,6 +124,8 @@ public:
 
     // The chooser's window, made at the first call: it is never needed before the first frame.
     FileChooserDialogI& dialog();
+    // The chooser's window if it has been made; none before.
+    FileChooserDialogI* madeDialog() const { return dialog_.get(); }
     QString shortName() const override { return QStringLiteral("FileManager"); }
 
 private:
