@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleHints>
+#include <QWheelEvent>
 
 #include <sys/mman.h>
 
@@ -164,6 +165,16 @@ void FX_VnlCanvas::paintEvent(QPaintEvent*)
             return;
         QPainter painter(this);
         painter.drawImage(QPointF(0, 0), backing_);
+    });
+}
+
+void FX_VnlCanvas::wheelEvent(QWheelEvent* event)
+{
+    // Taken here whatever it does: no widget around the canvas scrolls.
+    event->accept();
+    fxGuarded("FX_VnlCanvas::wheelEvent", [&] {
+        if (bookPanel_ && wheelTurned)
+            wheelTurned(*event);
     });
 }
 

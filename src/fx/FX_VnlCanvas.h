@@ -7,8 +7,10 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 
 class QMouseEvent;
+class QWheelEvent;
 
 namespace varnel {
 
@@ -66,6 +68,8 @@ void record(const CoreMouseEvent& record);
 // press, presses, drags and releases reach nobody; the click after every release is handed on as
 // a single, double or triple click by its count (none for more).
 //
+// A wheel turn over it goes to wheelTurned, which the panel points at its scroll bars.
+//
 // The panel owns the canvas (through its widget tree); the back link is plain. The layout
 // may size the canvas from 1 × 1 to 100000 × 100000; it is 0 × 0 until laid out.
 class FX_VnlCanvas final : public QWidget {
@@ -87,6 +91,7 @@ public:
     // What painting draws into: null while the canvas has no area or the allocation failed.
     QImage& backingImage() { return backing_; }
     bool multiClickPress() const { return multiClickPress_; }
+    std::function<void(const QWheelEvent&)> wheelTurned;
 
     QSize minimumSizeHint() const override { return QSize(1, 1); }
     QSize sizeHint() const override { return QSize(1, 1); }
@@ -98,6 +103,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // Shown anew (a package or book brought back), the backing image still holds the picture of
     // when it was hidden: what changed meanwhile, such as a design aid of the window switched

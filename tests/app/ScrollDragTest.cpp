@@ -9,6 +9,7 @@
 #include "style/GraphStyle.h"
 #include "doc/TwoPoint.h"
 
+#include "ops/Operation.h"
 #include "ops/OperationsManager.h"
 #include "select/Tooltip.h"
 #include "tools/Tool.h"
@@ -18,8 +19,11 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace varnel::testing {
 namespace {
@@ -130,6 +134,191 @@ TEST(ScrollDrag, AThumbDragIsOnePanAndTwoUndosBringTheFirstGrabBack)
     EXPECT_EQ(b.xBar().value(), valueBefore) << "the bar follows the view back";
     EXPECT_EQ(bytesOf(b.file.path), stored);
     EXPECT_TRUE(b.program->codes.codes().isEmpty());
+}
+
+// --- the wheel and the bars' steps ---
+
+// One wheel event at the widget's middle.
+void sendWheel(QWidget* over, QPoint angleDelta, Qt::KeyboardModifiers modifiers = {})
+{
+    const QPointF at = QRectF(over->rect()).center();
+    QWheelEvent event(at, over->mapToGlobal(at), QPoint(), angleDelta, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(over, &event);
+}
+
+// The one-page view of a 10-page book zoomed until the page is twice as wide and three times as
+// tall as the canvas, the view at its top left.
+struct TallPage {
+    SavedPackage file{ { { QStringLiteral("Ten"), 10 } } };
+    std::unique_ptr<Program> program;
+    FX_AppBookPanel* panel = nullptr;
+
+    TallPage()
+    {
+        program = std::make_unique<Program>(autoOpening(file.path));
+        panel = program->bookPanel();
+        if (!panel)
+            return;
+        UserActions& ua = program->window().ua();
+        ua.pageModeAction();
+        program->settle();
+        const QSize canvas = panel->canvas()->size();
+        for (int i = 0; i < 30 && !(xBar().maximum() >= canvas.width() && yBar().maximum() >= 2 * canvas.height()); ++i) {
+            ua.zoomInAction();
+            program->settle();
+        }
+        ua.scroll(0, FX_AppScrollBar::horizontalAxis);
+        ua.scroll(0, FX_AppScrollBar::verticalAxis);
+        program->settle();
+    }
+    QScrollBar& xBar() const { return *panel->xBar(); }
+    QScrollBar& yBar() const { return *panel->yBar(); }
+    OperationsManager& steps() const { return *program->pack()->opMan(); }
+    // The first page's top-left corner on the canvas.
+    QPoint pageCorner() const { return canvasPointOf(*panel->book()->pages().first(), 0, 0); }
+    QImage canvasShot(const QString& name) const
+    {
+        const QImage image = panel->canvas()->grab().toImage();
+        image.save(QDir::temp().filePath(name));
+        return image;
+    }
+    void wheel(QWidget* over, QPoint angleDelta, Qt::KeyboardModifiers modifiers = {}) const
+    {
+        sendWheel(over, angleDelta, modifiers);
+        program->settle();
+    }
+    // The names of the steps done after the one at the index, up to the last one done.
+    QStringList stepsAfter(int32_t index) const
+    {
+        QStringList out;
+        for (int32_t i = index + 1; i <= steps().topIndex(); ++i)
+            out.append(steps().operations()[i]->shortName());
+        return out;
+    }
+};
+
+TEST(Wheel, EachNotchOverTheCanvasIsOneUndoableStepOfTheBarItTurns)
+{
+    TallPage v;
+    ASSERT_NE(v.panel, nullptr);
+    ASSERT_TRUE(v.xBar().isEnabled());
+    ASSERT_TRUE(v.yBar().isEnabled());
+    FX_VnlCanvas* canvas = v.panel->canvas();
+    // A tenth of the visible length, at least 20 pixels.
+    const int stepX = std::max(20, canvas->width() / 10), stepY = std::max(20, canvas->height() / 10);
+    EXPECT_EQ(v.xBar().singleStep(), stepX);
+    EXPECT_EQ(v.yBar().singleStep(), stepY);
+    ASSERT_GE(v.yBar().maximum(), 3 * stepY);
+    ASSERT_GE(v.xBar().maximum(), 2 * stepX);
+    const QImage top = v.canvasShot(QStringLiteral("varnel-wheel-top.png"));
+    const QPoint corner = v.pageCorner();
+    const int32_t start = v.steps().topIndex();
+
+    // Three notches down over the canvas: three steps down, three pans.
+    for (int notch = 1; notch <= 3; ++notch) {
+        v.wheel(canvas, QPoint(0, -120));
+        EXPECT_EQ(v.yBar().value(), notch * stepY) << notch;
+        EXPECT_EQ(v.pageCorner(), corner - QPoint(0, notch * stepY)) << notch;
+    }
+    EXPECT_EQ(v.stepsAfter(start), QStringList({ "PanYOperation", "PanYOperation", "PanYOperation" }));
+    EXPECT_EQ(v.xBar().value(), 0);
+    EXPECT_NE(v.canvasShot(QStringLiteral("varnel-wheel-down.png")), top);
+
+    // Each undo takes one notch back, to the view of the start.
+    for (int notch = 2; notch >= 0; --notch) {
+        v.steps().undo();
+        v.program->settle();
+        EXPECT_EQ(v.yBar().value(), notch * stepY) << notch;
+    }
+    EXPECT_EQ(v.pageCorner(), corner);
+    EXPECT_EQ(v.canvasShot(QStringLiteral("varnel-wheel-undone.png")), top);
+
+    // Shift with the wheel, and a sideways turn, turn the horizontal bar; a notch up turns back.
+    struct Turn {
+        const char* name;
+        QPoint delta;
+        Qt::KeyboardModifiers modifiers;
+        int x, y; // the bars' values after it
+    };
+    const Turn turns[] = {
+        { "Shift and down", QPoint(0, -120), Qt::ShiftModifier, stepX, 0 },
+        { "sideways", QPoint(-120, 0), {}, 2 * stepX, 0 },
+        { "up", QPoint(0, 120), {}, 2 * stepX, 0 }, // at the top: nothing to scroll
+        { "Shift and up", QPoint(0, 120), Qt::ShiftModifier, stepX, 0 },
+        { "half a notch down", QPoint(0, -60), {}, stepX, 0 },
+        { "the other half", QPoint(0, -60), {}, stepX, stepY },
+    };
+    int32_t before = v.steps().topIndex();
+    for (const Turn& t : turns) {
+        SCOPED_TRACE(t.name);
+        const int x = v.xBar().value(), y = v.yBar().value();
+        v.wheel(canvas, t.delta, t.modifiers);
+        EXPECT_EQ(v.xBar().value(), t.x);
+        EXPECT_EQ(v.yBar().value(), t.y);
+        const QStringList expected = t.x != x ? QStringList{ "PanXOperation" }
+            : t.y != y                        ? QStringList{ "PanYOperation" }
+                                              : QStringList();
+        EXPECT_EQ(v.stepsAfter(before), expected);
+        before = v.steps().topIndex();
+    }
+
+    // Over the bar itself a notch is the same step.
+    v.wheel(&v.yBar(), QPoint(0, -120));
+    EXPECT_EQ(v.yBar().value(), 2 * stepY);
+    EXPECT_EQ(v.stepsAfter(before), QStringList{ "PanYOperation" });
+    EXPECT_FALSE(v.steps().isModified());
+    EXPECT_TRUE(v.program->codes.codes().isEmpty());
+}
+
+TEST(Wheel, WithNothingToScrollTheWheelDoesNothing)
+{
+    SavedPackage file{ { { QStringLiteral("Ten"), 10 } } };
+    Program program(autoOpening(file.path));
+    FX_AppBookPanel* panel = program.bookPanel();
+    ASSERT_NE(panel, nullptr);
+    program.window().ua().fitBookAction();
+    program.settle();
+    ASSERT_FALSE(panel->xBar()->isEnabled());
+    ASSERT_FALSE(panel->yBar()->isEnabled());
+    OperationsManager& steps = *program.pack()->opMan();
+    const int32_t before = steps.topIndex();
+    const QImage shot = panel->canvas()->grab().toImage();
+    for (const QPoint delta : { QPoint(0, -120), QPoint(0, 120), QPoint(-120, 0) })
+        for (const Qt::KeyboardModifiers modifiers : { Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier) })
+            sendWheel(panel->canvas(), delta, modifiers);
+    program.settle();
+    EXPECT_EQ(steps.topIndex(), before);
+    EXPECT_EQ(panel->canvas()->grab().toImage(), shot);
+}
+
+TEST(Wheel, AnArrowClickMovesAStepAndATrackClickAVisibleLength)
+{
+    TallPage v;
+    ASSERT_NE(v.panel, nullptr);
+    QScrollBar& bar = v.yBar();
+    ASSERT_TRUE(bar.isEnabled());
+    const int step = std::max(20, v.panel->canvas()->height() / 10);
+    const int visible = v.panel->canvas()->height();
+    ASSERT_GE(bar.maximum(), step + visible);
+    const QPoint corner = v.pageCorner();
+    const int32_t before = v.steps().topIndex();
+
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, scrollBarPart(bar, QStyle::SC_ScrollBarAddLine).center());
+    v.program->settle();
+    EXPECT_EQ(bar.value(), step);
+    EXPECT_EQ(v.pageCorner(), corner - QPoint(0, step));
+    // Below the thumb.
+    const QRect track = scrollBarPart(bar, QStyle::SC_ScrollBarAddPage);
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(track.center().x(), track.bottom() - 2));
+    v.program->settle();
+    EXPECT_EQ(bar.value(), step + visible);
+    EXPECT_EQ(v.pageCorner(), corner - QPoint(0, step + visible));
+    EXPECT_EQ(v.stepsAfter(before), QStringList({ "PanYOperation", "PanYOperation" }));
+    v.steps().undo();
+    v.steps().undo();
+    v.program->settle();
+    EXPECT_EQ(bar.value(), 0);
+    EXPECT_EQ(v.pageCorner(), corner);
 }
 
 // --- the relative move ---

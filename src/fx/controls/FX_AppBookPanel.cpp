@@ -11,6 +11,7 @@
 
 #include <QGridLayout>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -39,13 +40,21 @@ FX_AppBookPanel::FX_AppBookPanel(std::shared_ptr<AdapterToolFactory> tools, AbsA
     layout->addWidget(yBar_->scrollBar(), 0, 1);
     layout->setColumnStretch(0, 1);
     layout->setRowStretch(0, 1);
+
+    // The wheel over the canvas turns a bar as over the bar itself.
+    canvas_->wheelTurned = [this](const QWheelEvent& event) {
+        const WheelTurn turn = wheelTurnOf(event.angleDelta(), event.modifiers());
+        (turn.bar == Qt::Horizontal ? xBar_ : yBar_)->fxScrollBar()->turnWheel(turn.delta);
+    };
 }
 
 FX_AppBookPanel::~FX_AppBookPanel()
 {
     // The grid goes on the next pass of the event loop; until then its canvas reaches nobody.
-    if (canvas_)
+    if (canvas_) {
         canvas_->detachPanel();
+        canvas_->wheelTurned = nullptr;
+    }
     xBar_->parent(nullptr);
     yBar_->parent(nullptr);
 }

@@ -22,7 +22,9 @@ class FX_AppMainWindow;
 
 // The book panel of the window: a grid widget (light grey) with the canvas in the growing cell,
 // the X bar below it and the Y bar beside it; the empty corner cell shows the grid. The grid is
-// the panel's tab page in its package panel's tab pane and never moves elsewhere.
+// the panel's tab page in its package panel's tab pane and never moves elsewhere. A wheel turn
+// over the canvas turns the vertical bar, a horizontal turn (or Shift with the wheel) the
+// horizontal one, each as if over that bar: one recorded pan per turn.
 //
 // Ownership: the panel owns its grid (FxOwnedWidget) and its two bar elements; canvas and bar
 // widgets are the grid's children.

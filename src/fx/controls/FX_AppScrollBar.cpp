@@ -7,13 +7,36 @@
 #include "ui/UserActionsI.h"
 
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 namespace varnel {
+
+int WheelNotches::take(int delta)
+{
+    // In 64 bits: a delta of any size, gathered over any number of events.
+    const int64_t gathered = int64_t(rest_) - delta;
+    const int64_t notches = gathered / 120;
+    rest_ = static_cast<int>(gathered - notches * 120);
+    return static_cast<int>(std::clamp<int64_t>(notches, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+WheelTurn wheelTurnOf(QPoint angleDelta, Qt::KeyboardModifiers modifiers)
+{
+    if (std::abs(angleDelta.x()) > std::abs(angleDelta.y()))
+        return { Qt::Horizontal, angleDelta.x() };
+    return { (modifiers & Qt::ShiftModifier) ? Qt::Horizontal : Qt::Vertical, angleDelta.y() };
+}
+
+int scrollStepFor(int visible)
+{
+    return std::max(20, visible / 10);
+}
 
 QStyleOptionSlider FxScrollBar::styleOption() const
 {
@@ -45,12 +68,27 @@ void FxScrollBar::mouseReleaseEvent(QMouseEvent* event)
 
 void FxScrollBar::wheelEvent(QWheelEvent* event)
 {
-    // A turn of the wheel is a gesture of its own, before and after.
+    // Either axis of the wheel turns the bar it is over, by whole steps (Qt's own wheel moves
+    // three units, and a page with Shift).
+    event->accept();
+    fxGuarded("scroll bar wheel", [&] {
+        const QPoint d = event->angleDelta();
+        turnWheel(std::abs(d.x()) > std::abs(d.y()) ? d.x() : d.y());
+    });
+}
+
+void FxScrollBar::turnWheel(int delta)
+{
+    const int notches = notches_.take(delta);
+    if (notches == 0 || !isEnabled())
+        return;
+    const int64_t target = int64_t(value()) + int64_t(notches) * singleStep();
+    // A turn is a gesture of its own, before and after.
     if (gestureEnds)
-        fxGuarded("scroll bar wheel", [&] { gestureEnds(); });
-    QScrollBar::wheelEvent(event);
+        gestureEnds();
+    setValue(static_cast<int>(std::clamp<int64_t>(target, minimum(), maximum())));
     if (gestureEnds)
-        fxGuarded("scroll bar wheel", [&] { gestureEnds(); });
+        gestureEnds();
 }
 
 void FxScrollBar::paintEvent(QPaintEvent*)
@@ -148,6 +186,7 @@ void FX_AppScrollBar::setScrollX(int32_t value, int32_t visible, int32_t minimum
         // it too, and disabling a bar lets go of its thumb.
         bar->setRange(minimum, static_cast<int>(std::min<int64_t>(span, std::numeric_limits<int>::max())));
         bar->setPageStep(visible);
+        bar->setSingleStep(scrollStepFor(visible));
         bar->setValue(value);
         if (!bar->isEnabled())
             bar->setEnabled(true);

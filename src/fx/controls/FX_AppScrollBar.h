@@ -12,6 +12,28 @@
 
 namespace varnel {
 
+// The whole notches a wheel turns, towards the content's end (down or right) when positive: a
+// notch is 120 eighths of a degree, and a smooth wheel's smaller deltas are gathered until they
+// make one. Qt's deltas are positive towards the content's start.
+class WheelNotches final {
+public:
+    int take(int delta);
+
+private:
+    int rest_ = 0;
+};
+
+// Which bar a wheel over the canvas turns and the delta it turns it by: a horizontal turn, or Shift
+// with a vertical one, the horizontal bar; any other turn the vertical bar.
+struct WheelTurn {
+    Qt::Orientation bar;
+    int delta;
+};
+WheelTurn wheelTurnOf(QPoint angleDelta, Qt::KeyboardModifiers modifiers);
+
+// The step of a wheel notch and of an arrow: a tenth of the visible length, at least 20 pixels.
+int scrollStepFor(int visible);
+
 // A scroll bar that reports the end of each pointer gesture and each wheel turn. Qt's
 // sliderReleased misses releases over the track and the arrows, so the release is taken here.
 //
@@ -26,6 +48,10 @@ public:
     }
     std::function<void()> gestureEnds;
 
+    // A turn of the wheel over the bar or its canvas, a gesture of its own: each whole notch moves
+    // the value one step; nothing while the bar is disabled.
+    void turnWheel(int delta);
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -36,6 +62,7 @@ private:
     QStyleOptionSlider styleOption() const;
 
     QStyle::SubControl pressed_ = QStyle::SC_None; // the arrow or page held down, drawn sunken
+    WheelNotches notches_;
 };
 
 // A book panel's scroll bar. Each gesture of the user (a thumb drag, a press held on the track or
@@ -50,13 +77,15 @@ public:
     ~FX_AppScrollBar() override;
 
     QScrollBar* scrollBar() const { return scrollBar_.get(); }
+    FxScrollBar* fxScrollBar() const { return scrollBar_.get(); }
     int32_t axisCode() const { return axisCode_; }
     bool newScroll() const { return newScroll_; }
 
     // With everything visible (total ≤ visible, or nothing visible) the bar is disabled with an
     // empty range, so the thumb fills the track; else its range runs from minimum to
     // total − visible, its page is the visible length (so the thumb covers visible / total of the
-    // track), and it shows value.
+    // track and a click in the track moves a visible length), an arrow or a wheel notch moves
+    // scrollStepFor (visible), and it shows value.
     void setScrollX(int32_t value, int32_t visible, int32_t minimum, int32_t total) override;
     void addXListeners() { listening_ = true; }
     void removeXListeners() { listening_ = false; }

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 namespace varnel::testing {
 namespace {
 
@@ -50,17 +53,20 @@ TEST(ScrollBar, SetsTheRangeAsTheVisibleShareOfTheContent)
         int32_t value, visible, total;
         bool enabled;
         int minimum, maximum, page, shown;
+        int step; // of an arrow or a wheel notch: a tenth of the visible length, at least 20
     };
     const Case cases[] = {
-        { 300, 500, 2000, true, 0, 1500, 500, 300 },
-        { 0, 500, 500, false, 0, 0, 500, 0 }, // all visible: the thumb fills the track
-        { 0, 500, 0, false, 0, 0, 500, 0 },
-        { 40, 100, 1000, true, 0, 900, 100, 40 },
-        { 0, 800, 500, false, 0, 0, 100, 0 },
-        { 0, 400, 1000, true, 0, 600, 400, 0 },
-        { 0, 0, 1000, false, 0, 0, 400, 0 }, // nothing visible yet
-        { 5, -2000000000, 2000000000, false, 0, 0, 400, 0 },
-        { 7, 1, 2147483647, true, 0, 2147483646, 1, 7 },
+        { 300, 500, 2000, true, 0, 1500, 500, 300, 50 },
+        { 0, 500, 500, false, 0, 0, 500, 0, 50 }, // all visible: the thumb fills the track
+        { 0, 500, 0, false, 0, 0, 500, 0, 50 },
+        { 40, 100, 1000, true, 0, 900, 100, 40, 20 },
+        { 0, 800, 500, false, 0, 0, 100, 0, 20 },
+        { 0, 400, 1000, true, 0, 600, 400, 0, 40 },
+        { 0, 0, 1000, false, 0, 0, 400, 0, 40 }, // nothing visible yet
+        { 5, -2000000000, 2000000000, false, 0, 0, 400, 0, 40 },
+        { 7, 1, 2147483647, true, 0, 2147483646, 1, 7, 20 },
+        { 0, 2147483647, 2147483647, false, 0, 0, 1, 0, 20 },
+        { 0, 1000000000, 2147483647, true, 0, 1147483647, 1000000000, 0, 100000000 },
     };
     Bar b;
     for (const Case& c : cases) {
@@ -71,6 +77,7 @@ TEST(ScrollBar, SetsTheRangeAsTheVisibleShareOfTheContent)
         EXPECT_EQ(b.bar()->maximum(), c.maximum);
         EXPECT_EQ(b.bar()->pageStep(), c.page);
         EXPECT_EQ(b.bar()->value(), c.shown);
+        EXPECT_EQ(b.bar()->singleStep(), c.step);
         // The thumb's share of the track is the visible share of the content.
         if (c.enabled) {
             EXPECT_DOUBLE_EQ(double(c.page) / (double(c.maximum) + c.page), double(c.visible) / c.total);
@@ -120,10 +127,51 @@ TEST(ScrollBar, MakesOnePanPerGestureWithItsRecords)
             Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(b.bar(), &wheel);
     }
-    ASSERT_EQ(b.window.facade.calls.size(), 3);
-    for (const QString& call : b.window.facade.calls)
-        EXPECT_TRUE(call.startsWith(QStringLiteral("scroll "))) << call.toStdString();
-    EXPECT_EQ(b.window.facade.calls[0], QStringLiteral("scroll 600 77"));
+    // A notch is one step of the bar (a tenth of 500).
+    EXPECT_EQ(b.window.facade.calls, QStringList({ "scroll 600 77", "scroll 650 77", "scroll 700 77" }));
+}
+
+TEST(ScrollBar, AWheelTurnsWholeNotchesAndAnyTurnOverTheCanvasGoesToOneBar)
+{
+    struct Gathered {
+        std::vector<int> deltas;
+        std::vector<int> notches;
+    };
+    const Gathered rows[] = {
+        { { -120, -120, 120 }, { 1, 1, -1 } },
+        { { -240, 360 }, { 2, -3 } },
+        { { -40, -40, -40, -40 }, { 0, 0, 1, 0 } }, // a smooth wheel
+        { { 60, -60, -119, -1 }, { 0, 0, 0, 1 } },
+        { { std::numeric_limits<int>::min(), std::numeric_limits<int>::max() }, { 17895697, -17895696 } },
+    };
+    for (const Gathered& r : rows) {
+        WheelNotches wheel;
+        std::vector<int> got;
+        for (const int d : r.deltas)
+            got.push_back(wheel.take(d));
+        EXPECT_EQ(got, r.notches);
+    }
+
+    struct Over {
+        QPoint delta;
+        Qt::KeyboardModifiers modifiers;
+        Qt::Orientation bar;
+        int by;
+    };
+    const Over turns[] = {
+        { QPoint(0, -120), {}, Qt::Vertical, -120 },
+        { QPoint(0, -120), Qt::ShiftModifier, Qt::Horizontal, -120 },
+        { QPoint(-120, 0), {}, Qt::Horizontal, -120 },
+        { QPoint(120, 0), Qt::ShiftModifier, Qt::Horizontal, 120 },
+        { QPoint(30, -100), {}, Qt::Vertical, -100 }, // the larger axis
+        { QPoint(-100, 30), Qt::ControlModifier, Qt::Horizontal, -100 },
+        { QPoint(0, 0), {}, Qt::Vertical, 0 },
+    };
+    for (const Over& t : turns) {
+        const WheelTurn turn = wheelTurnOf(t.delta, t.modifiers);
+        EXPECT_EQ(turn.bar, t.bar) << t.delta.x() << "," << t.delta.y();
+        EXPECT_EQ(turn.delta, t.by) << t.delta.x() << "," << t.delta.y();
+    }
 }
 
 TEST(ScrollBar, PaintsTheThumbTrackAndHeldArrowOnTheStylesGeometry)
