@@ -156,6 +156,38 @@ TEST(ToolsWindow, TheBandShowsBlueWhileTheButtonIsDownAndNoneIsLeftAfterTheRelea
     EXPECT_TRUE(w.program.codes.codes().isEmpty());
 }
 
+// A band of the selection tool that catches nothing leaves the canvas as it found it.
+TEST(ToolsWindow, ASelectionBandOverAnEmptySpotLeavesNoPixelAfterTheRelease)
+{
+    DrawingWindow w;
+    ASSERT_TRUE(w.opened);
+    ASSERT_TRUE(w.ua().isSelectionTool());
+    struct BandCase {
+        const char* name;
+        double x, y, x2, y2; // page points on the first page
+    };
+    const BandCase cases[] = {
+        { "inside the page", 200, 300, 330, 400 },
+        { "up and to the left", 330, 400, 200, 300 },
+        { "out over the page's edge", 500, 600, 700, 700 },
+    };
+    int shots = 0;
+    for (const BandCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t steps = w.steps().topIndex();
+        const QImage before = w.shot(QStringLiteral("varnel-select-band-before-%1.png").arg(++shots));
+        QImage down;
+        const QPoint from = w.at(0, c.x, c.y), to = w.at(0, c.x2, c.y2);
+        w.drag(from, to, &down, QStringLiteral("varnel-select-band-down-%1.png").arg(shots));
+        EXPECT_GT(countOf(down, QRect(from, to).normalized(), qRgb(192, 240, 240)), 100) << "the band while dragged";
+        const QImage after = w.shot(QStringLiteral("varnel-select-band-after-%1.png").arg(shots));
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(w.stepsSince(steps), QStringList());
+        EXPECT_TRUE(w.ua().isSelectionTool());
+    }
+    EXPECT_TRUE(w.program.codes.codes().isEmpty());
+}
+
 TEST(ToolsWindow, ARectangleIsTwoStepsAndTheFirstUndoRemovesItWithTheToolStillCurrent)
 {
     DrawingWindow w;

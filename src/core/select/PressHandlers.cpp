@@ -138,6 +138,10 @@ void MarqueeHandler::mouseReleased(double, double, const CoreMouseEvent&)
     bandActive_ = false;
     repaint();
     tryPartsIntersectingSelection();
+    // The band's area is drawn anew at once, also where the band caught nothing: no change of
+    // state repaints it then.
+    if (AbsAppBookPanel* panel = tool() ? tool()->bookPanel() : nullptr)
+        panel->paintCanvas_FX();
 }
 
 bool MarqueeHandler::tryPartsIntersectingSelection()
