@@ -625,6 +625,65 @@ TEST(ConsoleEditors, PointEditorsShowTheHandleAndMoveItByApply)
     EXPECT_EQ(absolute.yField().text(), QStringLiteral("60."));
 }
 
+// The relative editor's Apply with no handle current: a rectangle picked by its outline, and
+// two parts caught by a band, each moved by the typed points in one step that one undo takes back.
+TEST(ConsoleEditors, RelativeApplyMovesTheSelectedPartsByTheTypedPoints)
+{
+    struct Case {
+        const char* name;
+        int parts; // selected, the first ones of the page
+    };
+    for (const Case c : { Case{ "a rectangle's outline", 1 }, Case{ "a band over two parts", 2 } }) {
+        SCOPED_TRACE(c.name);
+        ArrangedPage page;
+        if (c.parts == 1) {
+            FX_VnlCanvas* canvas = page.program.bookPanel()->canvas();
+            CorePage& first = *page.program.bookPanel()->book()->pages().first();
+            QTest::mouseClick(canvas, Qt::LeftButton, {}, canvasPointOf(first, 100, 110));
+            page.program.settle();
+        } else {
+            page.band(2);
+        }
+        auto* marquee = dynamic_cast<Marquee*>(currentTip(page.program));
+        ASSERT_NE(marquee, nullptr);
+        ASSERT_EQ(marquee->count(), c.parts);
+        page.program.window().updateUI();
+        FX_AppEditorPackPanel& slot0 = page.console().editorSlot(0);
+        ASSERT_EQ(slot0.currentEditor(), &slot0.relativeMoveEditor());
+        FX_RelativePartMoveEditor& relative = slot0.relativeMoveEditor();
+        QWidget* apply = relative.applyButton()->fxControl();
+        for (auto [field, text] : { std::pair{ relative.xField().textField(), "30" },
+                 std::pair{ relative.yField().textField(), "20" } }) {
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, QString::fromLatin1(text));
+        }
+        ASSERT_TRUE(apply->isEnabled());
+        std::vector<QRectF> before;
+        for (Part* p : page.parts())
+            before.push_back(QRectF(QPointF(p->rect()->x(), p->rect()->y()), QPointF(p->rect()->x2(), p->rect()->y2())));
+        const QByteArray content = page.content();
+        const qsizetype steps = page.steps();
+
+        QTest::mouseClick(apply, Qt::LeftButton);
+        EXPECT_EQ(page.steps(), steps + 1);
+        const auto parts = page.parts();
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const bool moved = int(i) < c.parts;
+            const auto r = parts[i]->rect();
+            EXPECT_NEAR(r->x(), before[i].left() + (moved ? 30 : 0), 1e-9) << i;
+            EXPECT_NEAR(r->y(), before[i].top() + (moved ? 20 : 0), 1e-9) << i;
+            EXPECT_NEAR(r->x2(), before[i].right() + (moved ? 30 : 0), 1e-9) << i;
+            EXPECT_NEAR(r->y2(), before[i].bottom() + (moved ? 20 : 0), 1e-9) << i;
+        }
+        EXPECT_EQ(currentTip(page.program), marquee) << "the selection stays";
+
+        page.program.window().ua().undoAction();
+        EXPECT_EQ(page.content(), content);
+        EXPECT_TRUE(page.program.codes.codes().isEmpty());
+    }
+}
+
 TEST(ConsoleEditors, TheNameEditorRenamesTheBookAndRefusesWhatIsPasted)
 {
     ArrangedPage page;

@@ -3,10 +3,12 @@
 #include "base/TabbedStream.h"
 #include "doc/CheckBox.h"
 #include "doc/CoreComposite.h"
+#include "doc/CorePage.h"
 #include "doc/Part.h"
 #include "doc/Search.h"
 #include "draw/AbsGraphicContext.h"
 #include "expr/Security.h"
+#include "geom/MatrixStack.h"
 #include "geom/RectDouble.h"
 #include "ops/GroupOperations.h"
 #include "ops/OperationsManager.h"
@@ -391,7 +393,7 @@ PointSelection* Marquee::findClosestPoint(double x, double y) const
 
 // --- keys ---
 
-void Marquee::moveByOp(double dx, double dy, const CoreInputEvent& event)
+void Marquee::moveByOp(double dx, double dy, const CoreInputEvent& event, bool typed)
 {
     if (!group_)
         return;
@@ -401,6 +403,7 @@ void Marquee::moveByOp(double dx, double dy, const CoreInputEvent& event)
     PointHandler handler(centre);
     handler.owner(this);
     handler.tool(tool());
+    handler.recordsAnyMove(typed);
     handler.mousePressed(x0, y0, event);
     handler.mouseDragged(x0 + dx, y0 + dy, event);
     handler.mouseReleased(x0 + dx, y0 + dy, event);
@@ -410,6 +413,24 @@ void Marquee::nudge(double dx, double dy, const CoreKeyEvent& event)
 {
     const double step = (event.modifiers & CoreInputEvent::shiftMask) ? 1.0 : 5.0;
     moveByOp(dx * step, dy * step, event);
+}
+
+void Marquee::moveByForm(double dx, double dy, bool)
+{
+    Part* part = primary_ ? primary_->part().get() : nullptr;
+    CorePage* page = part ? part->page() : nullptr;
+    const auto stack = page ? page->stackDispYesRotation() : nullptr;
+    if (!stack || count() == 0)
+        return;
+    // The offset on the page as a display distance: what the drag moves by.
+    page->setTransformChild(*stack);
+    const auto from = stack->point(0.0, 0.0);
+    const auto to = stack->point(dx, dy);
+    const double x = to->x() - from->x();
+    const double y = to->y() - from->y();
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return;
+    moveByOp(x, y, CoreInputEvent {}, true);
 }
 
 void Marquee::leftKey(const CoreKeyEvent& event) { nudge(-1, 0, event); }

@@ -65,8 +65,9 @@ public:
     std::shared_ptr<SearchResults> findAllPoint(double x, double y) const;
     // The handle whose centre is nearest; the earliest among equals; none without any.
     PointSelection* findClosestPoint(double x, double y) const;
-    // One simulated drag of the group frame's centre by a display distance.
-    void moveByOp(double dx, double dy, const CoreInputEvent& event);
+    // One simulated drag of the group frame's centre by a display distance; a typed one is
+    // recorded however little it moves on the screen.
+    void moveByOp(double dx, double dy, const CoreInputEvent& event, bool typed = false);
 
     // --- MarqueeSelectionI ---
     TransientGroupSel* groupSelection() const override { return group_.get(); }
@@ -117,6 +118,9 @@ public:
     double lineThicknessPartInherited() const override;
     double xPointValue() const override;
     double yPointValue() const override;
+    // The relative-move editor's Apply: every selected part moved by the offset in points, as one
+    // undo step, through the arrow keys' move. The aspect flag means nothing to a move.
+    void moveByForm(double dx, double dy, bool keepAspect) override;
     void copyAction() override;
     void cutAction() override;
     void deleteKey() override;

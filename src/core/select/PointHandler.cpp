@@ -71,7 +71,7 @@ void PointHandler::mouseReleased(double, double, const CoreInputEvent&)
     dragOperation_ = nullptr;
     if (!op)
         return;
-    if (maxX_ - minX_ < 1 && maxY_ - minY_ < 1) {
+    if (!recordsAnyMove_ && maxX_ - minX_ < 1 && maxY_ - minY_ < 1) {
         op->midUndo();
         const Part* part = handle_->ownerPart();
         Tooltip* state = owner();

@@ -33,6 +33,8 @@ public:
     bool selectedOnPress() const { return selectedOnPress_; }
     // The press that started the drag also selected the part: a still click changes no state.
     void selectedOnPress(bool on) { selectedOnPress_ = on; }
+    // A typed move: recorded on release however little it moved on the screen.
+    void recordsAnyMove(bool on) { recordsAnyMove_ = on; }
     // The command of the drag in progress; none before the press and after the release.
     const std::shared_ptr<MarqueeMoveOperation>& dragOperation() const { return dragOperation_; }
 
@@ -56,6 +58,7 @@ private:
     double maxX_ = 0.0;
     double maxY_ = 0.0;
     bool selectedOnPress_ = false;
+    bool recordsAnyMove_ = false;
 };
 
 } // namespace varnel

@@ -165,7 +165,7 @@ public:
     virtual void mouseClickedTriple(double, double, const CoreMouseEvent&) {}        // TextSelection
 
     // --- selection editors ---
-    virtual void moveByForm(double, double, bool) {}               // SelFramePoint, SelPolyPoint
+    virtual void moveByForm(double, double, bool) {}               // SelFramePoint, SelPolyPoint, Marquee
     virtual void moveToForm(double, double, bool) {}               // SelFramePoint, SelPolyPoint
     virtual double xPointValue() const { return noPointValue; }    // Marquee, RectBasedSelection, the nine frame handles, SelPolyPoint
     virtual double yPointValue() const { return noPointValue; }    // likewise
