@@ -14,10 +14,13 @@
 
 #include "FX_Transfer.h"
 #include "base/VnlFileSystem.h"
+#include "doc/CorePage.h"
 #include "ops/OperationsManager.h"
 #include "select/PageSelection.h"
 #include "style/PageSizeStyle.h"
 #include "tools/Tool.h"
+#include "geom/Transform.h"
+#include "view/AbsBookView.h"
 #include "view/BookAdapter.h"
 
 #include <QApplication>
@@ -126,10 +129,6 @@ QString shownTitle(const Program& program)
 {
     return program.stage().windowHandle() ? program.stage().windowHandle()->title() : program.stage().windowTitle();
 }
-
-// Whether the facade asks the package whether another book would be left.
-template <class UA>
-constexpr bool hasDeleteBookQuery = requires(const UA& ua) { ua.canDeleteBook(); };
 
 // --- layout ---
 
@@ -349,10 +348,86 @@ TEST(EnableRules, APageSelectedInAOneBookPackageMayBeCutButItsBookNotDeleted)
     EXPECT_TRUE(on(w, 35));
     EXPECT_TRUE(on(w, 36));
     // The last book of a package is never deleted, by Delete Book or Cut Book.
-    if constexpr (hasDeleteBookQuery<UserActions>) {
-        EXPECT_FALSE(on(w, 201));
-        EXPECT_FALSE(on(w, 202));
+    EXPECT_FALSE(on(w, 201));
+    EXPECT_FALSE(on(w, 202));
+}
+
+// --- the bottom bar's view and zoom commands, each through its button ---
+
+struct ViewRow {
+    const char* command;
+    int32_t id;
+    bool selectPage; // a click on the first page's frame first, so that the page is selected
+    int32_t viewType; // of the view left: 1 one page, 2 two, 4 eight, 5 the book, 6 eighteen
+    double zoomBy; // the zoom left against the zoom before; 0 for none to compare
+    bool fits; // the whole view lies in the canvas, both bars off
+};
+
+TEST(ViewCommands, EachButtonLeavesItsView)
+{
+    SavedPackage file({ { "Twenty", 20 } });
+    ASSERT_TRUE(file.saved);
+    Program program(autoOpening(file.path));
+    const FX_VarnelFX& w = program.window();
+    FX_AppBookPanel* panel = program.bookPanel();
+    ASSERT_NE(panel, nullptr);
+    program.stage().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&program.stage()));
+    const ViewRow rows[] = {
+        { "Page View", 181, false, 1, 0, false },
+        { "Zoom In", 171, false, 1, 1.25, false },
+        { "Zoom In again", 171, false, 1, 1.25, false },
+        { "Zoom Out", 172, false, 1, 1 / 1.25, false },
+        { "Fit Selection", 173, true, 1, 0, true },
+        { "Two Page View", 182, false, 2, 0, false },
+        { "Eight Page View", 189, false, 4, 0, false },
+        { "Eighteen Page View", 192, false, 6, 0, false },
+        { "Book View", 183, false, 5, 0, false },
+        { "Zoom In on the book", 171, false, 5, 1.25, false },
+        { "Zoom In on the book again", 171, false, 5, 1.25, false },
+        { "Fit Book", 177, false, 5, 0, true },
+    };
+    int shot = 0;
+    for (const ViewRow& r : rows) {
+        SCOPED_TRACE(r.command);
+        FX_VnlCanvas* canvas = panel->canvas();
+        if (r.selectPage) {
+            // On the left edge of the frame.
+            CorePage& first = *panel->book()->pages().first();
+            const auto size = first.rect();
+            ASSERT_NE(size, nullptr);
+            QTest::mouseClick(canvas, Qt::LeftButton, {}, canvasPointOf(first, 0, size->h() / 2));
+            program.settle();
+            auto* tool = dynamic_cast<Tool*>(w.activeAdapter()->tool());
+            ASSERT_NE(dynamic_cast<PageSelection*>(tool ? tool->current() : nullptr), nullptr);
+        }
+        const double zoomBefore = w.activeAdapter()->transform().zoom;
+        ASSERT_TRUE(on(w, r.id));
+        FX_AbsButtonAction* c = command(w, r.id);
+        ASSERT_NE(c->button()->parentWidget(), nullptr) << "placed in a bar";
+        QTest::mouseClick(c->button(), Qt::LeftButton);
+        program.settle();
+        keepGrab(program.stage(), QStringLiteral("varnel-view-command-%1.png").arg(++shot));
+        BookAdapter* adapter = w.activeAdapter();
+        ASSERT_NE(adapter, nullptr);
+        ASSERT_NE(adapter->view(), nullptr);
+        EXPECT_EQ(adapter->view()->viewType(), r.viewType);
+        if (r.zoomBy > 0) {
+            EXPECT_NEAR(adapter->transform().zoom, zoomBefore * r.zoomBy, 1e-12);
+        }
+        if (r.fits) {
+            EXPECT_NE(adapter->transform().zoom, zoomBefore) << "the fit changed the zoom";
+            EXPECT_FALSE(panel->xBar()->isEnabled());
+            EXPECT_FALSE(panel->yBar()->isEnabled());
+            CorePage& first = *panel->book()->pages().first();
+            const auto size = first.rect();
+            ASSERT_NE(size, nullptr);
+            const QRect shown(canvasPointOf(first, 0, 0), canvasPointOf(first, size->w(), size->h()) - QPoint(1, 1));
+            EXPECT_TRUE(canvas->rect().contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width()
+                                                        << " x " << shown.height();
+        }
     }
+    EXPECT_TRUE(program.codes.codes().isEmpty());
 }
 
 TEST(EnableRules, CutBookCopiesThenDeletesTheBookInOneUndoStep)
