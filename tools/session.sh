@@ -2,9 +2,10 @@
 # One user's whole session through the real program on a virtual X server, driven with real
 # pointer and key events: a new package, two chained text boxes with typed and resized text,
 # shapes, a page added, undo and redo of everything, Save As, Close and Open through the program's
-# own chooser, a typed character, both exports, Exit answering No. Every control is found through
-# the geometry file the program writes while VARNEL_GEOMETRY_FILE names one. A screenshot per stage
-# goes into the output folder; the saved and exported files are checked at the end.
+# own chooser, a typed character, both exports, a zoomed page scrolled with the wheel, Exit
+# answering No. Every control is found through the geometry file the program writes while
+# VARNEL_GEOMETRY_FILE names one. A screenshot per stage goes into the output folder; the saved and
+# exported files are checked at the end.
 #
 # Usage: tools/session.sh [output-folder]     (default build/session)
 # Needs Xvfb, xdotool, ImageMagick, unzip and epubcheck (tools/install-packages.sh installs them).
@@ -371,6 +372,32 @@ for _ in $(seq 1 100); do
 done
 [ -n "$epub" ] && [ -n "$kf8" ] || fail "the exports wrote no EPUB 3 and KF8 files"
 shot exported
+
+begin wheel
+# One page zoomed in until it is taller than the canvas; three notches down over the canvas move
+# the page up by three steps (a tenth of the canvas's height, at least 20 pixels), not sideways.
+click "One Page View"
+for _ in 1 2 3 4 5; do
+    click "Zoom In"
+done
+settle
+read -r canvasX canvasY canvasW canvasH <<<"$(waitFor where Canvas)"
+read -r pageX pageY _ pageH <<<"$(waitFor where "Page 1")"
+[ "$pageH" -gt "$canvasH" ] || fail "after five zooms the page ($pageH) is no taller than the canvas ($canvasH)"
+step=$((canvasH / 10 > 20 ? canvasH / 10 : 20))
+xdotool mousemove --sync $((canvasX + canvasW / 2)) $((canvasY + canvasH / 2))
+for _ in 1 2 3; do
+    before=$(stamp)
+    xdotool click 5
+    waitRewrite "$before" "the wheel"
+done
+settle
+read -r movedX movedY _ _ <<<"$(waitFor where "Page 1")"
+moved=$((pageY - movedY))
+[ "$movedX" -eq "$pageX" ] || fail "the wheel moved the page sideways ($pageX to $movedX)"
+[ "$moved" -ge $((3 * step - 1)) ] && [ "$moved" -le $((3 * step + 1)) ] ||
+    fail "three wheel notches moved the page $moved pixels up, not $((3 * step))"
+shot wheel
 
 begin exit
 saved=$(md5sum <"$scratch/reopened.vnl")

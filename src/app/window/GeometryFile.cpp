@@ -273,6 +273,10 @@ bool GeometryFile::eventFilter(QObject* watched, QEvent* event)
         if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
             schedule();
         break;
+    case QEvent::Wheel:
+        // A wheel turn pans the view with no refresh: the pages move.
+        schedule();
+        break;
     default:
         break;
     }

@@ -17,9 +17,10 @@ class FX_VarnelFX;
 // while the environment variable names a file does this object exist: otherwise no refresh, event
 // or window pays anything for it.
 //
-// After each whole-window refresh, and whenever a window, a menu or an open list shows, hides,
-// moves or resizes, the file is written anew (a temporary beside it renamed over it, so a reader
-// never sees half a file). One line per element shown, in tree order, tab-separated:
+// After each whole-window refresh and each wheel turn (which pans with no refresh), and whenever
+// a window, a menu or an open list shows, hides, moves or resizes, the file is written anew (a
+// temporary beside it renamed over it, so a reader never sees half a file). One line per element
+// shown, in tree order, tab-separated:
 //     name  code  level  x  y  width  height
 // in screen pixels. Elements are the window's element tree (panels, bars, their controls, the
 // console's and the chooser's controls, the scroll bars), each book panel's "Canvas" and the
