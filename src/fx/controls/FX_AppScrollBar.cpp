@@ -19,16 +19,17 @@ namespace varnel {
 
 int WheelNotches::take(int delta)
 {
-    // In 64 bits: a delta of any size, gathered over any number of events.
+    // In 64 bits: any delta; the rest stays under one notch, so the notches fit an int.
     const int64_t gathered = int64_t(rest_) - delta;
     const int64_t notches = gathered / 120;
     rest_ = static_cast<int>(gathered - notches * 120);
-    return static_cast<int>(std::clamp<int64_t>(notches, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(notches);
 }
 
 WheelTurn wheelTurnOf(QPoint angleDelta, Qt::KeyboardModifiers modifiers)
 {
-    if (std::abs(angleDelta.x()) > std::abs(angleDelta.y()))
+    // In 64 bits: the magnitude of the least int is no int.
+    if (std::abs(int64_t(angleDelta.x())) > std::abs(int64_t(angleDelta.y())))
         return { Qt::Horizontal, angleDelta.x() };
     return { (modifiers & Qt::ShiftModifier) ? Qt::Horizontal : Qt::Vertical, angleDelta.y() };
 }
@@ -71,10 +72,7 @@ void FxScrollBar::wheelEvent(QWheelEvent* event)
     // Either axis of the wheel turns the bar it is over, by whole steps (Qt's own wheel moves
     // three units, and a page with Shift).
     event->accept();
-    fxGuarded("scroll bar wheel", [&] {
-        const QPoint d = event->angleDelta();
-        turnWheel(std::abs(d.x()) > std::abs(d.y()) ? d.x() : d.y());
-    });
+    fxGuarded("scroll bar wheel", [&] { turnWheel(wheelTurnOf(event->angleDelta(), Qt::NoModifier).delta); });
 }
 
 void FxScrollBar::turnWheel(int delta)

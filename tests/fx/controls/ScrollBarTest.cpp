@@ -166,6 +166,8 @@ TEST(ScrollBar, AWheelTurnsWholeNotchesAndAnyTurnOverTheCanvasGoesToOneBar)
         { QPoint(30, -100), {}, Qt::Vertical, -100 }, // the larger axis
         { QPoint(-100, 30), Qt::ControlModifier, Qt::Horizontal, -100 },
         { QPoint(0, 0), {}, Qt::Vertical, 0 },
+        { QPoint(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()), {}, Qt::Horizontal,
+            std::numeric_limits<int>::min() },
     };
     for (const Over& t : turns) {
         const WheelTurn turn = wheelTurnOf(t.delta, t.modifiers);
