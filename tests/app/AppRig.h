@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QImage>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -107,6 +108,23 @@ struct Program {
     RecordCodes codes;
     std::unique_ptr<VarnelFX> fx;
 };
+
+// Picks the item of that text in the window's menu, as a click on it does; false when the item
+// is missing or disabled.
+inline bool pickMenuItem(const Program& program, const QString& menu, const QString& item)
+{
+    QMenu* m = program.window().menu(menu);
+    if (!m)
+        return false;
+    for (QAction* a : m->actions())
+        if (a->text() == item) {
+            if (!a->isEnabled())
+                return false;
+            a->trigger();
+            return true;
+        }
+    return false;
+}
 
 // A package of books (name, pages) saved as a document file in a folder of its own.
 struct SavedPackage {

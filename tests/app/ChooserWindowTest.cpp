@@ -179,7 +179,7 @@ TEST(ChooserWindow, SaveAsWritesACopyAndAsksBeforeOverwritingThePackagesOwnFile)
     QString asked;
     answerNextQuestion(QMessageBox::Yes, &asked);
     doubleClickRow(files, row);
-    EXPECT_EQ(asked, QStringLiteral("File: ") + copy + QStringLiteral("exists, Overwrite?"));
+    EXPECT_EQ(asked, QStringLiteral("File: ") + copy + QStringLiteral(" exists, Overwrite?"));
     EXPECT_FALSE(chooser.isVisible());
     EXPECT_EQ(QDir(folder.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
         QStringList({ "B.vnl", "a.vnl", "copy.vnl" }));
@@ -191,6 +191,133 @@ TEST(ChooserWindow, SaveAsWritesACopyAndAsksBeforeOverwritingThePackagesOwnFile)
     EXPECT_EQ(boxOf(*reopened)->boundary()->x(), movedX);
     EXPECT_EQ(boxOf(*reopened)->boundary()->y(), movedY);
     EXPECT_TRUE(program.codes.codes().isEmpty()) << program.codes.codes().join(' ').toStdString();
+}
+
+void chooserFileMenu(const Program& program, const char* item);
+
+// Presses Save As in the chooser with B.vnl picked from the file list or typed.
+void saveAsOntoB(FX_FileChooserDialog& chooser, bool typed)
+{
+    if (typed) {
+        QTest::keyClicks(chooser.selectedFileField().textField(), QStringLiteral("B"));
+    } else {
+        QListWidget& files = *chooser.fileList().listView();
+        const int row = int(rows(files).indexOf(QStringLiteral("B.vnl")));
+        ASSERT_GE(row, 0);
+        QTest::mouseClick(files.viewport(), Qt::LeftButton, {}, files.visualItemRect(files.item(row)).center());
+    }
+    ASSERT_TRUE(chooser.okay().button()->isEnabled());
+    QTest::mouseClick(chooser.okay().button(), Qt::LeftButton);
+}
+
+// The chooser's folder with B.vnl as it was, and the program browsing it.
+struct OntoB {
+    ChooserFolder folder;
+    QString b = folder.path("B.vnl");
+    QByteArray before = fileBytes(b);
+    Program program { browsing(folder.dir.path()) };
+    UserActions& ua = program.window().ua();
+};
+
+struct ReplaceCase {
+    bool typed;
+    QMessageBox::StandardButton answer;
+};
+
+class SaveAsOntoAnotherPackage : public ::testing::TestWithParam<ReplaceCase> { };
+
+// File > New, a page added, Save As onto the existing B.vnl: asked first; Yes puts the new
+// package there (what reopens is what was shown), No and Cancel leave B.vnl byte for byte.
+TEST_P(SaveAsOntoAnotherPackage, AsksAndReplacesItOnlyAfterYes)
+{
+    const ReplaceCase& c = GetParam();
+    OntoB rig;
+    ASSERT_TRUE(rig.folder.saved);
+    auto& [folder, b, before, program, ua] = rig;
+    ua.newPackageAction();
+    ua.addPageAction();
+    FX_AppPackagePanel* pack = program.pack();
+    ASSERT_NE(pack, nullptr);
+    ASSERT_TRUE(ua.needSave());
+    chooserFileMenu(program, "Save As ..");
+    FX_FileChooserDialog& chooser = chooserOf(program);
+    ASSERT_TRUE(chooser.isVisible());
+
+    QString asked;
+    answerNextQuestion(c.answer, &asked);
+    saveAsOntoB(chooser, c.typed);
+    program.settle();
+    EXPECT_EQ(asked, QStringLiteral("File: ") + b + QStringLiteral(" exists, Overwrite?"));
+    EXPECT_FALSE(chooser.isVisible());
+    EXPECT_EQ(QDir(folder.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+        QStringList({ "B.vnl", "a.vnl" }));
+    if (c.answer != QMessageBox::Yes) {
+        EXPECT_EQ(fileBytes(b), before);
+        EXPECT_TRUE(ua.needSave());
+        EXPECT_TRUE(pack->builder()->neverSaved());
+        EXPECT_TRUE(program.codes.codes().isEmpty()) << program.codes.codes().join(' ').toStdString();
+        return;
+    }
+    EXPECT_FALSE(ua.needSave());
+    EXPECT_EQ(program.stage().windowTitle(), QStringLiteral("Varneldoc Rezidevuv - ") + b);
+    EXPECT_EQ(run(QStringLiteral("unzip -tq ") + quoted(b)).status, 0);
+    // The same package written once more elsewhere gives the content B.vnl now holds.
+    QTemporaryDir elsewhere;
+    const QString again = elsewhere.filePath(QStringLiteral("again.vnl"));
+    PackageBuilder writer(pack->builder()->package(), FileDesc::newDesc(again), true);
+    ASSERT_TRUE(writer.saveToFileZip(FileDesc::newDesc(again)));
+    const auto content = entryBytes(b, QStringLiteral("content.xml"));
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content, entryBytes(again, QStringLiteral("content.xml")));
+    ua.openFileAction(b);
+    FX_AppPackagePanel* reopened = program.pack();
+    ASSERT_NE(reopened, pack);
+    const auto pages = reopened->builder()->package()->books().first()->pages();
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(pages.first()->children()->count(), 0) << "the box of the old B.vnl is gone";
+    EXPECT_TRUE(program.codes.codes().isEmpty()) << program.codes.codes().join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SaveAsOntoAnotherPackage,
+    ::testing::Values(ReplaceCase { false, QMessageBox::Yes }, ReplaceCase { true, QMessageBox::Yes },
+        ReplaceCase { false, QMessageBox::No }, ReplaceCase { true, QMessageBox::Cancel }));
+
+TEST(ChooserWindow, SaveAsOntoTheFileOfAnotherOpenPackageIsRefused)
+{
+    OntoB rig;
+    ASSERT_TRUE(rig.folder.saved);
+    auto& [folder, b, before, program, ua] = rig;
+    ua.openFileAction(b);
+    ua.openFileAction(folder.path("a.vnl"));
+    FX_AppPackagePanel* pack = program.pack();
+    ASSERT_NE(pack, nullptr);
+    ua.addPageAction();
+    ASSERT_TRUE(ua.needSave());
+    for (const bool typed : { false, true }) {
+        SCOPED_TRACE(typed ? "typed" : "picked");
+        chooserFileMenu(program, "Save As ..");
+        FX_FileChooserDialog& chooser = chooserOf(program);
+        ASSERT_TRUE(chooser.isVisible());
+        // Nothing is to be asked: a question that shows anyway is noted and cancelled.
+        QString asked;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                asked = box->text();
+                box->button(QMessageBox::Cancel)->click();
+            }
+        });
+        const qsizetype logged = program.codes.codes().size();
+        saveAsOntoB(chooser, typed);
+        program.settle();
+        EXPECT_TRUE(asked.isEmpty()) << asked.toStdString();
+        EXPECT_FALSE(chooser.isVisible());
+        EXPECT_EQ(program.codes.codes().mid(logged), QStringList{ "E042" });
+        EXPECT_EQ(fileBytes(b), before);
+        EXPECT_TRUE(ua.needSave());
+        EXPECT_EQ(pack->builder()->fileDesc()->fullPath(), folder.path("a.vnl"));
+        EXPECT_EQ(QDir(folder.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+            QStringList({ "B.vnl", "a.vnl" }));
+    }
 }
 
 TEST(ChooserWindow, TheExitPathStoresWhereTheChooserWas)
@@ -262,15 +389,8 @@ TEST(ChooserWindow, AFifoAmongTheRecentFilesIsRefusedAtOnce)
 // Picks the File menu's item of that text, as a click on it does.
 void chooserFileMenu(const Program& program, const char* item)
 {
-    QMenu* file = program.window().menu(QStringLiteral("File"));
-    ASSERT_NE(file, nullptr);
-    for (QAction* a : file->actions())
-        if (a->text() == QLatin1String(item)) {
-            ASSERT_TRUE(a->isEnabled()) << item;
-            a->trigger();
-            return;
-        }
-    FAIL() << "no File item " << item;
+    program.window().updateUI();
+    ASSERT_TRUE(pickMenuItem(program, QStringLiteral("File"), QLatin1String(item))) << item;
 }
 
 TEST(ChooserWindow, TheFileMenusEntriesShowTheChooserForTheirPurpose)

@@ -157,6 +157,73 @@ TEST(BookPanels, AnAddedBookGetsARealPanelInASecondTabAndUndoGoesBackToTheBareBo
     EXPECT_FALSE(pack->tabPane()->tabBar()->isVisible());
 }
 
+// Each tab shows the package's book of the same index; the books' page counts, tab by tab.
+std::vector<qsizetype> tabsInPackageOrder(const FX_AppPackagePanel& pack)
+{
+    const auto books = pack.builder()->package()->books();
+    EXPECT_EQ(pack.tabPane()->count(), books.size());
+    EXPECT_EQ(pack.bookPanels().size(), books.size());
+    std::vector<qsizetype> pages;
+    for (int i = 0; i < books.size(); ++i) {
+        const auto* panel = dynamic_cast<const FX_AppBookPanel*>(pack.bookPanels()[i].get());
+        EXPECT_EQ(panel ? panel->book() : nullptr, books[i].get()) << "panel " << i;
+        EXPECT_EQ(panel ? panel->fxNode() : nullptr, pack.tabPane()->widget(i)) << "tab " << i;
+        pages.push_back(books[i]->pages().size());
+    }
+    return pages;
+}
+
+// A new, pasted or restored book sits in the package where its tab sits, through undo and redo,
+// so the tabs come back in the order they were saved in.
+TEST(BookTabs, KeepThePackagesOrderThroughPasteAddDeleteUndoRedoAndAReopen)
+{
+    SavedPackage file({ { "A", 3 } });
+    ASSERT_TRUE(file.saved);
+    Program program(autoOpening(file.path));
+    FX_AppPackagePanel* pack = program.pack();
+    ASSERT_NE(pack, nullptr);
+    using Pages = std::vector<qsizetype>;
+    const auto step = [&](const char* menu, const char* item, const Pages& expected) {
+        SCOPED_TRACE(item);
+        program.window().updateUI();
+        ASSERT_TRUE(pickMenuItem(program, QLatin1String(menu), QLatin1String(item))) << item;
+        program.settle();
+        EXPECT_EQ(tabsInPackageOrder(*pack), expected);
+    };
+    step("Book", "Copy Book", { 3 });
+    step("Book", "Paste Book", { 3, 3 }); // the copy's tab takes the active tab's place
+    step("Operation", "Undo", { 3 });
+    step("Operation", "Redo", { 3, 3 });
+    step("Page", "Add Page", { 4, 3 }); // on the copy, active
+    step("Book", "Add Book", { 1, 4, 3 });
+    step("Book", "Delete Book", { 4, 3 });
+    step("Operation", "Undo", { 1, 4, 3 });
+    step("Operation", "Redo", { 4, 3 });
+    step("Operation", "Undo", { 1, 4, 3 });
+    // The last tab, A, deleted and put back.
+    QTabBar* bar = pack->tabPane()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    ASSERT_EQ(pack->tabPane()->currentIndex(), 2);
+    step("Book", "Delete Book", { 1, 4 });
+    step("Operation", "Undo", { 1, 4, 3 });
+    step("Operation", "Macro Undo", { 3 });
+    step("Operation", "Macro Redo", { 1, 4 }); // A's deletion is redone too
+    step("Operation", "Undo", { 1, 4, 3 });
+    keepGrab(program.stage(), QStringLiteral("varnel-book-order.png"));
+
+    step("File", "Save", { 1, 4, 3 });
+    program.window().updateUI();
+    ASSERT_TRUE(pickMenuItem(program, QStringLiteral("File"), QStringLiteral("Close")));
+    program.settle();
+    ASSERT_EQ(program.pack(), nullptr);
+    program.window().ua().openFileAction(file.path);
+    program.settle();
+    FX_AppPackagePanel* reopened = program.pack();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(tabsInPackageOrder(*reopened), (Pages { 1, 4, 3 }));
+    EXPECT_TRUE(program.codes.codes().isEmpty()) << program.codes.codes().join(' ').toStdString();
+}
+
 // --- book names in tabs ---
 
 TEST(BookTabs, ShowAHostileNameOnOneElidedLineOfAtMostTheTabWidth)

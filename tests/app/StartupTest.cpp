@@ -126,6 +126,24 @@ TEST(Startup, BuildsTheFoldersLogsTheResourcesAndRunsTheTickerUntilTeardown)
     EXPECT_FALSE(threadNames().contains(QStringLiteral("Blinker")));
 }
 
+TEST(Startup, AFirstStartInAnEmptyHomeKeepsItsStartUpLinesInTheLog)
+{
+    auto home = std::make_shared<FreshHome>();
+    ASSERT_FALSE(QFileInfo::exists(VnlFileSystem::appDir()));
+    Program program(home, {});
+    ASSERT_TRUE(program.stage().isVisible());
+    QFile log(VnlFileSystem::logFile());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = log.readAll().split('\n');
+    ASSERT_GE(lines.size(), 5);
+    // The very first lines of the start, in their order.
+    EXPECT_EQ(lines[0], "_ResourcesDir " + VnlFileSystem::resourcesDir().value_or(QString()).toUtf8() + "\r");
+    for (int i = 0; i < 4; ++i) {
+        const char* key[] = { "os.name", "os.arch", "osVersion", "user.dir" };
+        EXPECT_TRUE(lines[1 + i].startsWith(QByteArray("QSysInfo(\"") + key[i] + "\") ")) << lines[1 + i].toStdString();
+    }
+}
+
 // Counts the resizes that reach any canvas.
 class CanvasResizes final : public QObject {
 public:

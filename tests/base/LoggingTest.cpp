@@ -82,12 +82,50 @@ TEST_F(Logging, InstalledUserLoggerTakesTheUserCopy)
     EXPECT_EQ(readAll(VnlFileSystem::logFile()), console->lines[0].toUtf8() + "\r\n");
 }
 
-TEST_F(Logging, SwitchedOffOrMissingFolderWritesNothing)
+TEST_F(Logging, LinesLoggedBeforeTheFolderExistsAreWrittenOnceItIsMade)
 {
-    // No folder yet: the report is dropped and the caller goes on.
-    EXPECT_EQ(Util::StringToDouble(QStringLiteral("x")), -1.0);
-    EXPECT_FALSE(QFileInfo::exists(VnlFileSystem::logFile()));
+    // A first start: the resources and the system's lines come before the folders are made.
+    VnlFileSystem::setLaunchDir(false);
+    VnlFileSystem::logFileOsParameters();
+    const int32_t stampId = CoreComponent::peekNextOid();
+    EXPECT_EQ(Util::StringToDouble(QStringLiteral("12,5")), -1.0);
+    EXPECT_FALSE(QFileInfo::exists(VnlFileSystem::appDir()));
 
+    ASSERT_TRUE(VnlFileSystem::buildVnlFileStructure());
+    const QList<QByteArray> lines = readAll(VnlFileSystem::logFile()).split('\n');
+    ASSERT_EQ(lines.size(), 8) << readAll(VnlFileSystem::logFile()).toStdString();
+    EXPECT_EQ(lines[0], "_ResourcesDir " + VnlFileSystem::resourcesDir()->toUtf8() + "\r");
+    EXPECT_TRUE(lines[1].startsWith("QSysInfo(\"os.name\") "));
+    EXPECT_EQ(lines[4], "QSysInfo(\"user.dir\") " + VnlFileSystem::launchDir().toUtf8() + "\r");
+    const QByteArray e033 = e033Line(stampId);
+    EXPECT_EQ(lines[5] + '\n', e033);
+    EXPECT_EQ(lines[6] + '\n', e033);
+    EXPECT_TRUE(lines[7].isEmpty());
+
+    // Held once: a later line follows them, and building again writes nothing more.
+    ASSERT_TRUE(VnlFileSystem::buildVnlFileStructure());
+    AbsLogger::fileLogger().logln(QStringLiteral("later"));
+    EXPECT_TRUE(readAll(VnlFileSystem::logFile()).endsWith(e033 + e033 + "later\r\n"));
+}
+
+TEST_F(Logging, HeldLinesAreBoundedAndAResetDropsThem)
+{
+    for (int i = 0; i < FileLogger::maxHeldLines + 5; ++i)
+        AbsLogger::fileLogger().logln(QStringLiteral("line %1").arg(i));
+    ASSERT_TRUE(VnlFileSystem::buildVnlFileStructure());
+    const QByteArray bounded = readAll(VnlFileSystem::logFile());
+    EXPECT_EQ(bounded.count('\n'), FileLogger::maxHeldLines);
+    EXPECT_TRUE(bounded.endsWith("line " + QByteArray::number(FileLogger::maxHeldLines - 1) + "\r\n"));
+
+    QDir(VnlFileSystem::appDir()).removeRecursively();
+    AbsLogger::fileLogger().logln(QStringLiteral("for another home"));
+    VnlFileSystem::resetForTesting();
+    ASSERT_TRUE(VnlFileSystem::buildVnlFileStructure());
+    EXPECT_FALSE(QFileInfo::exists(VnlFileSystem::logFile()));
+}
+
+TEST_F(Logging, SwitchedOffWritesNothing)
+{
     ASSERT_TRUE(VnlFileSystem::buildVnlFileStructure());
     AbsLogger::fileLogOn = false;
     Util::StringToDouble(QStringLiteral("x"));

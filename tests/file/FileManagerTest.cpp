@@ -1,4 +1,5 @@
 #include "file/ChooserFixtures.h"
+#include "file/FileBytes.h"
 
 #include "common/FakePlatformImage.h"
 #include "common/RecordCodes.h"
@@ -346,7 +347,7 @@ TEST(SaveFlows, ThePackagesOwnFileIsOverwrittenOnlyAfterYes)
             }
             const QString chosen = how == QLatin1String("link.vnl") ? rig.path(how) : a;
             EXPECT_EQ(rig.chooser().questions,
-                QStringList { QStringLiteral("File: ") + chosen + QStringLiteral("exists, Overwrite?") });
+                QStringList { QStringLiteral("File: ") + chosen + QStringLiteral(" exists, Overwrite?") });
             EXPECT_FALSE(rig.chooser().visible);
             const bool yes = answer == Answer::Yes;
             EXPECT_EQ(ChooserRig::bookNameIn(a), yes ? QStringLiteral("After") : QStringLiteral("Before"));
@@ -359,22 +360,101 @@ TEST(SaveFlows, ThePackagesOwnFileIsOverwrittenOnlyAfterYes)
     }
 }
 
-TEST(SaveFlows, AnotherExistingFileIsOverwrittenWithoutAQuestion)
+// Picked or typed, a file that was there before OK is replaced only after a Yes, and then as a
+// save replaces: the active package goes in, marked saved and remembered; No and Cancel leave
+// it as it was.
+TEST(SaveFlows, AnotherExistingFileIsReplacedOnlyAfterYes)
+{
+    for (const Answer answer : { Answer::Yes, Answer::No, Answer::Cancel }) {
+        for (const bool typed : { false, true }) {
+            SCOPED_TRACE(std::string(typed ? "typed " : "picked ") + std::to_string(int(answer)));
+            ChooserRig rig;
+            const QString a = rig.packageFile(QStringLiteral("a.vnl"), QStringLiteral("Mine"));
+            const QString other = rig.packageFile(QStringLiteral("other.vnl"), QStringLiteral("Other"));
+            const QByteArray before = fileBytes(other);
+            AbsAppPackagePanel* panel = rig.open(a);
+            rig.change(*panel);
+            rig.chooser().answers = { answer };
+            rig.files().saveAsFileActionVNL();
+            rig.enterWorkFolder();
+            if (typed) {
+                rig.files().nameFieldTyped(QStringLiteral("other"));
+                rig.files().okPressed();
+            } else {
+                rig.files().fileListClicked(rig.files().fileListEntry(QStringLiteral("other.vnl")));
+                rig.files().okPressed();
+            }
+            EXPECT_EQ(rig.chooser().questions,
+                QStringList { QStringLiteral("File: ") + other + QStringLiteral(" exists, Overwrite?") });
+            EXPECT_FALSE(rig.chooser().visible);
+            const bool yes = answer == Answer::Yes;
+            if (yes)
+                EXPECT_EQ(ChooserRig::bookNameIn(other), QStringLiteral("Mine"));
+            else
+                EXPECT_EQ(fileBytes(other), before);
+            EXPECT_EQ(panel->builder()->fileDesc()->fullPath(), yes ? other : a);
+            EXPECT_EQ(panel->opMan()->isModified(), !yes);
+            EXPECT_EQ(rig.files().settings().recentFiles.contains(other), yes);
+            EXPECT_EQ(folderEntries(rig.dir.path()), (QStringList { QStringLiteral("a.vnl"), QStringLiteral("other.vnl") }))
+                << "no temporary is left";
+        }
+    }
+}
+
+TEST(SaveFlows, AFailedReplacementLeavesTheOtherFileAsItWas)
 {
     ChooserRig rig;
-    const QString a = rig.packageFile(QStringLiteral("a.vnl"), QStringLiteral("Mine"));
     const QString other = rig.packageFile(QStringLiteral("other.vnl"), QStringLiteral("Other"));
-    AbsAppPackagePanel* panel = rig.open(a);
-    rig.change(*panel);
+    const QByteArray before = fileBytes(other);
+    AbsAppPackagePanel* panel = rig.newChangedPackage();
+    poison(*panel->builder()->package());
+    rig.chooser().answers = { Answer::Yes };
     rig.files().saveAsFileActionVNL();
     rig.enterWorkFolder();
     rig.files().nameFieldTyped(QStringLiteral("other"));
+    RecordCodes log;
     rig.files().okPressed();
-    EXPECT_TRUE(rig.chooser().questions.isEmpty());
-    EXPECT_EQ(ChooserRig::bookNameIn(other), QStringLiteral("Mine"));
-    EXPECT_EQ(panel->builder()->fileDesc()->fullPath(), other);
-    EXPECT_FALSE(panel->opMan()->isModified());
-    EXPECT_EQ(rig.files().settings().recentFiles.value(0), other);
+    EXPECT_EQ(rig.chooser().questions.size(), 1);
+    EXPECT_FALSE(log.codes().isEmpty());
+    EXPECT_EQ(fileBytes(other), before);
+    EXPECT_EQ(folderEntries(rig.dir.path()), QStringList { QStringLiteral("other.vnl") });
+    EXPECT_TRUE(panel->builder()->neverSaved());
+    EXPECT_TRUE(panel->opMan()->isModified());
+}
+
+// The file of another open package is never replaced (that package would go on showing what
+// the file no longer holds): nothing is asked or written, and the refusal is logged.
+TEST(SaveFlows, TheFileOfAnotherOpenPackageIsRefused)
+{
+    for (const QString& how : { QStringLiteral("other.vnl"), QStringLiteral("link.vnl"), QStringLiteral("typed") }) {
+        SCOPED_TRACE(how.toStdString());
+        ChooserRig rig;
+        const QString other = rig.packageFile(QStringLiteral("other.vnl"), QStringLiteral("Other"));
+        ASSERT_TRUE(QFile::link(other, rig.path(QStringLiteral("link.vnl"))));
+        const QByteArray before = fileBytes(other);
+        AbsAppPackagePanel* otherPanel = rig.open(other);
+        AbsAppPackagePanel* panel = rig.open(rig.packageFile(QStringLiteral("a.vnl"), QStringLiteral("Mine")));
+        ASSERT_NE(panel, otherPanel);
+        rig.change(*panel);
+        rig.chooser().answers = { Answer::Yes };
+        rig.files().saveAsFileActionVNL();
+        rig.enterWorkFolder();
+        RecordCodes log;
+        if (how == QLatin1String("typed")) {
+            rig.files().nameFieldTyped(QStringLiteral("other"));
+            rig.files().okPressed();
+        } else {
+            rig.files().fileListDoubleClicked(rig.files().fileListEntry(how));
+        }
+        EXPECT_EQ(log.codes(), QStringList { QStringLiteral("E042") });
+        EXPECT_TRUE(rig.chooser().questions.isEmpty());
+        EXPECT_FALSE(rig.chooser().visible);
+        EXPECT_EQ(fileBytes(other), before);
+        EXPECT_TRUE(panel->opMan()->isModified());
+        EXPECT_EQ(panel->builder()->fileDesc()->fullPath(), rig.path(QStringLiteral("a.vnl")));
+        EXPECT_EQ(folderEntries(rig.dir.path()),
+            (QStringList { QStringLiteral("a.vnl"), QStringLiteral("link.vnl"), QStringLiteral("other.vnl") }));
+    }
 }
 
 TEST(SaveFlows, SaveAsWritesThePackageItWasShownForOrNothing)

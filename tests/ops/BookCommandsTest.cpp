@@ -14,7 +14,7 @@ namespace {
 
 // --- books ---
 
-TEST(BookCommands, NewBookAppendsTheBookAndPutsItsTabAtTheActiveTab)
+TEST(BookCommands, NewBookPutsTheBookAndItsTabAtTheActiveTab)
 {
     PackageView v({"A", "B"}, 1);
     auto panel = v.panelFor(QStringLiteral("C"));
@@ -23,7 +23,7 @@ TEST(BookCommands, NewBookAppendsTheBookAndPutsItsTabAtTheActiveTab)
 
     v.journal.clear();
     op->exec();
-    EXPECT_EQ(v.bookNames(), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(v.bookNames(), (QStringList{"A", "C", "B"}));
     EXPECT_EQ(v.packagePanel.panelNames(), (QStringList{"a", "c", "b"}));
     EXPECT_EQ(v.packagePanel.activeName(), QStringLiteral("c"));
     EXPECT_EQ(panel->parent(), &v.packagePanel);
@@ -40,7 +40,7 @@ TEST(BookCommands, NewBookAppendsTheBookAndPutsItsTabAtTheActiveTab)
 
     v.journal.clear();
     op->redo();
-    EXPECT_EQ(v.pack->books().last().get(), panel->book()); // the same book and panel again
+    EXPECT_EQ(v.pack->books().at(1).get(), panel->book()); // the same book and panel again
     EXPECT_EQ(v.packagePanel.bookPanels().at(1), panel);
     EXPECT_EQ(v.journal.entries.mid(0, execSteps.size()), execSteps);
 }
@@ -88,9 +88,8 @@ TEST(BookCommands, APanelWithoutAnAdapterGetsTheBookStylesViewBeforeItIsShown)
     EXPECT_EQ(v.journal.entries.mid(3, 3), (QStringList{"tab a", "a.setView 5", "a.loadPages"}));
 }
 
-// A new book's tab sits at the active tab while the book is appended; deleting it and undoing
-// the deletion puts the book back at its own place, so the package's book order (and the saved
-// file) survives every step.
+// The package's books stay in the tabs' order through new, delete and their undos and redos, so
+// the saved file holds the books as the tabs show them.
 TEST(BookCommands, NewDeleteAndUndoKeepTheBookOrderAndTheTabOrder)
 {
     PackageView v({"A", "B"}, 1);
@@ -102,12 +101,14 @@ TEST(BookCommands, NewDeleteAndUndoKeepTheBookOrderAndTheTabOrder)
     EXPECT_EQ(v.packagePanel.panelNames(), (QStringList{"a", "b"}));
 
     list.undo();
-    EXPECT_EQ(v.bookNames(), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(v.bookNames(), (QStringList{"A", "C", "B"}));
     EXPECT_EQ(v.packagePanel.panelNames(), (QStringList{"a", "c", "b"}));
     list.undo();
     EXPECT_EQ(v.bookNames(), (QStringList{"A", "B"}));
     EXPECT_EQ(v.packagePanel.panelNames(), (QStringList{"a", "b"}));
     list.redo();
+    EXPECT_EQ(v.bookNames(), (QStringList{"A", "C", "B"}));
+    EXPECT_EQ(v.packagePanel.panelNames(), (QStringList{"a", "c", "b"}));
     list.redo();
     EXPECT_EQ(v.bookNames(), (QStringList{"A", "B"}));
     EXPECT_EQ(v.packagePanel.panelNames(), (QStringList{"a", "b"}));

@@ -6,6 +6,7 @@
 #include "ops/OperationsManager.h"
 
 #include "common/RealCells.h"
+#include "common/RecordCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,43 @@ TEST(MarqueeQueries, GroupingAMiddleChainCellKeepsTheGroupFromGoingAlone)
     EXPECT_FALSE(m.canDelete());
     rig.select(c3);
     EXPECT_TRUE(m.canCopy() && m.canCut() && m.canDelete());
+}
+
+// Delete and Cut reached without the commands' check (a script, a binding that skips the
+// query): a group holding the middle cell of a chain goes nowhere, and nothing is recorded,
+// copied or logged.
+TEST(MarqueeCommands, DeleteAndCutRefuseAGroupHoldingAChainedMiddleCell)
+{
+    for (const bool cut : { false, true }) {
+        SCOPED_TRACE(cut ? "cut" : "delete");
+        SelRig rig(1, 1);
+        const auto [c1, c2, c3] = ChainOfThree();
+        const auto shape = rectPart(200, 100, 250, 160);
+        for (const std::shared_ptr<Part>& p : std::vector<std::shared_ptr<Part>> { c1, c2, c3, shape })
+            rig.page(0)->add(p);
+        rig.view().loadPages();
+        rig.select(c2);
+        rig.select(shape);
+        Marquee& m = rig.marquee();
+        m.groupAction();
+        const std::shared_ptr<Part> group = m.member(0)->selectedPart();
+        ASSERT_EQ(c2->parent(), group.get());
+        const auto steps = rig.opMan().operations().size();
+        RecordCodes log;
+        if (cut)
+            m.cutAction();
+        else
+            m.deleteKey();
+        EXPECT_EQ(rig.opMan().operations().size(), steps);
+        EXPECT_TRUE(rig.board.puts.isEmpty());
+        EXPECT_TRUE(log.codes().isEmpty()) << log.codes().join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(group->page(), rig.page(0).get());
+        EXPECT_EQ(c2->parent(), group.get());
+        EXPECT_EQ(c1->nextCell(), c2.get());
+        EXPECT_EQ(c2->nextCell(), c3.get());
+        EXPECT_EQ(rig.tool().current(), &m);
+        EXPECT_EQ(m.count(), 1);
+    }
 }
 
 struct NestedCase {

@@ -3,7 +3,9 @@
 #include "base/VnlFileSystem.h"
 #include "expr/Value.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <iostream>
 #include <mutex>
@@ -67,7 +69,7 @@ void AbsLogger::logUserAndFile(const LogEntry& entry)
         tap->logEntry(entry);
 }
 
-AbsLogger& AbsLogger::fileLogger()
+FileLogger& AbsLogger::fileLogger()
 {
     return shared().file;
 }
@@ -138,11 +140,50 @@ void FileLogger::logln(const QString& text)
 {
     if (!fileLogOn)
         return;
-    QFile file(VnlFileSystem::logFile());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    const QString path = VnlFileSystem::logFile();
+    const std::lock_guard lock(mutex_);
+    if (append(path, &text))
         return;
-    file.write((text + lineEnd()).toUtf8());
+    // Only a missing folder is waited for; any other failure drops the line, as ever.
+    if (QFileInfo(path).absoluteDir().exists())
+        return;
+    if (heldFor_ != path) {
+        held_.clear();
+        heldFor_ = path;
+    }
+    if (held_.size() < maxHeldLines)
+        held_.append(text);
+}
+
+void FileLogger::writeHeld()
+{
+    const std::lock_guard lock(mutex_);
+    if (!held_.isEmpty())
+        append(VnlFileSystem::logFile(), nullptr);
+}
+
+void FileLogger::dropHeld()
+{
+    const std::lock_guard lock(mutex_);
+    held_.clear();
+    heldFor_.clear();
+}
+
+bool FileLogger::append(const QString& path, const QString* text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    if (heldFor_ == path) {
+        for (const QString& line : std::as_const(held_))
+            file.write((line + lineEnd()).toUtf8());
+    }
+    held_.clear();
+    heldFor_.clear();
+    if (text)
+        file.write((*text + lineEnd()).toUtf8());
     file.close();
+    return true;
 }
 
 } // namespace varnel

@@ -4,13 +4,16 @@
 #include "base/VnlObj.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <mutex>
 #include <ostream>
 
 namespace varnel {
 
 class AbsStreamLogger;
+class FileLogger;
 
 // The logger family. Four loggers are shared by the whole process: the event
 // logger (user-event recorder), the file logger (the log file), the user logger
@@ -31,7 +34,7 @@ public:
     static void logUserAndFile(const LogEntry& entry);
     static void logUserAndFile(const LogCode& code) { logUserAndFile(LogEntry(code)); }
 
-    static AbsLogger& fileLogger();
+    static FileLogger& fileLogger();
     static AbsLogger& userLogger();
     static AbsStreamLogger& consoleLogger();
     static AbsStreamLogger& eventLogger();
@@ -83,12 +86,30 @@ public:
 };
 
 // Appends each line to the log file, opening and closing it for every line so
-// that no handle stays open between reports.
+// that no handle stays open between reports. Start-up logs before the application folder is
+// made on a first run: lines meant for a log file whose folder does not exist yet are held
+// (a bounded number) and written ahead of the next line that reaches that file, or when the
+// folders have been made (writeHeld). Lines held for another log file are dropped.
 class FileLogger final : public AbsLogger {
 public:
+    static constexpr int maxHeldLines = 1000;
+
     bool isOn() const override { return fileLogOn; }
     void logln(const QString& text) override;
+    // The held lines into the log file, once it can be made; held on while it cannot.
+    void writeHeld();
+    // Tests: nothing held any more.
+    void dropHeld();
     QString shortName() const override { return QStringLiteral("FileLogger"); }
+
+private:
+    // Writes the held lines and then text (none: only the held ones); false when the file cannot
+    // be opened. Called with the mutex held.
+    bool append(const QString& path, const QString* text);
+
+    std::mutex mutex_; // reports may come from another thread
+    QString heldFor_; // the log file the held lines are meant for
+    QStringList held_;
 };
 
 } // namespace varnel

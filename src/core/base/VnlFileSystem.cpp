@@ -108,6 +108,8 @@ bool VnlFileSystem::buildVnlFileStructure()
         if (!QFileInfo(dir).isDir())
             last = createIfMissing(dir);
     }
+    // What start-up logged before the folder existed (a first run) goes into the log now.
+    AbsLogger::fileLogger().writeHeld();
     return last;
 }
 
@@ -150,6 +152,7 @@ QString VnlFileSystem::systemFontsDir()
 void VnlFileSystem::resetForTesting()
 {
     folders().reset();
+    AbsLogger::fileLogger().dropHeld();
 }
 
 void VnlFileSystem::setResourcesDirForTesting(std::optional<QString> dir)

@@ -1,6 +1,8 @@
 #include "file/FileManager.h"
 
 #include "base/FileDesc.h"
+#include "base/LogCodes.h"
+#include "base/Loggers.h"
 #include "base/Numeric.h"
 #include "base/VnlFileSystem.h"
 #include "doc/CoreBook.h"
@@ -330,18 +332,32 @@ void FileManager::okPressed()
             setDialogVisible(false);
             return;
         }
-        // A file this OK has just created holds nothing to overwrite.
-        if (!choice_->created && isOwnFile(*target, choice_->path)) {
-            const QString text = QStringLiteral("File: ") + FileDesc::newDesc(choice_->path)->fullPath()
-                + QStringLiteral("exists, Overwrite?");
-            if (dialog().questionBox().ask(text) == QuestionBoxI::Answer::Yes) {
-                okActionOverwrite();
-            } else {
-                dropChoice(*choice_);
+        // A file this OK has just created holds nothing to overwrite; one that was there is
+        // replaced only after a Yes, whosever it is. Another open package's file is never
+        // replaced: that package would go on showing, and later saving, what the file no
+        // longer holds.
+        if (!choice_->created) {
+            const bool own = isOwnFile(*target, choice_->path);
+            if (!own && isFileOfAnotherOpenPackage(*target, choice_->path)) {
+                AbsLogger::logUserAndFile(codes::E042);
                 choice_.reset();
                 setDialogVisible(false);
+                return;
             }
-            return;
+            if (own || replacesAFile(choice_->path)) {
+                const QString text = QStringLiteral("File: ") + FileDesc::newDesc(choice_->path)->fullPath()
+                    + QStringLiteral(" exists, Overwrite?");
+                if (dialog().questionBox().ask(text) == QuestionBoxI::Answer::Yes) {
+                    if (own)
+                        okActionOverwrite();
+                    else
+                        okAction();
+                } else {
+                    choice_.reset();
+                    setDialogVisible(false);
+                }
+                return;
+            }
         }
     }
     okAction();
@@ -387,6 +403,27 @@ void FileManager::rememberSavedFile(const QString& path)
 void FileManager::writeSettings()
 {
     settings_->writer().writeToFile();
+}
+
+bool FileManager::replacesAFile(const QString& path)
+{
+    const std::optional<QString> resolved = PackageBuilder::resolvedPath(path);
+    struct stat st { };
+    return resolved && ::lstat(QFile::encodeName(*resolved).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FileManager::isFileOfAnotherOpenPackage(const AbsAppPackagePanel& target, const QString& path) const
+{
+    const AbsAppRootPanel* root = owner_.rootPanel();
+    if (!root)
+        return false;
+    for (const auto& panel : root->packagePanels()) {
+        // A package never saved has no file of its own yet, whatever its descriptor names.
+        const PackageBuilder* builder = panel ? panel->builder().get() : nullptr;
+        if (panel.get() != &target && builder && !builder->neverSaved() && isOwnFile(*panel, path))
+            return true;
+    }
+    return false;
 }
 
 bool FileManager::isOwnFile(const AbsAppPackagePanel& panel, const QString& path)

@@ -74,9 +74,10 @@ public:
     // sorted by UTF-16 code unit; one read of the folder.
     QStringList fileList() const;
     void upFolder();
-    // The OK button (and a double click on a file): when the purpose asks, a chosen file that is
-    // the saved package's own (links followed) is written only after the overwrite question's
-    // Yes; otherwise the purpose's OK action. Nothing while OK is disabled.
+    // The OK button (and a double click on a file): when the purpose asks, a chosen file that
+    // existed before OK (the package's own or another) is written only after the overwrite
+    // question's Yes, and the file of another open package not at all (E042); otherwise the
+    // purpose's OK action. Nothing while OK is disabled.
     void okPressed();
     void okAction();
     void okActionOverwrite();
@@ -136,6 +137,10 @@ private:
     void exportActive(ExportFlavour flavour);
     // Whether path names the package's own file.
     static bool isOwnFile(const AbsAppPackagePanel& panel, const QString& path);
+    // Whether a save into path would replace a file (links followed).
+    static bool replacesAFile(const QString& path);
+    // Whether path is the file of a saved package open beside the target.
+    bool isFileOfAnotherOpenPackage(const AbsAppPackagePanel& target, const QString& path) const;
     // The panel while the root panel still holds it.
     AbsAppPackagePanel* live(const std::weak_ptr<AbsAppPackagePanel>& panel) const;
 

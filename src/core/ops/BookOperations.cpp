@@ -19,6 +19,25 @@ void repaintWholeView(AbsAppBookPanel* panel)
         adapter->repaint(panel);
 }
 
+// Where insertBookPanel puts a panel asked for at index: there, or at the end when the index
+// is outside the tabs.
+int tabIndexFor(const AbsAppPackagePanel& packagePanel, int32_t index)
+{
+    const int tabs = static_cast<int>(packagePanel.bookPanels().size());
+    return index < 0 || index > tabs ? tabs : index;
+}
+
+// The book into the package at the index its tab has (or takes), so the package's books stay in
+// the tabs' order: what is seen is what is saved, exported and opened again.
+void addBookAtTab(AbsAppPackagePanel& packagePanel, const std::shared_ptr<CoreBook>& book, int tabIndex)
+{
+    CorePackage* pack = packagePanel.pack();
+    if (!pack || !book)
+        return;
+    const int count = pack->children()->count();
+    pack->add(tabIndex >= 0 && tabIndex < count ? tabIndex : count, book);
+}
+
 } // namespace
 
 int32_t preferredViewOf(const AbsAppBookPanel& panel)
@@ -85,8 +104,7 @@ void NewBookOperation::midExec()
 {
     if (!packagePanel_ || !newBookPanel_)
         return;
-    if (CorePackage* pack = packagePanel_->pack())
-        pack->add(heldAs<CoreBook>(newBookPanel_->book()));
+    addBookAtTab(*packagePanel_, heldAs<CoreBook>(newBookPanel_->book()), tabIndexFor(*packagePanel_, panelIndex_));
     packagePanel_->insertBookPanel(newBookPanel_, panelIndex_);
     showPanel(*packagePanel_, *newBookPanel_, win());
     newBookPanel_->setView(preferredViewOf(*newBookPanel_));
@@ -139,11 +157,8 @@ void DeleteBookOperation::midExec()
 {
     if (!packagePanel_ || !panel_)
         return;
-    CorePackage* pack = packagePanel_->pack();
-    if (pack && book_) {
-        bookIndex_ = pack->children()->indexOf(book_.get());
+    if (CorePackage* pack = packagePanel_->pack(); pack && book_)
         pack->remove(book_.get());
-    }
     packagePanel_->removeBookPanel(*panel_);
     if (packagePanel_->bookPanels().isEmpty())
         return;
@@ -157,11 +172,7 @@ void DeleteBookOperation::midUndo()
 {
     if (!packagePanel_ || !panel_)
         return;
-    CorePackage* pack = packagePanel_->pack();
-    if (pack && book_) {
-        const int count = pack->children()->count();
-        pack->add(bookIndex_ >= 0 && bookIndex_ < count ? bookIndex_ : count, book_);
-    }
+    addBookAtTab(*packagePanel_, book_, tabIndexFor(*packagePanel_, panelIndex_));
     packagePanel_->insertBookPanel(panel_, panelIndex_);
     show(*panel_);
     drawPanel_ = panel_;

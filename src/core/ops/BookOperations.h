@@ -58,8 +58,9 @@ protected:
     static void reloadView(ViewAdapterI* adapter, bool scrollBars);
 };
 
-// A new book with its panel (Add Book, Paste Book): the book goes to the end of the package's
-// books, its panel takes the place of the tab active when the command was built.
+// A new book with its panel (Add Book, Paste Book): its panel takes the place of the tab active
+// when the command was built, and the book the same place among the package's books, so the
+// package keeps the tabs' order.
 class NewBookOperation final : public BookOperation {
 public:
     NewBookOperation(std::shared_ptr<TooltipI> tip, AbsAppPackagePanel* packagePanel,
@@ -82,7 +83,7 @@ private:
 };
 
 // The active book of the package taken out with its panel; the first remaining panel is shown.
-// Undo puts the book back at its own place among the package's books and the panel at its tab.
+// Undo puts the panel back at its tab and the book at the same place among the package's books.
 class DeleteBookOperation final : public BookOperation {
 public:
     DeleteBookOperation(std::shared_ptr<TooltipI> tip, AbsAppPackagePanel* packagePanel);
@@ -111,7 +112,6 @@ private:
     std::shared_ptr<AbsAppBookPanel> nextActivePanel_;
     std::shared_ptr<AbsAppBookPanel> drawPanel_;
     int32_t panelIndex_;
-    int32_t bookIndex_ = -1;
 };
 
 // A new name for a book or an expression token. Exec and undo are one swap: the stored name goes

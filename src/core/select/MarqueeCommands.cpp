@@ -174,12 +174,19 @@ void Marquee::copyAction()
 
 void Marquee::cutAction()
 {
+    // A cut that may not delete copies nothing either: the parts stay where they are.
+    if (!canCut())
+        return;
     copyAction();
     deleteKey();
 }
 
 void Marquee::deleteKey()
 {
+    // The commands check first, but the rule is the deletion's own: a cell taken away without
+    // the rest of its chain would leave the chain naming a cell that is gone.
+    if (!canDelete())
+        return;
     recordFor(*this, [this](const std::shared_ptr<Marquee>& self) {
         auto composite = std::make_shared<CompositeOperation>(self);
         composite->add(std::make_shared<RepaintOperation>(self, self));
