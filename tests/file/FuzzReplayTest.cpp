@@ -38,7 +38,7 @@ TEST(FuzzReplay, TheReadersSurviveTheDocumentCorpusAndItsMutations)
 {
     RecordCodes log;
     const auto seeds = fuzzCorpus(QStringLiteral("document"));
-    ASSERT_EQ(seeds.size(), 7u);
+    ASSERT_EQ(seeds.size(), 8u);
     EXPECT_GT(replayFuzzCorpus(seeds, &fuzz::document), 0);
 }
 
