@@ -1,9 +1,9 @@
 #pragma once
 
-// The document writer reads one outside file: the package's previous file, from which it copies
-// the faces embedded there. This entry takes any bytes as that file and saves a package of two
-// books whose faces come from it; the save must answer without crashing or hanging, and every
-// face it cannot copy is left out.
+// The faces a document file embeds travel on into every later save of the package: this entry
+// takes any bytes as the file a package was opened from, takes the entries its two books' faces
+// name as those faces' bytes, and saves the package. The save must answer without crashing or
+// hanging, and a face whose bytes could not be read fails it (E040) rather than being left out.
 
 #include "base/FileDesc.h"
 #include "doc/CoreBook.h"
@@ -12,6 +12,7 @@
 #include "draw/AbsFontManager.h"
 #include "draw/AbsPlatformFactory.h"
 #include "file/PackageBuilder.h"
+#include "file/VnlArchive.h"
 #include "file/VnlWriter.h"
 #include "style/ParagStyle.h"
 
@@ -73,10 +74,12 @@ inline int previousFile(const uint8_t* data, size_t size)
 
     const auto pack = CorePackage::brandNew(std::make_shared<EmbeddedFacesFactory>());
     auto* fonts = static_cast<EmbeddedFaces*>(pack->fontManager());
+    const auto archive = VnlArchive::openFile(previous->fullPath());
     for (const QString& entry : previousFileFaces()) {
         const QString face = entry.section(QLatin1Char('/'), -1);
-        fonts->records[face] = std::make_shared<AbsExtFont>(
-            entry, AbsExtFont::zipStreamPath(), face, AbsExtFont::embeddedSource(), QByteArray(), true);
+        const auto bytes = archive ? archive->read(entry, archive->limits().fontBytes) : std::nullopt;
+        fonts->records[face] = std::make_shared<AbsExtFont>(entry, AbsExtFont::zipStreamPath(), face,
+            AbsExtFont::embeddedSource(), bytes.value_or(QByteArray()), true);
         auto book = CoreBook::brandNew();
         book->cellStyle(
             CellStyle::newCellStyle(face, std::nullopt, 12, Inherit::wordSpace, Inherit::charSpace,

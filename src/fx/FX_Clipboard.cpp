@@ -3,6 +3,8 @@
 #include "FX_Transfer.h"
 #include "VnlFxImage.h"
 
+#include "base/LogCodes.h"
+#include "base/Loggers.h"
 #include "doc/Cell.h"
 #include "doc/CoreBook.h"
 #include "doc/CoreImage.h"
@@ -15,6 +17,23 @@
 #include <QGuiApplication>
 
 namespace varnel {
+
+namespace {
+
+// The picture formats another program may offer, ours first; the rest as the toolkit reads them.
+QStringList pictureFormats(const QMimeData& data)
+{
+    QStringList formats;
+    for (const char* preferred : {"image/png", "image/jpeg", "image/gif"})
+        if (data.hasFormat(QLatin1String(preferred)))
+            formats << QLatin1String(preferred);
+    for (const QString& format : data.formats())
+        if (format.startsWith(QLatin1String("image/")) && !formats.contains(format))
+            formats << format;
+    return formats;
+}
+
+} // namespace
 
 // --- the data of one put ---
 
@@ -155,7 +174,7 @@ bool FX_Clipboard::canInputImage() const
     QClipboard* board = FX_Transfer::clipboard();
     const QMimeData* data = board ? board->mimeData() : nullptr;
     const VnlMimeData* own = qobject_cast<const VnlMimeData*>(data);
-    return data && ((own && own->image) || data->hasImage());
+    return data && ((own && own->image) || data->hasImage() || !pictureFormats(*data).isEmpty());
 }
 
 bool FX_Clipboard::canInputText() const
@@ -197,9 +216,42 @@ std::shared_ptr<CoreImage> FX_Clipboard::getRawImageInput(const CorePage& page) 
     }
     QClipboard* board = FX_Transfer::clipboard();
     const QMimeData* data = board ? board->mimeData() : nullptr;
-    if (!data || !data->hasImage())
+    if (!data)
         return nullptr;
-    return picturePart(qvariant_cast<QImage>(data->imageData()), page);
+    const auto picture = foreignPicture(*data);
+    return picture ? picturePart(*picture, page) : nullptr;
+}
+
+std::optional<QImage> FX_Clipboard::foreignPicture(const QMimeData& data)
+{
+    // The file bytes another program offers are decoded here, their declared size checked
+    // first, so a header claiming a huge canvas costs nothing.
+    const QStringList formats = pictureFormats(data);
+    for (const QString& format : formats) {
+        const QByteArray bytes = data.data(format);
+        if (bytes.isEmpty())
+            continue;
+        VnlFxImage::Decoded decoded = VnlFxImage::decode(bytes, true);
+        if (decoded.tooLarge) {
+            AbsLogger::logUserAndFile(codes::E037);
+            return std::nullopt;
+        }
+        if (!decoded.image.isNull())
+            return decoded.image;
+    }
+    // Pixels are taken only where no file bytes are offered (a picture put in this process):
+    // the toolkit would decode offered bytes again without the bound.
+    if (!formats.isEmpty() || !data.hasImage())
+        return std::nullopt;
+    VnlFxImage::useAllocationLimit();
+    QImage picture = qvariant_cast<QImage>(data.imageData());
+    if (picture.isNull())
+        return std::nullopt;
+    if (!VnlFxImage::withinBound(picture.width(), picture.height(), -1)) {
+        AbsLogger::logUserAndFile(codes::E037);
+        return std::nullopt;
+    }
+    return picture;
 }
 
 std::shared_ptr<CoreImage> FX_Clipboard::picturePart(const QImage& picture, const CorePage& page)

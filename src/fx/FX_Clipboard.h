@@ -67,6 +67,10 @@ public:
     // smaller side wide (or high, for a picture taller than wide), at the origin, with the
     // white-on-black style of pasted pictures; none for a picture below one pixel either way.
     static std::shared_ptr<CoreImage> picturePart(const QImage& picture, const CorePage& page);
+    // The picture another program put on the clipboard: its PNG, JPEG, GIF or other picture
+    // bytes decoded under the picture bound (VnlFxImage::decode), else the pixels it holds. A
+    // picture past the bound is refused with E037; none when there is no picture.
+    static std::optional<QImage> foreignPicture(const QMimeData& data);
     // A new platform image over the same pixels.
     static std::shared_ptr<AbsPlatformImage> rehome(const AbsPlatformImage& image);
 

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -226,6 +227,58 @@ QRawFont installedFace(const QString& name)
     return {};
 }
 
+// Hands every file below `path` (or `path` itself when it is no folder) to `visit`: each folder
+// listed in code-unit order and walked depth first with its own stack, linked folders followed
+// but each (device, inode) walked once, so a link back to an ancestor ends there.
+template <class Visit>
+void walkFiles(const QString& path, Visit visit)
+{
+    struct Frame {
+        QString dir;
+        QStringList names;
+        qsizetype next = 0;
+    };
+    std::set<std::pair<dev_t, ino_t>> walked;
+    std::vector<Frame> stack;
+    // Walks each folder once, however many links lead to it.
+    const auto enter = [&](const QString& dir, const struct stat& st) {
+        if (walked.insert({st.st_dev, st.st_ino}).second)
+            stack.push_back({dir, sortedListing(dir)});
+    };
+
+    struct stat st {};
+    if (!isDirectory(path, &st)) {
+        visit(path);
+        return;
+    }
+    enter(path, st);
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next == top.names.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const QString child = VnlFileSystem::buildPath(top.dir, top.names.at(top.next++));
+        if (isDirectory(child, &st))
+            enter(child, st); // `top` may dangle from here on
+        else
+            visit(child);
+    }
+}
+
+// The files of the system fonts folder tree by lower-cased name; the first met in the walk
+// stands for a name.
+std::map<QString, QString> systemFontFiles(const QString& folder)
+{
+    std::map<QString, QString> files;
+    struct stat st {};
+    if (isDirectory(folder, &st))
+        walkFiles(folder, [&files](const QString& file) {
+            files.emplace(QFileInfo(file).fileName().toLower(), file);
+        });
+    return files;
+}
+
 } // namespace
 
 // --- start-up loaders ---
@@ -250,11 +303,22 @@ void FX_FontManager::validateAndLoadFontSpecList()
     if (maps.osFonts)
         return;
     maps.osFonts.emplace();
-    const QString folder = VnlFileSystem::systemFontsDir();
+    // Only the rows whose file is on this machine: a listed face is one that can be drawn.
+    const auto files = systemFontFiles(VnlFileSystem::systemFontsDir());
     for (const auto& row : FX_WindowsFont::allWindowsFontSpecList()) {
+        const auto file = files.find(row->fontFile().toLower());
+        if (file == files.end())
+            continue;
+        // Read at the first use, as the toolkit cannot find every such face by its display
+        // name; a file gone or refused by then gives no bytes and the name falls back.
+        const QString fullPath = file->second;
+        auto loader = [fullPath] {
+            auto bytes = readFaceFile(fullPath);
+            return bytes && rawFace(*bytes, 10.0).isValid() ? std::move(*bytes) : QByteArray();
+        };
         (*maps.osFonts)[row->displayName()] = std::make_shared<FX_ExtFont>(
-            row->fontFile(), VnlFileSystem::buildPath(folder, row->fontFile()), row->displayName(),
-            AbsExtFont::osSource(), QByteArray(), false);
+            row->fontFile(), fullPath, row->displayName(), AbsExtFont::osSource(),
+            AbsExtFont::StreamLoader(std::move(loader)), false);
     }
     maps.faceLoaded();
 }
@@ -272,37 +336,7 @@ void FX_FontManager::loadUserFonts()
 
 void FX_FontManager::loadUserFontsFromDir(const QString& path, FontMap& map, const QString& source)
 {
-    struct Frame {
-        QString dir;
-        QStringList names;
-        qsizetype next = 0;
-    };
-    std::set<std::pair<dev_t, ino_t>> walked;
-    std::vector<Frame> stack;
-    // Walks each folder once, however many links lead to it.
-    const auto enter = [&](const QString& dir, const struct stat& st) {
-        if (walked.insert({st.st_dev, st.st_ino}).second)
-            stack.push_back({dir, sortedListing(dir)});
-    };
-
-    struct stat st {};
-    if (!isDirectory(path, &st)) {
-        loadUserFontsFromFile(path, map, source);
-        return;
-    }
-    enter(path, st);
-    while (!stack.empty()) {
-        Frame& top = stack.back();
-        if (top.next == top.names.size()) {
-            stack.pop_back();
-            continue;
-        }
-        const QString child = VnlFileSystem::buildPath(top.dir, top.names.at(top.next++));
-        if (isDirectory(child, &st))
-            enter(child, st); // `top` may dangle from here on
-        else
-            loadUserFontsFromFile(child, map, source);
-    }
+    walkFiles(path, [&](const QString& file) { loadUserFontsFromFile(file, map, source); });
 }
 
 void FX_FontManager::loadUserFontsFromFile(const QString& path, FontMap& map, const QString& source)
@@ -394,7 +428,8 @@ FX_FontManager::Face FX_FontManager::resolveUncached(const QString& fontName) co
         return raw.isValid();
     };
     const auto& maps = registry();
-    if (!fromRecord(getExtFont(fontName)) && !fromRecord(find(maps.documentFaces, fontName))) {
+    if (!fromRecord(getExtFont(fontName)) && !fromRecord(find(maps.documentFaces, fontName))
+        && !fromRecord(find(maps.osFonts, fontName))) {
         raw = installedFace(fontName);
         if (!raw.isValid()) {
             const auto standIn = packagedStandIn(fontName);

@@ -16,7 +16,8 @@ namespace varnel {
 // Qt cannot find a face by its full name and nothing is put into QFontDatabase: every record
 // keeps its face bytes and a manager builds a QRawFont from them. A name resolves in the order
 // getExtFont uses, so the face measured is the face saved: this document's faces, the user
-// faces, the packaged faces, then the faces other documents loaded, an installed face whose
+// faces, the packaged faces, then the faces other documents loaded, the operating-system face
+// whose file start-up found (drawn from that file, never stored), an installed face whose
 // family and style the name spells, the packaged Arimo, Tinos and Cousine for "Arial", "Times
 // New Roman" and "Courier New" (same style words), and finally "Tinos Regular". A name nobody
 // holds therefore measures and draws with its substitute and logs nothing.
@@ -30,6 +31,8 @@ class FX_FontManager final : public AbsFontManager {
 public:
     // --- start-up loaders, each once per process ---
     static void loadVarnelPackagedFonts();
+    // Registers the rows of the operating-system table whose file is in the system fonts folder
+    // or below it (file names compared ignoring case), each with that file, read at first use.
     static void validateAndLoadFontSpecList();
     static void loadUserFonts();
     // Walks a folder tree in code-unit order of names, linked folders included, each folder

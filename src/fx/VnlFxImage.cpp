@@ -25,6 +25,15 @@ bool jpegIsWhole(const QByteArray& bytes)
     return scan >= 0 && bytes.indexOf(QByteArrayView("\xff\xd9", 2), scan + 2) >= 0;
 }
 
+// A GIF's logical screen, which the decoder allocates whatever size its frames are.
+QSize gifScreen(const QByteArray& bytes)
+{
+    if (bytes.size() < 10)
+        return {};
+    const auto at = [&bytes](int i) { return static_cast<int>(static_cast<unsigned char>(bytes.at(i))); };
+    return QSize(at(6) | (at(7) << 8), at(8) | (at(9) << 8));
+}
+
 } // namespace
 
 VnlFxImage::VnlFxImage(const QImage& image)
@@ -32,24 +41,52 @@ VnlFxImage::VnlFxImage(const QImage& image)
 {
 }
 
-std::shared_ptr<VnlFxImage> VnlFxImage::fromBytes(const QByteArray& bytes)
+bool VnlFxImage::withinBound(qint64 width, qint64 height, qint64 byteCount)
 {
+    if (width < 1 || height < 1 || width > maxPixels || height > maxPixels)
+        return false;
+    const qint64 pixels = width * height; // both at most 1e8: no overflow
+    if (pixels > maxPixels)
+        return false;
+    return byteCount < 0 || pixels <= smallPixels || pixels / maxPixelsPerByte <= byteCount;
+}
+
+void VnlFxImage::useAllocationLimit() { QImageReader::setAllocationLimit(allocationLimitMiB); }
+
+VnlFxImage::Decoded VnlFxImage::decode(const QByteArray& bytes, bool anyFormat)
+{
+    Decoded decoded;
     QBuffer buffer;
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly))
-        return nullptr;
+        return decoded;
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
-    reader.setAllocationLimit(allocationLimitMiB);
+    useAllocationLimit();
     const QByteArray format = reader.format();
-    if (format != "png" && format != "jpeg" && format != "gif")
-        return nullptr;
+    if (format.isEmpty() || (!anyFormat && format != "png" && format != "jpeg" && format != "gif"))
+        return decoded;
     if (format == "jpeg" && !jpegIsWhole(bytes))
-        return nullptr;
+        return decoded;
+    QSize declared = reader.size();
+    if (format == "gif")
+        declared = declared.expandedTo(gifScreen(bytes));
+    if (!withinBound(declared.width(), declared.height(), bytes.size())) {
+        decoded.tooLarge = declared.width() > 0 && declared.height() > 0;
+        return decoded;
+    }
     QImage image;
-    if (!reader.read(&image) || image.isNull())
+    if (reader.read(&image) && !image.isNull() && withinBound(image.width(), image.height(), -1))
+        decoded.image = std::move(image);
+    return decoded;
+}
+
+std::shared_ptr<VnlFxImage> VnlFxImage::fromBytes(const QByteArray& bytes)
+{
+    Decoded decoded = decode(bytes, false);
+    if (decoded.image.isNull())
         return nullptr;
-    return std::make_shared<VnlFxImage>(image);
+    return std::make_shared<VnlFxImage>(decoded.image);
 }
 
 void VnlFxImage::preSerlialize()

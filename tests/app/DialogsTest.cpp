@@ -1,4 +1,5 @@
 #include "app/AppRig.h"
+#include "app/FontDialogSteps.h"
 
 #include "dialogs/FX_AboutVarneldocDialog.h"
 #include "dialogs/FX_FontDialogGrid.h"
@@ -121,25 +122,6 @@ struct FontDialogRig {
     Tool* tool = nullptr;
     FX_FontDialogGrid* dialog = dynamic_cast<FX_FontDialogGrid*>(program.window().fontDialog());
 };
-
-// Press and release on a row; two of them 100 ms apart count as one double click.
-void clickFontRow(FX_AbsFontDialogList& list, const QString& row, int clicks = 1)
-{
-    static quint64 stamp = 5000000;
-    QListWidget& view = *list.listView();
-    const QList<QListWidgetItem*> found = view.findItems(row, Qt::MatchExactly);
-    ASSERT_FALSE(found.isEmpty()) << row.toStdString();
-    const QPointF at = view.visualItemRect(found.first()).center();
-    for (int i = 0; i < clicks; ++i)
-        for (QEvent::Type type : { i == 0 ? QEvent::MouseButtonPress : QEvent::MouseButtonDblClick,
-                 QEvent::MouseButtonRelease }) {
-            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-            QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-            event.setTimestamp(stamp += 100);
-            QCoreApplication::sendEvent(view.viewport(), &event);
-        }
-    stamp += 10000;
-}
 
 TEST(FontDialog, ListsOfferInheritBelowTheBookOnlyAndTheFieldShowsTheLevelsName)
 {
@@ -505,14 +487,6 @@ QSize whitePage(const QImage& canvas)
     const int midY = canvas.height() / 2, midX = canvas.width() / 2;
     return { longest(canvas.width(), [&](int x) { return (canvas.pixel(x, midY) & 0xFFFFFF) | 0xFF000000; }),
         longest(canvas.height(), [&](int y) { return (canvas.pixel(midX, y) & 0xFFFFFF) | 0xFF000000; }) };
-}
-
-QImage canvasGrab(const Program& program, const QString& name)
-{
-    Program::settle();
-    const QImage image = program.bookPanel()->canvas()->backingImage().copy();
-    image.save(QDir::temp().filePath(name));
-    return image;
 }
 
 TEST(PageSetupDialog, PageSetupOnTheRealWindowTurnsTheShownPageAndSurvivesASave)

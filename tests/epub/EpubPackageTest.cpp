@@ -314,7 +314,7 @@ TEST(EpubFaces, AReadableFaceIsListedAndStoredUnderOneFlatName)
     EXPECT_FALSE(opf.contains(QLatin1String("DejaVu")));
 }
 
-TEST(EpubFaces, AnUnreadableFaceCountsAsAnOperatingSystemFont)
+TEST(EpubFaces, AFaceWhoseBytesCannotBeHadFailsTheExport)
 {
     for (const bool embedded : { false, true }) {
         FaceRig rig;
@@ -328,10 +328,10 @@ TEST(EpubFaces, AnUnreadableFaceCountsAsAnOperatingSystemFont)
         rig.start();
         EXPECT_FALSE(rig.writer->useFont(QStringLiteral("Gone")));
         EXPECT_FALSE(rig.writer->useFont(QStringLiteral("Gone"))); // not read, nor logged, again
-        ASSERT_TRUE(rig.finish());
+        // Its pages would ask for a face the publication lacks: no publication at all.
+        EXPECT_FALSE(rig.finish()) << embedded;
         EXPECT_EQ(log.codes(), QStringList { embedded ? QStringLiteral("E040") : QStringLiteral("E039") });
-        EXPECT_EQ(entryNames(rig.output)->filter(QStringLiteral("fonts")), QStringList {}) << embedded;
-        EXPECT_FALSE(rig.opf().contains(QLatin1String("font-ttf"))) << embedded;
+        EXPECT_TRUE(fileBytes(rig.output).isEmpty()) << embedded; // the road beside removes it
     }
 }
 

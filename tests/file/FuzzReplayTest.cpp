@@ -11,13 +11,13 @@ namespace {
 
 TEST(FuzzReplay, APreviousFileSurvivesTheCorpusAndItsMutations)
 {
-    RecordCodes log; // keep the E040 and E042 entries out of the log file
+    RecordCodes log; // keep the E040 entries out of the log file
     const auto seeds = fuzzCorpus(QStringLiteral("previous-file"));
     ASSERT_FALSE(seeds.empty());
     EXPECT_GT(replayFuzzCorpus(seeds, &fuzz::previousFile), 0);
 }
 
-TEST(FuzzReplay, TheEntryCopiesTheFacesOfAnIntactPreviousFile)
+TEST(FuzzReplay, TheEntrySavesTheFacesOfAnIntactPreviousFile)
 {
     const auto seeds = fuzzCorpus(QStringLiteral("previous-file"));
     ASSERT_EQ(seeds.size(), 3u); // deflated, escaping names, stored: in name order
@@ -28,17 +28,17 @@ TEST(FuzzReplay, TheEntryCopiesTheFacesOfAnIntactPreviousFile)
         return log.codes();
     };
     EXPECT_EQ(codesOf(seeds[0]), QStringList {});
-    EXPECT_EQ(codesOf(seeds[1]), QStringList { QStringLiteral("E040") }); // only "fonts/a.ttf" is there
+    // Only "fonts/a.ttf" is there, and it is empty: no face for either.
+    EXPECT_EQ(codesOf(seeds[1]), (QStringList { QStringLiteral("E040"), QStringLiteral("E040") }));
     EXPECT_EQ(codesOf(seeds[2]), QStringList {});
-    EXPECT_EQ(codesOf(QByteArray("no zip")),
-        (QStringList { QStringLiteral("E042"), QStringLiteral("E040"), QStringLiteral("E040") }));
+    EXPECT_EQ(codesOf(QByteArray("no zip")), (QStringList { QStringLiteral("E040"), QStringLiteral("E040") }));
 }
 
 TEST(FuzzReplay, TheReadersSurviveTheDocumentCorpusAndItsMutations)
 {
     RecordCodes log;
     const auto seeds = fuzzCorpus(QStringLiteral("document"));
-    ASSERT_EQ(seeds.size(), 7u);
+    ASSERT_EQ(seeds.size(), 8u);
     EXPECT_GT(replayFuzzCorpus(seeds, &fuzz::document), 0);
 }
 

@@ -243,32 +243,31 @@ INSTANTIATE_TEST_SUITE_P(Styles, PrintedTree,
 
 // --- the sequences of a save that cannot find its files ---
 
-TEST(VnlFileSave, ADeletedPreviousFileLosesOnlyTheEmbeddedFaces)
+TEST(VnlFileSave, TheEmbeddedFaceComesFromItsBytesWhateverBecameOfThePreviousFile)
 {
-    RecordCodes log;
-    SampleDocument doc;
-    ASSERT_TRUE(QFile::remove(doc.previous->fullPath()));
-    auto builder = doc.builder();
-    const auto target = FileDesc::newDesc(doc.path(QStringLiteral("saved.vnl")));
-    EXPECT_TRUE(builder.saveToFileZip(target));
-    EXPECT_EQ(log.codes(), (QStringList { QStringLiteral("E042"), QStringLiteral("E040") }));
-    QStringList expected = sampleEntries();
-    expected.removeAll(QStringLiteral("fonts/Embedded Face.ttf"));
-    EXPECT_EQ(entryNames(target->fullPath()), expected);
-    // Still listed, as the registry still knows it.
-    EXPECT_TRUE(entryBytes(target->fullPath(), QStringLiteral("manifest.xml"))
-                    ->contains("href=\"fonts/Embedded Face.ttf\""));
-}
-
-TEST(VnlFileSave, ATruncatedPreviousFileIsNoSourceAndTheSaveGoesOn)
-{
-    RecordCodes log;
-    SampleDocument doc;
-    QFile previous(doc.previous->fullPath());
-    ASSERT_TRUE(previous.resize(previous.size() / 2));
-    auto builder = doc.builder();
-    EXPECT_TRUE(builder.saveToFileZip(FileDesc::newDesc(doc.path(QStringLiteral("saved.vnl")))));
-    EXPECT_EQ(log.codes(), (QStringList { QStringLiteral("E042"), QStringLiteral("E040") }));
+    for (const char* change : { "kept", "deleted", "truncated", "replaced without the face" }) {
+        RecordCodes log;
+        SampleDocument doc;
+        const QString c = QString::fromLatin1(change);
+        QFile previous(doc.previous->fullPath());
+        const ZipFixture another({ { QStringLiteral("content.xml"), QByteArray("x") } });
+        bool changed = true;
+        if (c == QLatin1String("deleted"))
+            changed = previous.remove();
+        else if (c == QLatin1String("truncated"))
+            changed = previous.resize(previous.size() / 2);
+        else if (c != QLatin1String("kept"))
+            changed = writeFile(doc.previous->fullPath(), fileBytes(another.path()));
+        ASSERT_TRUE(changed) << change;
+        auto builder = doc.builder();
+        const auto target = FileDesc::newDesc(doc.path(QStringLiteral("saved.vnl")));
+        EXPECT_TRUE(builder.saveToFileZip(target)) << change;
+        EXPECT_EQ(log.codes(), QStringList {}) << change;
+        EXPECT_EQ(entryNames(target->fullPath()), sampleEntries()) << change;
+        EXPECT_EQ(entryBytes(target->fullPath(), QStringLiteral("fonts/Embedded Face.ttf")),
+            SampleDocument::embeddedFaceBytes())
+            << change;
+    }
 }
 
 TEST(VnlFileSave, AMissingFolderFailsEveryStepAndLeavesNoFile)
@@ -291,16 +290,17 @@ TEST(VnlFileSave, AMissingFolderFailsEveryStepAndLeavesNoFile)
     }
 }
 
-TEST(VnlFileSave, ANewPackageNeverOpensASourceFile)
+TEST(VnlFileSave, ANewPackageStoresItsFacesOnEverySave)
 {
     RecordCodes log;
     SampleDocument doc;
     PackageBuilder builder(doc.pack, nullptr, true);
-    const auto first = FileDesc::newDesc(doc.path(QStringLiteral("first.vnl")));
-    ASSERT_TRUE(builder.saveToFileZip(first));
-    ASSERT_TRUE(builder.saveToFileZip(FileDesc::newDesc(doc.path(QStringLiteral("second.vnl")))));
-    // No source: the embedded face fails twice, and nothing is logged for a source.
-    EXPECT_EQ(log.codes(), (QStringList { QStringLiteral("E040"), QStringLiteral("E040") }));
+    for (const char* name : { "first.vnl", "second.vnl" }) {
+        const auto target = FileDesc::newDesc(doc.path(QString::fromLatin1(name)));
+        ASSERT_TRUE(builder.saveToFileZip(target));
+        EXPECT_EQ(entryNames(target->fullPath()), sampleEntries()) << name;
+    }
+    EXPECT_EQ(log.codes(), QStringList {});
 }
 
 // --- chain links the reader could not follow ---
@@ -438,10 +438,10 @@ std::shared_ptr<AbsExtFont> diskFace(const QString& fileName, const QString& ful
         fileName, fullPath, QStringLiteral("Face"), AbsExtFont::userSource(), QByteArray(), false);
 }
 
-std::shared_ptr<AbsExtFont> embeddedFace(const QString& entryName)
+std::shared_ptr<AbsExtFont> embeddedFace(const QString& entryName, const QByteArray& bytes)
 {
     return std::make_shared<AbsExtFont>(entryName, AbsExtFont::zipStreamPath(), QStringLiteral("Face"),
-        AbsExtFont::embeddedSource(), QByteArray(), true);
+        AbsExtFont::embeddedSource(), bytes, true);
 }
 
 TEST(VnlFileNames, AnImageIdentifierThatIsNoPlainNameStoresNothing)
@@ -465,7 +465,7 @@ struct FontNameCase {
 
 class FontNames : public ::testing::TestWithParam<FontNameCase> { };
 
-TEST_P(FontNames, ThatLeaveTheFolderAreRefusedButListed)
+TEST_P(FontNames, ThatLeaveTheFolderFailTheSave)
 {
     const FontNameCase& c = GetParam();
     RecordCodes log;
@@ -474,15 +474,11 @@ TEST_P(FontNames, ThatLeaveTheFolderAreRefusedButListed)
     // The file exists wherever the name points, so only the name can refuse it.
     QDir(doc.dir.path()).mkpath(QStringLiteral("faces/sub"));
     QFile(doc.path(QStringLiteral("faces/sub/x.ttf"))).open(QIODevice::WriteOnly);
-    doc.useFace(
-        c.embedded ? embeddedFace(name) : diskFace(name, doc.path(QStringLiteral("faces/sub/x.ttf"))));
-    ZipFixture previous({ { name, QByteArray("face") } });
-    EXPECT_TRUE(doc.save(c.embedded ? FileDesc::newDesc(previous.path()) : nullptr));
+    doc.useFace(c.embedded ? embeddedFace(name, QByteArray("face"))
+                           : diskFace(name, doc.path(QStringLiteral("faces/sub/x.ttf"))));
+    EXPECT_FALSE(doc.save());
     EXPECT_EQ(log.codes(), QStringList { c.embedded ? QStringLiteral("E040") : QStringLiteral("E039") });
-    const auto names = entryNames(doc.target());
-    ASSERT_TRUE(names);
-    EXPECT_EQ(names->filter(QStringLiteral("fonts/")), QStringList { QStringLiteral("fonts/") });
-    EXPECT_TRUE(doc.manifest().contains(QLatin1String("font-name=\"Face\"")));
+    EXPECT_FALSE(QFileInfo::exists(doc.target()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Refused, FontNames,
@@ -493,19 +489,18 @@ INSTANTIATE_TEST_SUITE_P(Refused, FontNames,
         FontNameCase { "x.ttf", true }, FontNameCase { "fonts/a//x.ttf", true },
         FontNameCase { "fonts/a\\x.ttf", true }));
 
-TEST(VnlFileFonts, AnEmbeddedFaceInSubfoldersIsCopiedWholeUnderItsName)
+TEST(VnlFileFonts, AnEmbeddedFaceInSubfoldersIsStoredWholeUnderItsName)
 {
     RecordCodes log;
     SmallDocument doc;
-    doc.useFace(embeddedFace(QStringLiteral("fonts/a/x.ttf")));
     const QByteArray face = QByteArray("0123456789").repeated(1000);
-    ZipFixture previous({ { QStringLiteral("fonts/a/x.ttf"), face } });
-    EXPECT_TRUE(doc.save(FileDesc::newDesc(previous.path())));
+    doc.useFace(embeddedFace(QStringLiteral("fonts/a/x.ttf"), face));
+    EXPECT_TRUE(doc.save());
     EXPECT_TRUE(log.codes().isEmpty());
     EXPECT_EQ(entryBytes(doc.target(), QStringLiteral("fonts/a/x.ttf")), face);
 }
 
-TEST(VnlFileFonts, AFaceFileThatVanishedOrIsNoPlainFileLeavesNoEntry)
+TEST(VnlFileFonts, AFaceFileThatVanishedOrIsNoPlainFileFailsTheSave)
 {
     for (const char* kind : { "missing", "folder", "fifo" }) {
         RecordCodes log;
@@ -517,10 +512,9 @@ TEST(VnlFileFonts, AFaceFileThatVanishedOrIsNoPlainFileLeavesNoEntry)
             ASSERT_EQ(::mkfifo(QFile::encodeName(face).constData(), 0600), 0); // never opened for writing
         }
         doc.useFace(diskFace(QStringLiteral("face.ttf"), face));
-        EXPECT_TRUE(doc.save()) << kind;
+        EXPECT_FALSE(doc.save()) << kind;
         EXPECT_EQ(log.codes(), QStringList { QStringLiteral("E039") }) << kind;
-        EXPECT_FALSE(entryNames(doc.target())->contains(QStringLiteral("fonts/face.ttf"))) << kind;
-        EXPECT_TRUE(doc.manifest().contains(QLatin1String("href=\"face.ttf\""))) << kind;
+        EXPECT_FALSE(QFileInfo::exists(doc.target())) << kind;
     }
 }
 
@@ -535,36 +529,21 @@ TEST(VnlFileFonts, TwoFacesOfOneFileStoreOneEntryAndListBoth)
     doc.useAnotherFace(std::make_shared<AbsExtFont>(QStringLiteral("pair.ttc"), file,
         QStringLiteral("Pair Bold"), AbsExtFont::userSource(), QByteArray(), false));
     EXPECT_TRUE(doc.save());
-    EXPECT_EQ(log.codes(), QStringList { QStringLiteral("E039") }); // the second is a duplicate name
+    EXPECT_EQ(log.codes(), QStringList {}); // the second face's bytes are the entry already stored
     EXPECT_EQ(entryNames(doc.target())->filter(QStringLiteral("fonts/pair.ttc")).size(), 1);
     EXPECT_TRUE(doc.manifest().contains(QLatin1String("font-name=\"Pair\"")));
     EXPECT_TRUE(doc.manifest().contains(QLatin1String("font-name=\"Pair Bold\"")));
 }
 
-TEST(VnlFileFonts, AnEmbeddedEntryFailingItsChecksumIsNotCopied)
+TEST(VnlFileFonts, AnEmbeddedFaceWithoutBytesFailsTheSaveThoughThePreviousFileHoldsIt)
 {
     RecordCodes log;
     SmallDocument doc;
-    doc.useFace(embeddedFace(QStringLiteral("fonts/x.ttf")));
-    // A stored (uncompressed) entry whose bytes are changed after the archive was written.
-    const QString previous = doc.path(QStringLiteral("previous.vnl"));
-    const QByteArray face = QByteArray("FACEDATA").repeated(64);
-    int error = 0;
-    zip_t* z = zip_open(QFile::encodeName(previous).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    zip_source_t* src = zip_source_buffer(z, face.constData(), static_cast<zip_uint64_t>(face.size()), 0);
-    const zip_int64_t i = zip_file_add(z, "fonts/x.ttf", src, ZIP_FL_ENC_UTF_8);
-    zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_STORE, 0);
-    ASSERT_EQ(zip_close(z), 0);
-    QByteArray bytes = fileBytes(previous);
-    const qsizetype at = bytes.indexOf(face);
-    ASSERT_GE(at, 0);
-    bytes[at + 100] = 'X';
-    ASSERT_TRUE(writeFile(previous, bytes));
-
-    EXPECT_TRUE(doc.save(FileDesc::newDesc(previous)));
+    doc.useFace(embeddedFace(QStringLiteral("fonts/x.ttf"), QByteArray()));
+    ZipFixture previous({ { QStringLiteral("fonts/x.ttf"), QByteArray("FACEDATA").repeated(64) } });
+    EXPECT_FALSE(doc.save(FileDesc::newDesc(previous.path())));
     EXPECT_EQ(log.codes(), QStringList { QStringLiteral("E040") });
-    EXPECT_FALSE(entryNames(doc.target())->contains(QStringLiteral("fonts/x.ttf")));
-    EXPECT_TRUE(doc.manifest().contains(QLatin1String("href=\"fonts/x.ttf\"")));
+    EXPECT_FALSE(QFileInfo::exists(doc.target()));
 }
 
 TEST(VnlFileFonts, FacesOverTheSizeCapAreRefused)
@@ -576,15 +555,11 @@ TEST(VnlFileFonts, FacesOverTheSizeCapAreRefused)
     ASSERT_TRUE(writeFile(big, QByteArray()));
     ASSERT_TRUE(QFile::resize(big, AbsVnlWriter::maxFontBytes + 1));
     doc.useFace(diskFace(QStringLiteral("big.ttf"), big));
-    doc.useAnotherFace(
-        std::make_shared<AbsExtFont>(QStringLiteral("fonts/huge.ttf"), AbsExtFont::zipStreamPath(),
-            QStringLiteral("Huge"), AbsExtFont::embeddedSource(), QByteArray(), true));
-    ZipFixture previous(
-        { { QStringLiteral("fonts/huge.ttf"), QByteArray(AbsVnlWriter::maxFontBytes + 1, '\0') } });
-    EXPECT_TRUE(doc.save(FileDesc::newDesc(previous.path())));
+    doc.useAnotherFace(std::make_shared<AbsExtFont>(QStringLiteral("fonts/huge.ttf"), AbsExtFont::zipStreamPath(),
+        QStringLiteral("Huge"), AbsExtFont::embeddedSource(), QByteArray(AbsVnlWriter::maxFontBytes + 1, '\0'), true));
+    EXPECT_FALSE(doc.save());
     EXPECT_EQ(log.codes(), (QStringList { QStringLiteral("E039"), QStringLiteral("E040") }));
-    EXPECT_EQ(
-        entryNames(doc.target())->filter(QStringLiteral("fonts/")), QStringList { QStringLiteral("fonts/") });
+    EXPECT_FALSE(QFileInfo::exists(doc.target()));
 }
 
 // --- the writer's own pieces ---

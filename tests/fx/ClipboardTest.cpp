@@ -1,5 +1,6 @@
 #include "FxCells.h"
 #include "PaintSupport.h"
+#include "PictureBounds.h"
 
 #include "FX_Clipboard.h"
 #include "FX_GraphicContext.h"
@@ -19,6 +20,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -512,6 +514,50 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PicturePaste,
                          ::testing::Values(PictureCase{200, 100, true, 204.0, 102.0},
                                            PictureCase{100, 200, true, 204.0, 408.0},
                                            PictureCase{1, 1, true, 204.0, 204.0}));
+
+// Pictures another program offers as file bytes are decoded under the picture bound, whatever
+// the toolkit's own limit was left at: a huge canvas declared in a few bytes is refused with
+// E037 before any decode, a photograph pastes.
+TEST(Clipboard, PictureBytesFromAnotherProgramPasteUnderTheBound)
+{
+    struct Offer {
+        const char* what;
+        const char* format;
+        QByteArray bytes;
+        QSize pasted; // empty: refused
+        QStringList codes;
+    };
+    const Offer offers[] = {
+        {"a huge canvas in 32 bytes", "image/gif", testing::hugeCanvasGif(), {}, {"E037"}},
+        {"a 3000 x 2000 photograph", "image/jpeg", testing::photograph(), QSize(3000, 2000), {}},
+        {"bytes that are no picture", "image/png", QByteArray("not a picture"), {}, {}},
+    };
+    for (const Offer& o : offers) {
+        CopiedBook b;
+        testing::RecordCodes log;
+        auto* foreign = new QMimeData;
+        foreign->setData(QString::fromLatin1(o.format), o.bytes);
+        offerForeign(foreign);
+        EXPECT_TRUE(b.clipboard.canInputImage()) << o.what;
+        QImageReader::setAllocationLimit(1); // as if something had lowered it
+        const auto part = b.clipboard.getRawImageInput(*b.chain.page);
+        EXPECT_EQ(log.codes(), o.codes) << o.what;
+        ASSERT_EQ(static_cast<bool>(part), !o.pasted.isEmpty()) << o.what;
+        if (part)
+            EXPECT_EQ(pictureOf(*part).image().size(), o.pasted) << o.what;
+    }
+}
+
+TEST(Clipboard, PixelsPastOneHundredMegapixelsAreRefused)
+{
+    CopiedBook b;
+    testing::RecordCodes log;
+    auto* foreign = new QMimeData;
+    foreign->setImageData(QImage(100001, 1000, QImage::Format_Mono)); // 12 MB of bits
+    offerForeign(foreign);
+    EXPECT_FALSE(b.clipboard.getRawImageInput(*b.chain.page));
+    EXPECT_EQ(log.codes(), QStringList {"E037"});
+}
 
 TEST(Clipboard, AnEmptyPictureGivesNoPart)
 {

@@ -128,6 +128,8 @@ TEST_F(FontTest, FaceBytesAreReadAtFirstUseAndADamagedFileThenGivesNone)
 TEST_F(FontTest, NameListsAreSortedByCodeUnit)
 {
     useBuiltResources();
+    for (const char* file : {"ariblk.ttf", "arialbd.ttf", "Candara.ttf", "calibri.ttf"})
+        ASSERT_TRUE(putFile(systemFontsDir() + "/" + file, fileBytes(builtFont("Arimo-Regular.ttf"))));
     FX_FontManager::loadVarnelPackagedFonts();
     FX_FontManager::validateAndLoadFontSpecList();
     const FX_FontManager fonts;
@@ -135,8 +137,7 @@ TEST_F(FontTest, NameListsAreSortedByCodeUnit)
     EXPECT_EQ(packaged.size(), 18);
     EXPECT_EQ(packaged, sortedByCodeUnit(packaged));
     const QStringList os = fonts.getNativeOSFontNames();
-    EXPECT_EQ(os.size(), 112);
-    EXPECT_EQ(os, sortedByCodeUnit(os));
+    EXPECT_EQ(os, QStringList({"Arial Black", "Arial Bold", "Calibri", "Candara"}));
     EXPECT_LT(os.indexOf("Arial Black"), os.indexOf("Arial Bold")); // upper case before lower case
 }
 
@@ -164,31 +165,43 @@ TEST(OperatingSystemTable, HasOneHundredTwelveUniqueRowsMadeAnewEachCall)
     EXPECT_TRUE(first.front()->fontName().isEmpty()); // a row leaves the record's own fields empty
 }
 
-TEST_F(FontTest, EveryOperatingSystemRowIsListedUnreadAndNeverStored)
+TEST_F(FontTest, OnlyRowsWhoseFileIsInTheSystemFolderAreListedDrawnWithThatFileAndNeverStored)
 {
-    qputenv("SystemRoot", "/nowhere/windows");
+    useBuiltResources();
+    FX_FontManager::loadVarnelPackagedFonts();
+    const QByteArray cousine = fileBytes(builtFont("Cousine-Regular.ttf"));
+    ASSERT_TRUE(putFile(systemFontsDir() + "/verdana.ttf", cousine));
+    ASSERT_TRUE(putFile(systemFontsDir() + "/more/deeper/GABRIOLA.TTF", fileBytes(builtFont("Arimo-Bold.ttf"))));
+    ASSERT_TRUE(putFile(systemFontsDir() + "/unlisted.ttf", cousine));    // no row of the table
+    ASSERT_TRUE(QDir().mkpath(systemFontsDir() + "/tahoma.ttf"));          // a folder, not a face
+    ASSERT_TRUE(putFile(systemFontsDir() + "/georgia.ttf", "not a face")); // listed, but falls back
     FX_FontManager::validateAndLoadFontSpecList();
-    qunsetenv("SystemRoot");
     FX_FontManager fonts;
-    EXPECT_EQ(fonts.getNativeOSFontNames().size(), 112);
+    EXPECT_EQ(fonts.getNativeOSFontNames(), QStringList({"Gabriola", "Georgia", "Verdana"}));
+    const auto& gabriola = FontRegistry::instance().osFonts->at("Gabriola");
+    EXPECT_EQ(gabriola->fileName(), "Gabriola.ttf");
+    EXPECT_EQ(gabriola->fullPath(), systemFontsDir() + "/more/deeper/GABRIOLA.TTF");
+    EXPECT_EQ(gabriola->source(), "OS_NATIVE_FONT");
+    EXPECT_FALSE(gabriola->embedded());
+    // Drawn and measured with the file's face; never stored with a document.
+    EXPECT_NEAR(fonts.widthMetrics("Verdana", 12.0, "Hello"), designWidth("Cousine-Regular.ttf", 12.0, "Hello"), 1e-9);
+    EXPECT_NEAR(fonts.widthMetrics("Gabriola", 12.0, "Hello"), designWidth("Arimo-Bold.ttf", 12.0, "Hello"), 1e-9);
+    EXPECT_NEAR(fonts.widthMetrics("Georgia", 12.0, "Hello"), designWidth("Tinos-Regular.ttf", 12.0, "Hello"), 1e-9);
+    EXPECT_NEAR(fonts.widthMetrics("Tahoma", 12.0, "Hello"), designWidth("Tinos-Regular.ttf", 12.0, "Hello"), 1e-9);
     EXPECT_EQ(fonts.getExtFont("Verdana"), nullptr);
     EXPECT_EQ(fonts.getExtFontSource("Verdana"), "OS_NATIVE_FONT");
+    EXPECT_EQ(fonts.getExtFontSource("Tahoma"), "");
     EXPECT_TRUE(log.codes().isEmpty());
-
-    FontRegistry::resetForTesting();
-    FX_FontManager::validateAndLoadFontSpecList();
-    EXPECT_EQ(FontRegistry::instance().osFonts->at("Verdana")->fullPath(), "/usr/share/fonts/verdana.ttf");
 }
 
-TEST_F(FontTest, OperatingSystemRecordsKeepTheSystemFolder)
+TEST_F(FontTest, WithoutSystemRootTheSystemFolderIsTheDistributionsFontsFolder)
 {
-    qputenv("SystemRoot", "/nowhere/windows");
-    FX_FontManager::validateAndLoadFontSpecList();
     qunsetenv("SystemRoot");
-    const auto& record = FontRegistry::instance().osFonts->at("Segoe UI");
-    EXPECT_EQ(record->fullPath(), "/nowhere/windows/fonts/segoeui.ttf");
-    EXPECT_EQ(record->fileName(), "segoeui.ttf");
-    EXPECT_TRUE(record->loadStream().isEmpty());
+    FX_FontManager::validateAndLoadFontSpecList();
+    // fonts-dejavu-core puts its faces below it.
+    const auto& os = *FontRegistry::instance().osFonts;
+    ASSERT_TRUE(os.count("DejaVu Sans"));
+    EXPECT_TRUE(os.at("DejaVu Sans")->fullPath().startsWith("/usr/share/fonts/"));
 }
 
 // --- which record a name stands for ---
@@ -246,11 +259,11 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"a packaged face", "DejaVu Sans Bold", "VARNEL_PACKAGED_FONT", "VARNEL_PACKAGED_FONT",
                    "DejaVuSans-Bold.ttf"},
         LookupCase{"an absent operating-system face stands in as Arimo", "Arial Bold Italic", nullptr,
-                   "OS_NATIVE_FONT", "Arimo-BoldItalic.ttf"},
-        LookupCase{"Times New Roman as Tinos", "Times New Roman Bold", nullptr, "OS_NATIVE_FONT", "Tinos-Bold.ttf"},
-        LookupCase{"Courier New as Cousine", "Courier New", nullptr, "OS_NATIVE_FONT", "Cousine-Regular.ttf"},
+                   "", "Arimo-BoldItalic.ttf"},
+        LookupCase{"Times New Roman as Tinos", "Times New Roman Bold", nullptr, "", "Tinos-Bold.ttf"},
+        LookupCase{"Courier New as Cousine", "Courier New", nullptr, "", "Cousine-Regular.ttf"},
         LookupCase{"an absent face without stand-in measures as the default", "Verdana Bold", nullptr,
-                   "OS_NATIVE_FONT", "Tinos-Regular.ttf"},
+                   "", "Tinos-Regular.ttf"},
         LookupCase{"an unknown name", "No Such Face", nullptr, "", "Tinos-Regular.ttf"}));
 
 TEST_F(FontTest, FacesAnotherDocumentLoadedStayAvailableButAreNotStored)

@@ -70,19 +70,31 @@ protected:
         ASSERT_TRUE(resources.isValid());
         VnlFileSystem::setResourcesDirForTesting(resources.path());
         QDir(VnlFileSystem::userFontsDir()).removeRecursively();
+        // The system fonts folder is this test's own, empty until the test puts faces there.
+        hadSystemRoot = qEnvironmentVariableIsSet("SystemRoot");
+        systemRoot = qgetenv("SystemRoot");
+        qputenv("SystemRoot", QFile::encodeName(system.path()));
     }
     void TearDown() override
     {
         QDir(VnlFileSystem::userFontsDir()).removeRecursively();
+        if (hadSystemRoot)
+            qputenv("SystemRoot", systemRoot);
+        else
+            qunsetenv("SystemRoot");
         FontRegistry::resetForTesting();
         VnlFileSystem::resetForTesting();
     }
 
     QString packagedDir() const { return resources.path() + QStringLiteral("/fonts"); }
+    QString systemFontsDir() const { return system.path() + QStringLiteral("/fonts"); }
     // The build's packaged faces as this test's resources folder.
     void useBuiltResources() { VnlFileSystem::setResourcesDirForTesting(QStringLiteral(VARNEL_BUILD_RESOURCES)); }
 
     QTemporaryDir resources;
+    QTemporaryDir system;
+    bool hadSystemRoot = false;
+    QByteArray systemRoot;
     RecordCodes log;
 };
 

@@ -1,6 +1,7 @@
 #include "../../fuzz/FxFuzzTargets.h"
 
 #include "FontSupport.h"
+#include "PictureBounds.h"
 
 #include "common/FuzzReplay.h"
 #include "common/ZipFixture.h"
@@ -28,6 +29,12 @@ TEST(FuzzReplay, PicturesSurviveTheCorpusAndItsMutations)
     seeds.push_back(saved("JPEG"));
     seeds.push_back(saved("PNG"));
     EXPECT_GT(replayFuzzCorpus(seeds, &fuzz::image), 0);
+}
+
+TEST(FuzzReplay, ThePictureCorpusHoldsTheHugeCanvasTheTestsMake)
+{
+    const auto seeds = fuzzCorpus(QStringLiteral("image"));
+    EXPECT_NE(std::find(seeds.begin(), seeds.end(), hugeCanvasGif()), seeds.end());
 }
 
 TEST_F(FontTest, DocumentFacesSurviveTheCorpusAndItsMutations)

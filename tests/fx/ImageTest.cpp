@@ -3,12 +3,15 @@
 #include "VnlFxFactory.h"
 #include "VnlFxImage.h"
 
+#include "PictureBounds.h"
+
 #include "common/PngCheck.h"
 #include "common/RecordCodes.h"
 #include "file/PNGWriter.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -198,7 +201,45 @@ INSTANTIATE_TEST_SUITE_P(
                       BytesCase{"gif cut short", gif.left(20), {}},
                       BytesCase{"png cut inside its data", halfOf(encodedBy(noise(64, 64), "PNG")), {}},
                       BytesCase{"jpeg cut inside its scan", halfOf(encodedBy(noise(64, 64), "JPEG", 95)), {}},
-                      BytesCase{"a header claiming 100000 x 100000", hugeClaim(), {}}));
+                      BytesCase{"a header claiming 100000 x 100000", hugeClaim(), {}},
+                      BytesCase{"a GIF of 32 bytes declaring an 11272 x 12800 canvas", hugeCanvasGif(), {}}));
+
+struct BoundCase {
+    qint64 width;
+    qint64 height;
+    qint64 bytes; // -1: a picture already decoded
+    bool within;
+};
+
+TEST(PictureBound, RefusesMoreThanAHundredMegapixelsOrFarMoreThanTheBytesCanHold)
+{
+    const BoundCase cases[] = {
+        {3000, 2000, 2'000'000, true},   // a photograph
+        {10000, 10000, -1, true},        // exactly the bound, decoded elsewhere
+        {10000, 10001, -1, false},
+        {11272, 12800, 32, false},
+        {100'000'001, 1, -1, false},     // no overflow on the way
+        {2000, 2000, 1, true},           // small pictures are taken whatever their bytes
+        {3000, 3000, 100, false},        // 9 million pixels in 100 bytes: a canvas it does not hold
+        {3000, 3000, 200, true},
+        {0, 5, 1000, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VnlFxImage::withinBound(c.width, c.height, c.bytes), c.within) << c.width << " x " << c.height << " in " << c.bytes;
+}
+
+TEST(PictureBound, AHugeCanvasIsRefusedBeforeDecodingAndAPhotographStillDecodes)
+{
+    const auto refused = VnlFxImage::decode(hugeCanvasGif(), false);
+    EXPECT_TRUE(refused.tooLarge);
+    EXPECT_TRUE(refused.image.isNull());
+    // The toolkit's own limit, left low by whatever ran before, no longer refuses a photograph.
+    QImageReader::setAllocationLimit(1);
+    const auto photo = VnlFxImage::fromBytes(photograph());
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->image().size(), QSize(3000, 2000));
+    EXPECT_EQ(QImageReader::allocationLimit(), VnlFxImage::allocationLimitMiB);
+}
 
 TEST(PlatformFactory, MakesQtFontManagersAndPictures)
 {

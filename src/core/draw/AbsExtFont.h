@@ -15,9 +15,9 @@ namespace varnel {
 // built once by a loader and never change afterwards, so the maps and every caller share them
 // (`std::shared_ptr<const AbsExtFont>`).
 //
-// `loadStream` holds the face's own bytes (empty for operating-system rows, which are never
-// read): the toolkit cannot find a face by its full name, so whoever measures or draws with the
-// face builds it from these bytes. A record made with a loader reads them on the first call of
+// `loadStream` holds the face's own bytes: the toolkit cannot find a face by its full name, so
+// whoever measures or draws with the face builds it from these bytes, and a writer stores these
+// same bytes (never a file that may have changed since). A record made with a loader reads them on the first call of
 // `loadStream` (from any thread, once): start-up then reads a face's name, not its megabytes.
 class AbsExtFont : public VnlObj {
 public:

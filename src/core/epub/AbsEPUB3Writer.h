@@ -36,7 +36,8 @@ class VnlXmlElement;
 // which may abandon the export before anything is written.
 //
 // Every entry is one step: a failing step logs its code and fails the export (failed()), and
-// the walk goes on; the package's own file and single faces (E042, E039, E040) are logged only.
+// the walk goes on; a face whose bytes cannot be had (E039, E040) fails it too, as its pages
+// would ask for a face the publication lacks.
 // A book without a written page cannot be a publication: E080 at its end.
 class AbsEPUB3Writer : public AbsVnlWriter {
 protected:

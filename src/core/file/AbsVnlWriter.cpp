@@ -13,7 +13,6 @@
 #include "draw/AbsFontManager.h"
 #include "draw/AbsPlatformImage.h"
 #include "file/PackageBuilder.h"
-#include "file/VnlArchive.h"
 
 #include <QFile>
 #include <QStringList>
@@ -105,16 +104,10 @@ void AbsVnlWriter::openZipFile()
     target.close();
     int error = 0;
     zipOut_ = zip_open(nativePath(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!zipOut_) {
+    if (!zipOut_)
         fail(codes::E042);
-        return;
-    }
-    if (builder_.createdNew())
-        return;
-    if (sourceFile_)
-        source_ = VnlArchive::openFile(sourceFile_->fullPath());
-    if (!source_)
-        logStep(codes::E042, false);
+    // The previous file is not read: a face embedded there is written from the bytes the font
+    // manager took when the file was opened, as that file may have been rewritten since.
 }
 
 bool AbsVnlWriter::addEntry(const QString& name, QByteArray bytes)
@@ -180,36 +173,50 @@ void AbsVnlWriter::saveExtFonts()
             continue;
         listed.push_back(name);
         const QString& source = record->source();
-        if (source == AbsExtFont::packagedSource() || source == AbsExtFont::userSource())
-            saveFileToZip(record->fullPath(), record->fileName());
-        else if (source == AbsExtFont::embeddedSource() && !copyEmbeddedFont(record->fileName()))
-            logStep(codes::E040, false);
+        if (source == AbsExtFont::packagedSource() || source == AbsExtFont::userSource()
+            || source == AbsExtFont::embeddedSource())
+            saveFontOf(*record);
     }
     for (const QString& name : listed)
         addToManifestFont(name);
 }
 
-void AbsVnlWriter::saveFileToZip(const QString& path, const QString& fontFileName)
+void AbsVnlWriter::saveFontOf(const AbsExtFont& record)
 {
-    // Read first, so a face that vanished or is no plain file leaves no entry behind.
-    const auto face = isSafeFileName(fontFileName) ? RegularFileRead::read(path, maxFontBytes) : RegularFileRead();
-    if (!face.ok() || !addEntry(QStringLiteral("fonts/") + fontFileName, face.bytes))
-        logStep(codes::E039, false);
+    const bool embedded = record.source() == AbsExtFont::embeddedSource();
+    const LogCode& code = embedded ? codes::E040 : codes::E039;
+    const QString entryName = embedded ? record.fileName() : QStringLiteral("fonts/") + record.fileName();
+    if (fontEntries_.count(entryName))
+        return; // another face of the same file: its bytes are stored already
+    const bool safe = embedded ? isSafeFontEntry(entryName) : isSafeFileName(record.fileName());
+    auto bytes = safe ? faceBytes(record) : std::nullopt;
+    if (!bytes)
+        fail(code);
+    else
+        addFontEntry(entryName, std::move(*bytes), code);
 }
 
-std::optional<QByteArray> AbsVnlWriter::readEmbeddedFace(const QString& entryName) const
+void AbsVnlWriter::addFontEntry(const QString& entryName, QByteArray bytes, const LogCode& code)
 {
-    if (!source_ || !isSafeFontEntry(entryName))
-        return std::nullopt;
-    // The whole entry into memory now: a source that copied lazily would fail only in zip_close,
-    // and take every other entry with it.
-    return source_->read(entryName, std::min<int64_t>(maxFontBytes, source_->limits().fontBytes));
+    if (fontEntries_.count(entryName))
+        return;
+    if (!addEntry(entryName, std::move(bytes))) {
+        fail(code);
+        return;
+    }
+    fontEntries_.insert(entryName);
 }
 
-bool AbsVnlWriter::copyEmbeddedFont(const QString& entryName)
+std::optional<QByteArray> AbsVnlWriter::faceBytes(const AbsExtFont& record)
 {
-    auto bytes = zipOut_ ? readEmbeddedFace(entryName) : std::nullopt;
-    return bytes && addEntry(entryName, std::move(*bytes));
+    const QByteArray& held = record.loadStream();
+    if (!held.isEmpty())
+        return held.size() <= maxFontBytes ? std::optional<QByteArray>(held) : std::nullopt;
+    if (record.source() == AbsExtFont::embeddedSource())
+        return std::nullopt; // only the manager ever had these bytes
+    // A face from disk whose record holds no bytes: its file, read now.
+    auto face = RegularFileRead::read(record.fullPath(), maxFontBytes);
+    return face.ok() ? std::optional<QByteArray>(std::move(face.bytes)) : std::nullopt;
 }
 
 void AbsVnlWriter::saveImageToZip(CoreImage& image, const QString& entryName)
@@ -243,7 +250,6 @@ void AbsVnlWriter::closeZipFile()
     }
     zipOut_ = nullptr;
     keptBytes_.clear();
-    source_.reset();
 }
 
 const AbsVnlWriter::UsedFace* AbsVnlWriter::useFont(const QString& name)
@@ -255,22 +261,16 @@ const AbsVnlWriter::UsedFace* AbsVnlWriter::useFont(const QString& name)
         return nullptr;
     const AbsFontManager* fonts = builder_.package() ? builder_.package()->fontManager() : nullptr;
     const auto record = fonts ? fonts->getExtFont(name) : nullptr;
-    std::optional<QByteArray> bytes;
-    if (record) {
-        const QString& source = record->source();
-        if (source == AbsExtFont::packagedSource() || source == AbsExtFont::userSource()) {
-            auto face = RegularFileRead::read(record->fullPath(), maxFontBytes);
-            if (face.ok())
-                bytes = std::move(face.bytes);
-            else
-                logStep(codes::E039, false);
-        } else if (source == AbsExtFont::embeddedSource()) {
-            bytes = readEmbeddedFace(record->fileName());
-            if (!bytes)
-                logStep(codes::E040, false);
-        }
+    const QString source = record ? record->source() : QString();
+    const bool fromDisk = source == AbsExtFont::packagedSource() || source == AbsExtFont::userSource();
+    if (!fromDisk && source != AbsExtFont::embeddedSource()) {
+        systemFontNames_.insert(name);
+        return nullptr;
     }
+    auto bytes = faceBytes(*record);
     if (!bytes) {
+        // The output would name a face it lacks.
+        fail(fromDisk ? codes::E039 : codes::E040);
         systemFontNames_.insert(name);
         return nullptr;
     }

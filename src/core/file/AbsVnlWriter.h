@@ -22,13 +22,17 @@ class CoreImage;
 class FileDesc;
 class PackageBuilder;
 class Part;
-class VnlArchive;
 class VnlXmlElement;
 class VnlXmlNameSpace_Tag;
 struct LogCode;
 
-// The zip side of every package writer: the output archive, the previous file as a second
-// archive the embedded faces are copied from, the font and image entries and the manifest hooks.
+// The zip side of every package writer: the output archive, the font and image entries and the
+// manifest hooks.
+//
+// A face is written from the bytes its record holds, the ones the font manager measures and
+// draws with; a face embedded in the package's file came with the file when it was opened, so the
+// previous file, which a save or another program may have rewritten since, is never read. A face
+// from disk whose record holds no bytes is read from its file.
 //
 // libzip reads the data of an entry only in zip_close, so the writer keeps every entry's bytes
 // until closeZipFile. Each entry is deflated at the writer's level (zlib's default unless the
@@ -37,9 +41,9 @@ struct LogCode;
 // leave its folder is refused with the step's code.
 //
 // A step that fails logs its code and the save goes on, as the steps are independent; a failure
-// of the target, an image, the font folder, an XML entry or the close marks the whole save as
-// failed (failed()), so the caller never takes a shortened archive for the package. Failures on
-// the source side (the previous file, one face) are logged only.
+// of the target, an image, the font folder, a face (E039, E040), an XML entry or the close marks
+// the whole save as failed (failed()), so the caller never takes a shortened archive, or one
+// naming a face it lacks, for the package.
 class AbsVnlWriter : public AbsVNL, public XMLWriterI {
 public:
     // Larger faces and embedded entries are refused (as the font loader refuses them).
@@ -59,18 +63,15 @@ public:
     AbsVnlWriter(const AbsVnlWriter&) = delete;
     AbsVnlWriter& operator=(const AbsVnlWriter&) = delete;
 
-    // Creates the target (it must not exist yet) and the output archive on it; opens the source
-    // archive unless the package was made new in this run.
+    // Creates the target (it must not exist yet) and the output archive on it.
     void openZipFile();
     // The "fonts/" folder entry and the font entries.
     virtual void saveFontsToZipFile();
     void saveExtFonts();
-    // One font entry "fonts/" + fontFileName with the bytes of the regular file at path.
-    void saveFileToZip(const QString& path, const QString& fontFileName);
     // One image entry with the part's picture as PNG; sets imageStored() when it was stored.
     void saveImageToZip(CoreImage& image, const QString& entryName);
-    // Writes the archive (libzip renames its own temporary over the target) and closes the
-    // source; a save that already failed is discarded instead.
+    // Writes the archive (libzip renames its own temporary over the target); a save that already
+    // failed is discarded instead.
     void closeZipFile();
 
     virtual void addToManifestFont(const QString& fontName) = 0;
@@ -78,9 +79,9 @@ public:
     virtual double imageScale(bool firstOrLastPage) = 0;
 
     // Records that the text being written uses the font name. On its first use a face with a
-    // record is read whole: a face on disk (E039 when it cannot be read) or one embedded in the
-    // previous file (E040). Answers the face; none for an operating-system font, and for a face
-    // that could not be read, which from then on counts as one (so nothing names it).
+    // record takes its bytes (faceBytes). Answers the face; none for an operating-system font, and
+    // none for a face whose bytes cannot be had, which fails the save (E039 for a face from disk,
+    // E040 for an embedded one).
     const UsedFace* useFont(const QString& name);
     // The faces read by useFont, by font name.
     const std::map<QString, UsedFace>& usedFaces() const { return usedFaces_; }
@@ -123,7 +124,7 @@ protected:
     bool addFolderEntry(const QString& name);
     // The deflate level of every entry added from now on (6 unless set).
     void deflateLevel(int level) { deflateLevel_ = level; }
-    // The package's own file, the source of embedded faces; none for a package made new.
+    // The package's own file; none for a package made new.
     const std::shared_ptr<const FileDesc>& sourceFile() const { return sourceFile_; }
     // Logs the code; a fatal code fails the save.
     void logStep(const LogCode& code, bool fatal);
@@ -137,9 +138,16 @@ protected:
     bool writeOwnAttributes_ = false;
     bool jpegImages_;
 
+    // The face's bytes as its record holds them; for a face from disk whose record holds none,
+    // its file's. None when they cannot be had (an embedded record without bytes, a file gone)
+    // or exceed maxFontBytes.
+    static std::optional<QByteArray> faceBytes(const AbsExtFont& record);
+
 private:
-    bool copyEmbeddedFont(const QString& entryName);
-    std::optional<QByteArray> readEmbeddedFace(const QString& entryName) const;
+    // One font entry for the record: "fonts/" + the file name of a face from disk, the entry name
+    // of an embedded one. A second face of an entry already stored adds nothing.
+    void saveFontOf(const AbsExtFont& record);
+    void addFontEntry(const QString& entryName, QByteArray bytes, const LogCode& code);
     bool addEntryAs(const QString& name, QByteArray bytes, bool stored);
     // "fonts/" and the face's file name with every character outside [A-Za-z0-9._-] made "_" and
     // no leading dot, numbered when an earlier face took that name.
@@ -148,11 +156,11 @@ private:
     PackageBuilder& builder_;
     std::shared_ptr<const FileDesc> sourceFile_;
     std::shared_ptr<const FileDesc> targetFile_;
-    std::unique_ptr<VnlArchive> source_; // the previous file, read-only
     zip* zipOut_ = nullptr;
     bool imageStored_ = false;
     bool failed_ = false;
     std::set<QString> storedImageNames_;
+    std::set<QString> fontEntries_; // font entry names stored by this save
     std::vector<QByteArray> keptBytes_; // read by libzip in zip_close
     int deflateLevel_ = 6;
     std::map<QString, UsedFace> usedFaces_;

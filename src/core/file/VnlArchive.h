@@ -13,8 +13,7 @@ struct zip;
 
 namespace varnel {
 
-// A document file opened read-only: the previous file a save copies faces from, and the file an
-// open reads. The archive comes from outside and is not trusted: its central directory is listed
+// A document file opened read-only, as an open reads it. The archive comes from outside and is not trusted: its central directory is listed
 // once when it opens, and every entry is read whole into memory within the limits, so a lying
 // size, a bad checksum or a zip bomb is a refused read, never an allocation the file chose.
 //
