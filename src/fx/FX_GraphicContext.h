@@ -27,7 +27,9 @@ namespace varnel {
 // the device scale, truncated. deviceScale stays 1.0: high-DPI is the image's device-pixel ratio,
 // which the painter applies by itself. Path points are truncated, not snapped.
 //
-// Every colour reaches the painter opaque. Strokes one device unit wide are drawn aliased, so a
+// Every colour reaches the painter opaque, but a part's fill (fillRectOpacity, fillRectDispOpacity,
+// printEllipse, printPath), which lies over what is below it at the part's opacity, as the export
+// writes it. Strokes one device unit wide are drawn aliased, so a
 // line on a whole coordinate covers one row (antialiased it would cover two at half strength;
 // thin lines are faded already); fills and wider strokes of paths, ellipses and curves are
 // antialiased.
@@ -73,6 +75,8 @@ public:
     void eyeHelperLine(VisibleLine* line) override { eyeHelperLine_ = line; }
     void fillRect(const RectDouble& rect, const VnlColor& color) override;
     void fillRectDisp(const RectDouble& rect, const VnlColor& color) override;
+    void fillRectOpacity(const RectDouble& rect, const VnlColor& color, double opacity) override;
+    void fillRectDispOpacity(const RectDouble& rect, const VnlColor& color, double opacity) override;
     std::shared_ptr<RectDouble> getClipBounds() const override { return clipBounds_; }
     std::vector<double> grphyPositions(double width, const VisibleToken& token) override;
     bool isDisplayMode() const override { return mode_ == 1; }
@@ -105,6 +109,8 @@ public:
 
     // --- the context's own operations ---
     void setColorFill(const VnlColor& color);
+    // The colour at that opacity, kept within 0 to 1 (not a number: nothing).
+    void setColorFill(const VnlColor& color, double opacity);
     void setColorLine(const VnlColor& color);
     // width in display units; the painter's line width becomes width × deviceScale.
     void setLineWidthDev(double width);
