@@ -195,38 +195,35 @@ void FX_GraphicContext::fillDev(double x, double y, double w, double h)
 
 // --- rectangles, lines and frames ---
 
+void FX_GraphicContext::fillSnapped(const RectDouble& disp)
+{
+    scratchRect_.setCloneValues(disp);
+    const DevRect r = snapped(disp);
+    fillDev(r.x, r.y, r.w, r.h);
+}
+
 void FX_GraphicContext::fillRect(const RectDouble& rect, const VnlColor& color)
 {
     setColorFill(color);
-    const auto d = stack_.rect(rect);
-    scratchRect_.setCloneValues(*d);
-    const DevRect r = snapped(*d);
-    fillDev(r.x, r.y, r.w, r.h);
+    fillSnapped(*stack_.rect(rect));
 }
 
 void FX_GraphicContext::fillRectDisp(const RectDouble& rect, const VnlColor& color)
 {
     setColorFill(color);
-    scratchRect_.setCloneValues(rect);
-    const DevRect r = snapped(rect);
-    fillDev(r.x, r.y, r.w, r.h);
+    fillSnapped(rect);
 }
 
 void FX_GraphicContext::fillRectOpacity(const RectDouble& rect, const VnlColor& color, double opacity)
 {
     setColorFill(color, opacity);
-    const auto d = stack_.rect(rect);
-    scratchRect_.setCloneValues(*d);
-    const DevRect r = snapped(*d);
-    fillDev(r.x, r.y, r.w, r.h);
+    fillSnapped(*stack_.rect(rect));
 }
 
 void FX_GraphicContext::fillRectDispOpacity(const RectDouble& rect, const VnlColor& color, double opacity)
 {
     setColorFill(color, opacity);
-    scratchRect_.setCloneValues(rect);
-    const DevRect r = snapped(rect);
-    fillDev(r.x, r.y, r.w, r.h);
+    fillSnapped(rect);
 }
 
 void FX_GraphicContext::drawLine(double lineWidth, const RectDouble& rect, const VnlColor& color)

@@ -29,10 +29,9 @@ namespace varnel {
 //
 // Every colour reaches the painter opaque, but a part's fill (fillRectOpacity, fillRectDispOpacity,
 // printEllipse, printPath), which lies over what is below it at the part's opacity, as the export
-// writes it. Strokes one device unit wide are drawn aliased, so a
-// line on a whole coordinate covers one row (antialiased it would cover two at half strength;
-// thin lines are faded already); fills and wider strokes of paths, ellipses and curves are
-// antialiased.
+// writes it. Strokes one device unit wide are drawn aliased, so a line on a whole coordinate
+// covers one row (antialiased it would cover two at half strength; thin lines are faded already);
+// fills and wider strokes of paths, ellipses and curves are antialiased.
 //
 // The context owns nothing of the tree: the transform and the image belong to the caller and
 // must outlive it.
@@ -149,6 +148,8 @@ private:
     QPainter* painter() { return painter_.isActive() ? &painter_ : nullptr; }
     void stroke(const QPainterPath& path, bool antialiasWide);
     void fillDev(double x, double y, double w, double h);
+    // Fills the display rectangle snapped, with the fill colour set last.
+    void fillSnapped(const RectDouble& disp);
 
     const Transform& tran_;
     MatrixStack stack_;

@@ -758,11 +758,11 @@ std::optional<QImage> browserPageOf(const QString& out, const QString& name, Exp
         return std::nullopt;
     EXPECT_EQ(shot->size(), size + QSize(16, 16));
     // The far edge is not probed outside: under load it now and then lies a few pixels further out
-    // (the browser's rounding of the scaled page).
+    // (the browser's rounding of the scaled page); the frame's scaling blends its last pixel row.
     const VnlColor fill = page.fillColorPage();
     const QRgb paper = qRgb(fill.red(), fill.green(), fill.blue());
     EXPECT_LE(channelGap(shot->pixel(8, 8), paper), 1);
-    EXPECT_LE(channelGap(shot->pixel(size.width() + 7, size.height() + 7), paper), 1);
+    EXPECT_LE(channelGap(shot->pixel(size.width() + 6, size.height() + 6), paper), 1);
     EXPECT_EQ(shot->pixel(7, 7), qRgb(255, 255, 255));
     return shot->copy(8, 8, size.width(), size.height());
 }
@@ -803,7 +803,7 @@ TEST_F(EpubRichBook, TheBrowserDrawsTheExportedPagesAsTheApplicationDoes)
     for (const auto& [n, probes] : pages) {
         SCOPED_TRACE(n + 1);
         const QString name = pageName(n);
-        const auto& page = book->pages().at(n);
+        const auto page = book->pages().at(n);
         const auto browser = browserPageOf(out, name, ExportFlavour::Epub3, *page,
             dir.path() + QLatin1Char('/') + name + QStringLiteral("-browser.png"), profile);
         ASSERT_TRUE(browser);
@@ -878,7 +878,7 @@ TEST_F(EpubAgreement, TheBrowserDrawsTurnedTranslucentAndUnfilledPartsAndLandsca
             out[b] = unpack(exportOf(bookAt(b), flavour), QStringLiteral("%1-%2").arg(kind).arg(b));
         for (const auto& [b, n, probes] : pages) {
             SCOPED_TRACE(QStringLiteral("book %1 page %2").arg(b + 1).arg(n + 1).toStdString());
-            const auto& page = bookAt(b).pages().at(n);
+            const auto page = bookAt(b).pages().at(n);
             const QString name = QStringLiteral("agreement-%1-%2-").arg(kind).arg(b + 1) + pageName(n);
             const auto browser = browserPageOf(
                 out[b], pageName(n), flavour, *page, dir.path() + QLatin1Char('/') + name + QStringLiteral(".png"), profile);
