@@ -112,6 +112,8 @@ TEST(ExportAsDrawn, ALetterBookWithEveryStyleSetExportsAsItDidBefore)
                                           .arg(QLatin1String(prefix), QString::fromLatin1(entry).section('/', -1));
             EXPECT_EQ(bytes.toStdString(), golden(reference, bytes).toStdString()) << entry;
         }
+        if (haveEpubcheck())
+            EXPECT_VALID(file);
     }
 }
 
