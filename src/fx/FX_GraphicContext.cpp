@@ -143,6 +143,12 @@ void FX_GraphicContext::setColorFill(const VnlColor& color)
     fill_ = opaque(color);
 }
 
+void FX_GraphicContext::setColorFill(const VnlColor& color, double opacity)
+{
+    fill_ = opaque(color);
+    fill_.setAlphaF(opacity > 0 ? static_cast<float>(std::min(opacity, 1.0)) : 0.0f);
+}
+
 void FX_GraphicContext::setColorLine(const VnlColor& color)
 {
     line_ = opaque(color);
@@ -189,21 +195,35 @@ void FX_GraphicContext::fillDev(double x, double y, double w, double h)
 
 // --- rectangles, lines and frames ---
 
+void FX_GraphicContext::fillSnapped(const RectDouble& disp)
+{
+    scratchRect_.setCloneValues(disp);
+    const DevRect r = snapped(disp);
+    fillDev(r.x, r.y, r.w, r.h);
+}
+
 void FX_GraphicContext::fillRect(const RectDouble& rect, const VnlColor& color)
 {
     setColorFill(color);
-    const auto d = stack_.rect(rect);
-    scratchRect_.setCloneValues(*d);
-    const DevRect r = snapped(*d);
-    fillDev(r.x, r.y, r.w, r.h);
+    fillSnapped(*stack_.rect(rect));
 }
 
 void FX_GraphicContext::fillRectDisp(const RectDouble& rect, const VnlColor& color)
 {
     setColorFill(color);
-    scratchRect_.setCloneValues(rect);
-    const DevRect r = snapped(rect);
-    fillDev(r.x, r.y, r.w, r.h);
+    fillSnapped(rect);
+}
+
+void FX_GraphicContext::fillRectOpacity(const RectDouble& rect, const VnlColor& color, double opacity)
+{
+    setColorFill(color, opacity);
+    fillSnapped(*stack_.rect(rect));
+}
+
+void FX_GraphicContext::fillRectDispOpacity(const RectDouble& rect, const VnlColor& color, double opacity)
+{
+    setColorFill(color, opacity);
+    fillSnapped(rect);
 }
 
 void FX_GraphicContext::drawLine(double lineWidth, const RectDouble& rect, const VnlColor& color)
@@ -285,7 +305,7 @@ void FX_GraphicContext::printEllipse(double opacity, const RectDouble& rect, con
     const DevRect r = snapped(*d);
     const QRectF oval = canvasRect(r.x, r.y, r.w, r.h);
     if (opacity > 0) {
-        setColorFill(fillColor);
+        setColorFill(fillColor, opacity);
         QPainter* p = painter();
         if (p && r.w != 0 && r.h != 0) {
             QPainterPath path;
@@ -339,7 +359,7 @@ void FX_GraphicContext::printPath(
     double opacity, const VnlColor& fillColor, double lineWidth, const VnlColor& lineColor, double lineWidthDisp)
 {
     if (opacity > 0) {
-        setColorFill(fillColor);
+        setColorFill(fillColor, opacity);
         path_.setFillRule(Qt::OddEvenFill);
         if (QPainter* p = painter()) {
             p->setRenderHint(QPainter::Antialiasing, true);

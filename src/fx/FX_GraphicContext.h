@@ -27,10 +27,11 @@ namespace varnel {
 // the device scale, truncated. deviceScale stays 1.0: high-DPI is the image's device-pixel ratio,
 // which the painter applies by itself. Path points are truncated, not snapped.
 //
-// Every colour reaches the painter opaque. Strokes one device unit wide are drawn aliased, so a
-// line on a whole coordinate covers one row (antialiased it would cover two at half strength;
-// thin lines are faded already); fills and wider strokes of paths, ellipses and curves are
-// antialiased.
+// Every colour reaches the painter opaque, but a part's fill (fillRectOpacity, fillRectDispOpacity,
+// printEllipse, printPath), which lies over what is below it at the part's opacity, as the export
+// writes it. Strokes one device unit wide are drawn aliased, so a line on a whole coordinate
+// covers one row (antialiased it would cover two at half strength; thin lines are faded already);
+// fills and wider strokes of paths, ellipses and curves are antialiased.
 //
 // The context owns nothing of the tree: the transform and the image belong to the caller and
 // must outlive it.
@@ -73,6 +74,8 @@ public:
     void eyeHelperLine(VisibleLine* line) override { eyeHelperLine_ = line; }
     void fillRect(const RectDouble& rect, const VnlColor& color) override;
     void fillRectDisp(const RectDouble& rect, const VnlColor& color) override;
+    void fillRectOpacity(const RectDouble& rect, const VnlColor& color, double opacity) override;
+    void fillRectDispOpacity(const RectDouble& rect, const VnlColor& color, double opacity) override;
     std::shared_ptr<RectDouble> getClipBounds() const override { return clipBounds_; }
     std::vector<double> grphyPositions(double width, const VisibleToken& token) override;
     bool isDisplayMode() const override { return mode_ == 1; }
@@ -105,6 +108,8 @@ public:
 
     // --- the context's own operations ---
     void setColorFill(const VnlColor& color);
+    // The colour at that opacity, kept within 0 to 1 (not a number: nothing).
+    void setColorFill(const VnlColor& color, double opacity);
     void setColorLine(const VnlColor& color);
     // width in display units; the painter's line width becomes width × deviceScale.
     void setLineWidthDev(double width);
@@ -143,6 +148,8 @@ private:
     QPainter* painter() { return painter_.isActive() ? &painter_ : nullptr; }
     void stroke(const QPainterPath& path, bool antialiasWide);
     void fillDev(double x, double y, double w, double h);
+    // Fills the display rectangle snapped, with the fill colour set last.
+    void fillSnapped(const RectDouble& disp);
 
     const Transform& tran_;
     MatrixStack stack_;

@@ -106,6 +106,23 @@ void FX_GraphicContextShape::fillRect(const RectDouble& rect, const VnlColor& co
 void FX_GraphicContextShape::fillRectDisp(const RectDouble& rect, const VnlColor& color)
 {
     setColorFill(color);
+    addFilledRect(rect);
+}
+
+void FX_GraphicContextShape::fillRectOpacity(const RectDouble& rect, const VnlColor& color, double opacity)
+{
+    fillRectDispOpacity(rect, color, opacity);
+}
+
+void FX_GraphicContextShape::fillRectDispOpacity(const RectDouble& rect, const VnlColor& color, double opacity)
+{
+    setColorFill(color);
+    fillColor_->setAlphaF(opacity > 0 ? static_cast<float>(std::min(opacity, 1.0)) : 0.0f);
+    addFilledRect(rect);
+}
+
+void FX_GraphicContextShape::addFilledRect(const RectDouble& rect)
+{
     auto* item = new QGraphicsRectItem(rect.x(), rect.y(), rect.x2() - rect.x(), rect.y2() - rect.y(), root_);
     item->setPen(Qt::NoPen);
     item->setBrush(fillColor_ ? QBrush(*fillColor_) : QBrush());

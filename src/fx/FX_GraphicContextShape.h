@@ -74,6 +74,8 @@ public:
     void eyeHelperLine(VisibleLine* line) override { eyeHelperLine_ = line; }
     void fillRect(const RectDouble& rect, const VnlColor& color) override;
     void fillRectDisp(const RectDouble& rect, const VnlColor& color) override;
+    void fillRectOpacity(const RectDouble& rect, const VnlColor& color, double opacity) override;
+    void fillRectDispOpacity(const RectDouble& rect, const VnlColor& color, double opacity) override;
     std::shared_ptr<RectDouble> getClipBounds() const override { return clipBounds_; }
     std::vector<double> grphyPositions(double, const VisibleToken&) override { return {}; }
     bool isDisplayMode() const override { return mode_ == 1; }
@@ -123,6 +125,8 @@ public:
     using VnlObj::toString;
 
 private:
+    // A pen-less rectangle item under the root, filled with the fill colour set last.
+    void addFilledRect(const RectDouble& rect);
     void recordPoint(double x, double y);
     void pathChanged();
 

@@ -146,6 +146,14 @@ public:
     {
         record("fillRectDisp", {}, edges(rect), color);
     }
+    void fillRectOpacity(const RectDouble& rect, const VnlColor& color, double opacity) override
+    {
+        record("fillRectOpacity", {}, withLast(rect, opacity), color);
+    }
+    void fillRectDispOpacity(const RectDouble& rect, const VnlColor& color, double opacity) override
+    {
+        record("fillRectDispOpacity", {}, withLast(rect, opacity), color);
+    }
     std::shared_ptr<RectDouble> getClipBounds() const override { return clipBounds_; }
     std::vector<double> grphyPositions(double, const VisibleToken&) override { return { 0.0 }; }
     bool isDisplayMode() const override { return true; }
@@ -241,6 +249,10 @@ private:
     static std::vector<double> withFirst(double first, const RectDouble& r)
     {
         return { first, r.x(), r.y(), r.x2(), r.y2() };
+    }
+    static std::vector<double> withLast(const RectDouble& r, double last)
+    {
+        return { r.x(), r.y(), r.x2(), r.y2(), last };
     }
     void record(const char* op, const QString& label = {}, std::vector<double> values = {},
         std::optional<VnlColor> color = std::nullopt)

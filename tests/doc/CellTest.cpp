@@ -216,12 +216,32 @@ TEST(CellPaint, ClearOpacityKeepsTheFrameAndAHiddenCellPaintsNothing)
     cell->shift33(nullptr);
     RecordingGraphicContext painted;
     cell->paintSelf(painted, RectDouble(0, 0, 1000, 1000));
-    EXPECT_EQ(painted.ops(), (QStringList{QStringLiteral("fillRectDisp"), QStringLiteral("drawRectFrameDisp")}));
+    EXPECT_EQ(painted.ops(), (QStringList{QStringLiteral("fillRectDispOpacity"), QStringLiteral("drawRectFrameDisp")}));
 
     cell->graphStyle(GraphStyle::newGraphStyle(std::nullopt, std::nullopt, Inherit::lineThickness, 0.0));
     RecordingGraphicContext clear;
     cell->paintSelf(clear, RectDouble(0, 0, 1000, 1000));
     EXPECT_EQ(clear.ops(), QStringList{QStringLiteral("drawRectFrameDisp")});
+
+    // As the shapes: no fill without an opacity above 0 or without a fill colour on any level; a
+    // fill at the cell's opacity otherwise.
+    const OptColor white = VnlColor(255, 255, 255, 255);
+    const struct {
+        OptColor bookFill, fill;
+        double opacity;
+        bool filled;
+    } fills[] = { { white, std::nullopt, Inherit::opacity, false }, { white, std::nullopt, -0.5, false },
+        { std::nullopt, std::nullopt, 1.0, false }, { std::nullopt, white, 0.25, true } };
+    for (const auto& f : fills) {
+        shown.book->graphStyle(GraphStyle::newGraphStyle(f.bookFill, std::nullopt, 1.0, Inherit::opacity));
+        cell->graphStyle(GraphStyle::newGraphStyle(f.fill, std::nullopt, Inherit::lineThickness, f.opacity));
+        RecordingGraphicContext gc;
+        cell->paintSelf(gc, RectDouble(0, 0, 1000, 1000));
+        const auto filled = gc.callsOf(QStringLiteral("fillRectDispOpacity"));
+        ASSERT_EQ(filled.size(), f.filled ? 1u : 0u) << f.opacity;
+        if (f.filled)
+            EXPECT_EQ(filled.front().values.back(), f.opacity);
+    }
 
     RecordingGraphicContext shownGc;
     cell->paint(shownGc, RectDouble(0, 0, 1000, 1000));

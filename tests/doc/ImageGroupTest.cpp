@@ -217,7 +217,7 @@ TEST(GroupGeometry, ADeepNestPlacesPaintsAndFindsItsPartThroughEveryGroupsOrigin
 
     RecordingGraphicContext gc;
     shown.adapter->paint(gc, RectDouble(0, 0, 4000, 4000));
-    const auto fills = gc.callsOf(QStringLiteral("fillRect"));
+    const auto fills = gc.callsOf(QStringLiteral("fillRectOpacity"));
     ASSERT_FALSE(fills.empty());
     EXPECT_EQ(fills.back().stack.e, x);
     EXPECT_EQ(fills.back().stack.f, y);

@@ -545,30 +545,39 @@ RecordingGraphicContext paintOnPage(CorePage& page, Part& p)
     return gc;
 }
 
-TEST(ShapePainting, ARectangleFillsWhenOpaqueAndFramesWhenThick)
+TEST(ShapePainting, ARectangleFillsAtItsOpacityWithAFillColourAndFramesWhenThick)
 {
     struct Case {
+        OptColor fill;
         double opacity, thickness;
         QStringList ops;
+        double filledAt; // the fill's opacity
     };
+    const VnlColor fill(1, 2, 3, 255);
     const std::vector<Case> cases = {
-        {1.0, 2.0, {"fillRect", "drawRectFrameDisp"}},
-        {0.0, 2.0, {"drawRectFrameDisp"}},
-        {1.0, 0.0, {"fillRect"}},
-        {0.0, 0.0, {}},
+        {fill, 1.0, 2.0, {"fillRectOpacity", "drawRectFrameDisp"}, 1.0},
+        {fill, 0.0, 2.0, {"drawRectFrameDisp"}, 0},
+        {fill, 1.0, 0.0, {"fillRectOpacity"}, 1.0},
+        {fill, 0.0, 0.0, {}, 0},
+        {fill, 0.5, 0.0, {"fillRectOpacity"}, 0.5},
+        {fill, 3.0, 0.0, {"fillRectOpacity"}, 1.0},
+        {fill, Inherit::opacity, 0.0, {}, 0}, // no level sets an opacity
+        {std::nullopt, 1.0, 0.0, {}, 0}, // no level sets a fill colour
     };
     for (const auto& c : cases) {
         Shown shown;
-        shown.book->graphStyle(GraphStyle::newGraphStyle(VnlColor(1, 2, 3, 255), VnlColor(0, 0, 0, 255),
-                                                         c.thickness, c.opacity));
+        shown.book->graphStyle(GraphStyle::newGraphStyle(c.fill, VnlColor(0, 0, 0, 255), c.thickness, c.opacity));
         const auto rect = RectPart::brandNew(10, 10, 50, 50);
         shown.page->add(rect);
         const auto gc = paintOnPage(*shown.page, *rect);
         QStringList drawn;
         for (const auto& op : gc.ops())
-            if (op == "fillRect" || op == "drawRectFrameDisp" || op == "printEllipse")
+            if (op.startsWith("fillRect") || op == "drawRectFrameDisp" || op == "printEllipse")
                 drawn << op;
         EXPECT_EQ(drawn, c.ops) << c.opacity << " " << c.thickness;
+        const auto fills = gc.callsOf(QStringLiteral("fillRectOpacity"));
+        if (!fills.empty())
+            EXPECT_EQ(fills.front().values.back(), c.filledAt) << c.opacity;
     }
 }
 

@@ -21,16 +21,6 @@ using namespace varnel::testing;
 const auto epub3 = ExportFlavour::Epub3;
 const auto kf8 = ExportFlavour::Kf8;
 
-QByteArray golden(const QString& name, const QByteArray& actual)
-{
-    const QString path = QStringLiteral(VARNEL_FIXTURES "/epub/") + name;
-    if (qEnvironmentVariableIsSet("VARNEL_WRITE_GOLDEN")) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        writeFile(path, actual);
-    }
-    return fileBytes(path);
-}
-
 // The settings of the golden exports: a fixed identifier, so the whole package is fixed.
 const char* const goldenSettings
     = "<varnel:commonExportAttributes><varnel:title>Tom &amp; Jerry</varnel:title>"
@@ -45,41 +35,6 @@ struct GoldenRig : ExportRig {
         settings(settingsFile(goldenSettings));
     }
 };
-
-struct Check {
-    int status = -1;
-    QString output;
-};
-
-bool haveEpubcheck()
-{
-    return QFileInfo::exists(QStringLiteral("/usr/share/java/epubcheck.jar"));
-}
-
-Check epubcheck(const QString& file, const QString& options = QStringLiteral("--failonwarnings"))
-{
-    const auto r = run(QStringLiteral("java -jar /usr/share/java/epubcheck.jar ") + options + QLatin1Char(' ') + quoted(file));
-    return { r.status, r.output };
-}
-
-// The lines epubcheck reports a finding on.
-QStringList findings(const QString& output)
-{
-    QStringList lines;
-    for (const QString& line : output.split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("ERROR")) || line.startsWith(QLatin1String("WARNING"))
-            || line.startsWith(QLatin1String("FATAL")) || line.startsWith(QLatin1String("USAGE"))
-            || line.startsWith(QLatin1String("INFO")))
-            lines << line;
-    return lines;
-}
-
-#define EXPECT_VALID(file)                                                                                    \
-    do {                                                                                                      \
-        const Check check_ = epubcheck(file);                                                                 \
-        EXPECT_EQ(check_.status, 0) << check_.output.toStdString();                                          \
-        EXPECT_TRUE(findings(check_.output).isEmpty()) << check_.output.toStdString();                        \
-    } while (false)
 
 // --- the documents of a three-page book, byte for byte ---
 

@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -76,6 +77,55 @@ struct ExportRig {
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
 };
+
+// The reference file of that name in the export fixtures; with VARNEL_WRITE_GOLDEN set, actual is
+// written there first.
+inline QByteArray golden(const QString& name, const QByteArray& actual)
+{
+    const QString path = QStringLiteral(VARNEL_FIXTURES "/epub/") + name;
+    if (qEnvironmentVariableIsSet("VARNEL_WRITE_GOLDEN")) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        writeFile(path, actual);
+    }
+    return fileBytes(path);
+}
+
+// --- epubcheck: 0 errors and 0 warnings ---
+
+struct Check {
+    int status = -1;
+    QString output;
+};
+
+inline bool haveEpubcheck()
+{
+    return QFileInfo::exists(QStringLiteral("/usr/share/java/epubcheck.jar"));
+}
+
+inline Check epubcheck(const QString& file, const QString& options = QStringLiteral("--failonwarnings"))
+{
+    const auto r = run(QStringLiteral("java -jar /usr/share/java/epubcheck.jar ") + options + QLatin1Char(' ') + quoted(file));
+    return { r.status, r.output };
+}
+
+// The lines epubcheck reports a finding on.
+inline QStringList findings(const QString& output)
+{
+    QStringList lines;
+    for (const QString& line : output.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("ERROR")) || line.startsWith(QLatin1String("WARNING"))
+            || line.startsWith(QLatin1String("FATAL")) || line.startsWith(QLatin1String("USAGE"))
+            || line.startsWith(QLatin1String("INFO")))
+            lines << line;
+    return lines;
+}
+
+#define EXPECT_VALID(file)                                                                                    \
+    do {                                                                                                      \
+        const Check check_ = epubcheck(file);                                                                 \
+        EXPECT_EQ(check_.status, 0) << check_.output.toStdString();                                          \
+        EXPECT_TRUE(findings(check_.output).isEmpty()) << check_.output.toStdString();                        \
+    } while (false)
 
 // A settings file: the given body inside the root element.
 inline QByteArray settingsFile(const char* body)

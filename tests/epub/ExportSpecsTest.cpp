@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -127,6 +128,25 @@ INSTANTIATE_TEST_SUITE_P(Sections, SettingsFile,
                 EXPECT_EQ(s.globalScale, 15);
                 EXPECT_EQ(s.language, QStringLiteral("\n    en-US\n")); // passes, written as read
                 EXPECT_EQ(s.identifier, QStringLiteral("not-a-urn"));
+            } },
+        FileCase { "a page size the file names is told from one it leaves out, which the book's size takes",
+            settingsFile("<varnel:epubExportAttributes><varnel:page-height>612</varnel:page-height>"
+                         "</varnel:epubExportAttributes>" LISTS),
+            epub, "", read_,
+            [](const ExportSpec& s) {
+                EXPECT_FALSE(s.pageWidthGiven);
+                EXPECT_TRUE(s.pageHeightGiven);
+                EXPECT_EQ(s.pageWidth, 612.0);
+                EXPECT_EQ(s.pageHeight, 612.0);
+                ExportSpec book = s;
+                book.takeBookPageSize(1224, 792);
+                EXPECT_EQ(book.pageWidth, 1224.0);
+                EXPECT_EQ(book.pageHeight, 612.0); // the file's
+                book.pageWidthGiven = false;
+                for (const double unusable : { 0.05, -3.0, double(NAN), double(INFINITY) }) {
+                    book.takeBookPageSize(unusable, 792);
+                    EXPECT_EQ(book.pageWidth, 1224.0) << unusable;
+                }
             } }));
 
 INSTANTIATE_TEST_SUITE_P(Lists, SettingsFile,

@@ -485,13 +485,15 @@ TEST(PageShapes, WriteTheseEdgeCases)
 TEST(PageImages, WriteTheseEdgeCases)
 {
     const PageCase cases[] = {
-        { "a rotated image is written unrotated", ExportFlavour::Epub3, nullptr,
+        { "a rotated image is turned about its middle, as the view draws it", ExportFlavour::Epub3, nullptr,
             [](PageRig& rig) {
                 auto image = picture(QStringLiteral("imageI"), 10, 20, 30, 35);
                 image->rotation(30);
                 rig.page().add(image);
             },
-            { "x=\"100.000\" y=\"200.000\" width=\"200.000\" height=\"150.000\"/>" }, { "transform", "<defs" } },
+            { "<g varnel:type=\"image\" transform=\"rotate(30.000,200.000, 275.000)\"><image",
+                "x=\"100.000\" y=\"200.000\" width=\"200.000\" height=\"150.000\"/>" },
+            { "<defs" } },
         { "an image in a group: picture and clip move with it", ExportFlavour::Epub3, nullptr,
             [](PageRig& rig) {
                 auto group = Group::brandNew();

@@ -30,6 +30,7 @@
 #include "geom/FrameBoundary.h"
 #include "geom/PathSegments.h"
 #include "style/GraphStyle.h"
+#include "style/PageSizeStyle.h"
 #include "style/ParagStyle.h"
 #include "style/TextStyle.h"
 #include "text/TextCanvas.h"
@@ -304,6 +305,146 @@ struct RichBook {
     }
 };
 
+// Where the export and the view used to part: turned ellipses and pictures, fills at an opacity
+// over other parts, parts and cells whose fill colour or opacity no level of the cascade sets, and
+// a landscape book. The book's own part style sets neither a fill colour nor an opacity.
+struct AgreementBooks {
+    std::shared_ptr<CorePackage> pack = CorePackage::newPackage(std::make_shared<VnlFxFactory>());
+    std::shared_ptr<CoreBook> book = pack->books().first();
+    std::shared_ptr<CoreBook> wide = CoreBook::brandNew();
+    std::vector<std::shared_ptr<Cell>> cells;
+
+    AgreementBooks()
+    {
+        book->name(QStringLiteral("Agreement Book"));
+        wide->name(QStringLiteral("Wide Book"));
+        wide->pageSizeStyle(AbsPageSizeStyle::newPageSizeStyle(
+            QString(AbsPageSizeStyle::letter), std::nullopt, AbsPageSizeStyle::landscape, 0, 0));
+        pack->add(wide);
+        for (const auto& b : { book, wide }) {
+            b->graphStyle(GraphStyle::newGraphStyle(std::nullopt, color(0, 0, 0), 0.0, Inherit::opacity));
+            while (b->pageCount() < (b == book ? 3 : 1))
+                b->addNewPage();
+            for (const auto& page : b->pages())
+                page->graphStyle(GraphStyle::newGraphStyle(paperColor, std::nullopt, Inherit::lineThickness, 1.0));
+        }
+        turned(*book->pageFrameAt(0));
+        translucent(*book->pageFrameAt(1));
+        unset(*book->pageFrameAt(2));
+        landscape(*wide->pageFrameAt(0));
+        for (const auto& cell : cells)
+            cell->shift33();
+    }
+    ~AgreementBooks() { pack->removeYourExp(*pack); }
+
+    // A part at the rectangle with an opaque fill, added to the page.
+    template <class P>
+    static std::shared_ptr<P> add(CorePage& page, std::shared_ptr<P> part, QRectF at, VnlColor fill, double thickness,
+        double opacity = 1.0)
+    {
+        placedAt(part, at.left(), at.top(), at.right(), at.bottom());
+        part->graphStyle(GraphStyle::newGraphStyle(fill, color(0, 0, 0), thickness, opacity));
+        page.add(part);
+        return part;
+    }
+    static QRectF box(double x, double y, double x2, double y2) { return QRectF(QPointF(x, y), QPointF(x2, y2)); }
+
+    std::shared_ptr<Cell> cell(CorePage& page, double x, double y, double x2, double y2, std::shared_ptr<GraphStyle> style,
+        const QString& text)
+    {
+        auto c = Cell::brandNew(x, y, x2, y2);
+        c->graphStyle(std::move(style));
+        page.add(c);
+        appendText(*c, text, face("Tinos Regular", 14, color(0, 0, 0)));
+        cells.push_back(c);
+        return c;
+    }
+
+    // A turned ellipse, a turned picture with a clip and one without.
+    void turned(CorePage& page)
+    {
+        add(page, EllipsePart::brandNew(0, 0, 1, 1), box(60, 60, 300, 200), color(240, 170, 60), 2.0)->rotation(30);
+        const QString clippedId = QStringLiteral("image-turned-clipped");
+        auto clipped = placedAt(CoreImage::vnlNew(quarters(0), clippedId), 320, 250, 520, 400, clippedId);
+        clipped->clip(placedAt(RectPart::brandNew(0, 0, 1, 1), 330, 260, 510, 390));
+        clipped->rotation(20);
+        page.add(clipped);
+        const QString id = QStringLiteral("image-turned");
+        auto plain = placedAt(CoreImage::vnlNew(quarters(40), id), 60, 450, 260, 600, id);
+        plain->rotation(-45);
+        page.add(plain);
+    }
+    // The middles of the four quarters of a picture turned about its middle.
+    static std::vector<Probe> quarterProbes(double x, double y, double x2, double y2, double degrees)
+    {
+        const double a = degrees * M_PI / 180, mx = (x + x2) / 2, my = (y + y2) / 2;
+        std::vector<Probe> probes;
+        for (const double dx : { -(x2 - x) / 4, (x2 - x) / 4 })
+            for (const double dy : { -(y2 - y) / 4, (y2 - y) / 4 })
+                probes.push_back({ mx + dx * std::cos(a) - dy * std::sin(a), my + dx * std::sin(a) + dy * std::cos(a) });
+        return probes;
+    }
+    static std::vector<Probe> turnedProbes()
+    {
+        std::vector<Probe> probes { { 180, 130 } };
+        for (const auto& p : quarterProbes(320, 250, 520, 400, 20))
+            probes.push_back(p);
+        for (const auto& p : quarterProbes(60, 450, 260, 600, -45))
+            probes.push_back(p);
+        return probes;
+    }
+
+    // A rectangle and an ellipse at opacity 0.5 over opaque parts, and a path at 0.5 over both.
+    void translucent(CorePage& page)
+    {
+        add(page, RectPart::brandNew(0, 0, 1, 1), box(60, 60, 300, 260), color(30, 60, 200), 1.0);
+        add(page, RectPart::brandNew(0, 0, 1, 1), box(180, 160, 420, 360), color(220, 20, 20), 1.0, 0.5);
+        add(page, RectPart::brandNew(0, 0, 1, 1), box(180, 420, 420, 520), color(240, 220, 40), 1.0);
+        add(page, EllipsePart::brandNew(0, 0, 1, 1), box(60, 400, 300, 620), color(20, 160, 60), 1.0, 0.5);
+        auto path = Path::brandNew();
+        path->startNewSubpath();
+        path->appendSegment(MoveSegment::make(250, 200));
+        path->appendSegment(LineSegment::make(560, 200));
+        path->appendSegment(LineSegment::make(560, 480));
+        path->appendSegment(LineSegment::make(250, 480));
+        path->closeSubpath();
+        path->graphStyle(GraphStyle::newGraphStyle(color(120, 60, 160), color(0, 0, 0), 1.0, 0.5));
+        page.add(path);
+    }
+    static std::vector<Probe> translucentProbes()
+    {
+        return { { 100, 100 }, { 200, 200 }, { 270, 230 }, { 350, 300 }, { 500, 250 }, { 120, 510 }, { 240, 470 },
+            { 270, 460 }, { 380, 500 } };
+    }
+
+    // A rectangle and a cell with a fill colour but no opacity, cells without a fill colour with an
+    // opacity and without: none is filled, so the paper and the part below show through.
+    void unset(CorePage& page)
+    {
+        add(page, RectPart::brandNew(0, 0, 1, 1), box(300, 240, 560, 700), color(170, 210, 240), 0.0);
+        add(page, RectPart::brandNew(0, 0, 1, 1), box(60, 60, 300, 200), color(220, 20, 20), 2.0, Inherit::opacity);
+        const QString text = QStringLiteral("Words on what lies below the cell.");
+        cell(page, 60, 250, 400, 350, GraphStyle::newGraphStyle(color(230, 240, 255), color(60, 60, 60), 1.0, Inherit::opacity),
+            text);
+        cell(page, 60, 400, 400, 500, GraphStyle::newGraphStyle(std::nullopt, color(60, 60, 60), 1.0, 1.0), text);
+        cell(page, 60, 550, 400, 650, GraphStyle::newGraphStyle(std::nullopt, std::nullopt, 0.0, Inherit::opacity), text);
+    }
+    static std::vector<Probe> unsetProbes()
+    {
+        return { { 180, 130 }, { 100, 330 }, { 350, 330 }, { 100, 480 }, { 350, 480 }, { 100, 630 }, { 350, 630 } };
+    }
+
+    // A page wider than high, its parts right of the Letter width too.
+    void landscape(CorePage& page)
+    {
+        add(page, RectPart::brandNew(0, 0, 1, 1), box(650, 100, 760, 300), color(70, 130, 180), 2.0);
+        add(page, EllipsePart::brandNew(0, 0, 1, 1), box(400, 350, 780, 580), color(240, 170, 60), 2.0);
+        cell(page, 60, 60, 600, 160, GraphStyle::newGraphStyle(color(255, 255, 255), color(0, 0, 0), 1.0, 1.0),
+            QStringLiteral("A landscape page keeps its width in the export."));
+    }
+    static std::vector<Probe> landscapeProbes() { return { { 700, 200 }, { 590, 465 }, { 740, 465 }, { 450, 465 } }; }
+};
+
 struct Outcome {
     int status = -1;
     QString output;
@@ -332,23 +473,10 @@ QDateTime fixedMoment()
     return QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), QTimeZone::utc());
 }
 
-// The book saved, reopened through the application's factory and exported in both flavours.
-class EpubRichBook : public PackagedFaces {
+// A package built in code, saved, reopened through the application's factory (so its faces are
+// embedded ones) and exported.
+class ExportedPackage : public PackagedFaces {
 protected:
-    void SetUp() override
-    {
-        PackagedFaces::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        {
-            RichBook rich;
-            PackageBuilder saver(rich.pack, file, true);
-            ASSERT_TRUE(saver.saveToFileZip(file)) << log.codes().join(' ').toStdString();
-        }
-        opened = std::make_unique<PackageBuilder>(nullptr, file, false);
-        ASSERT_TRUE(opened->buildPackageFromVNL(std::make_shared<VnlFxFactory>())) << log.codes().join(' ').toStdString();
-        book = opened->package()->books().first().get();
-        ASSERT_EQ(book->pageCount(), pageCount);
-    }
     void TearDown() override
     {
         if (opened && opened->package())
@@ -357,12 +485,24 @@ protected:
         PackagedFaces::TearDown();
     }
 
-    QString exportOf(ExportFlavour flavour)
+    // Saves the package and opens the file again.
+    void reopen(const std::shared_ptr<CorePackage>& pack)
     {
-        EXPECT_TRUE(exportBook(*opened, *book, flavour, [] { return fixedMoment(); }))
-            << log.codes().join(' ').toStdString();
-        return dir.path() + (flavour == ExportFlavour::Epub3 ? QStringLiteral("/Rich_Book-0.0-EPUB3.epub")
-                                                             : QStringLiteral("/Rich_Book-0.0-KF8.epub"));
+        ASSERT_TRUE(dir.isValid());
+        PackageBuilder saver(pack, file, true);
+        ASSERT_TRUE(saver.saveToFileZip(file)) << log.codes().join(' ').toStdString();
+        opened = std::make_unique<PackageBuilder>(nullptr, file, false);
+        ASSERT_TRUE(opened->buildPackageFromVNL(std::make_shared<VnlFxFactory>())) << log.codes().join(' ').toStdString();
+    }
+    CoreBook& bookAt(int n) const { return *opened->package()->books().at(n); }
+
+    QString exportOf(CoreBook& of, ExportFlavour flavour)
+    {
+        EXPECT_TRUE(exportBook(*opened, of, flavour, [] { return fixedMoment(); })) << log.codes().join(' ').toStdString();
+        return dir.path() + QLatin1Char('/')
+            + buildExportFileName(of.name(), 0.0f,
+                flavour == ExportFlavour::Epub3 ? QStringLiteral("EPUB3") : QStringLiteral("KF8"))
+            + QStringLiteral(".epub");
     }
     QString unpack(const QString& epub, const QString& name)
     {
@@ -375,6 +515,23 @@ protected:
     QTemporaryDir dir;
     std::shared_ptr<FileDesc> file = FileDesc::newDesc(dir.path() + QStringLiteral("/Rich.vnl"));
     std::unique_ptr<PackageBuilder> opened;
+};
+
+// The rich book saved, reopened and exported in both flavours.
+class EpubRichBook : public ExportedPackage {
+protected:
+    void SetUp() override
+    {
+        PackagedFaces::SetUp();
+        {
+            RichBook rich;
+            ASSERT_NO_FATAL_FAILURE(reopen(rich.pack));
+        }
+        book = &bookAt(0);
+        ASSERT_EQ(book->pageCount(), pageCount);
+    }
+    QString exportOf(ExportFlavour flavour) { return ExportedPackage::exportOf(*book, flavour); }
+
     CoreBook* book = nullptr;
 };
 
@@ -464,7 +621,8 @@ TEST_F(EpubRichBook, ExportsInBothFlavoursThatOtherReadersAccept)
 
 // --- the browser against the application ---
 
-// The page drawn by the application into 1224 × 1584 pixels: dpp × zoom 2, reduction 0.96.
+// The page drawn by the application at 2 pixels per point (1224 × 1584 for Letter): dpp × zoom 2,
+// reduction 0.96.
 QImage appPage(const std::shared_ptr<CorePage>& page)
 {
     auto root = StandInBlock::make(QStringLiteral("Root"), 0, 0, 4000, 4000);
@@ -485,16 +643,19 @@ QImage appPage(const std::shared_ptr<CorePage>& page)
         gc.popClip();
     }
     root->remove(page.get());
-    return image.copy(int(disp.x()), int(disp.y()), 1224, 1584).convertToFormat(QImage::Format_RGB32);
+    return image.copy(int(disp.x()), int(disp.y()), int(disp.w()), int(disp.h())).convertToFormat(QImage::Format_RGB32);
 }
 
-// The page as the browser draws it from the unpacked export, without the body's margin of 8.
-std::optional<QImage> browserPage(const QString& xhtml, const QString& shot, const QString& profile)
+// The browser's screenshot of a document in a window of that size (the default: a Letter page
+// at 2 pixels per point and the body's margin of 8 around it).
+std::optional<QImage> browserPage(
+    const QString& xhtml, const QString& shot, const QString& profile, QSize window = QSize(1240, 1600))
 {
     const Outcome r = runTool(QStringLiteral("chromium"),
         { QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
             QStringLiteral("--hide-scrollbars"), QStringLiteral("--virtual-time-budget=2000"),
-            QStringLiteral("--user-data-dir=") + profile, QStringLiteral("--window-size=1240,1600"),
+            QStringLiteral("--user-data-dir=") + profile,
+            QStringLiteral("--window-size=%1,%2").arg(window.width()).arg(window.height()),
             QStringLiteral("--screenshot=") + shot, QStringLiteral("file://") + xhtml });
     QImage image(shot);
     if (r.status != 0 || image.isNull())
@@ -568,6 +729,68 @@ std::pair<int, QPoint> worstBlock(const QImage& a, const QImage& b, const std::v
     return worst;
 }
 
+// The page of an unpacked export (out) as the browser draws it at 2 pixels per point: the page
+// document itself for EPUB 3, whose SVG fills the window's width; for KF8, whose page is sized in
+// export units, the document in a frame scaled to a tenth. Checks that the page lies at (8, 8),
+// its paper colour inside and the body's white before it, and keeps the screenshot under shotName.
+std::optional<QImage> browserPageOf(const QString& out, const QString& name, ExportFlavour flavour, const CorePage& page,
+    const QString& shotName, const QString& profile)
+{
+    const auto r = page.boundary()->rect();
+    const QSize size(int(2 * r->w()), int(2 * r->h()));
+    QString target = out + QStringLiteral("/pages/") + name + QStringLiteral(".xhtml");
+    if (flavour == ExportFlavour::Kf8) {
+        // The frame's own body margin of 8, scaled, is the last 0.8 of the 8 pixels.
+        const QString frame = out + QStringLiteral("/pages/") + name + QStringLiteral("-frame.html");
+        EXPECT_TRUE(putFile(frame,
+            QStringLiteral("<!DOCTYPE html><html><head><style>html,body{margin:0;background:#fff}iframe{border:0;"
+                           "position:absolute;left:7.2px;top:7.2px;width:%1px;height:%2px;transform:scale(0.1);"
+                           "transform-origin:0 0}</style></head><body><iframe scrolling=\"no\" src=\"%3.xhtml\">"
+                           "</iframe></body></html>")
+                .arg(size.width() * 10)
+                .arg(size.height() * 10)
+                .arg(name)
+                .toUtf8()));
+        target = frame;
+    }
+    const auto shot = browserPage(target, shotName, profile, size + QSize(16, 16));
+    if (!shot)
+        return std::nullopt;
+    EXPECT_EQ(shot->size(), size + QSize(16, 16));
+    // The far edge is not probed outside: under load it now and then lies a few pixels further out
+    // (the browser's rounding of the scaled page); the frame's scaling blends its last pixel row.
+    const VnlColor fill = page.fillColorPage();
+    const QRgb paper = qRgb(fill.red(), fill.green(), fill.blue());
+    EXPECT_LE(channelGap(shot->pixel(8, 8), paper), 1);
+    EXPECT_LE(channelGap(shot->pixel(size.width() + 6, size.height() + 6), paper), 1);
+    EXPECT_EQ(shot->pixel(7, 7), qRgb(255, 255, 255));
+    return shot->copy(8, 8, size.width(), size.height());
+}
+
+// The browser's page against the application's: 8 × 8 block means within 40 (in text areas at
+// the best sideways shift), the probes within 16.
+void expectTheSameDrawing(
+    const QImage& browser, const std::shared_ptr<CorePage>& page, const std::vector<Probe>& probes, const QString& name)
+{
+    const QImage app = appPage(page);
+    browser.save(paintedImagePath(QStringLiteral("export-") + name + QStringLiteral("-browser")));
+    app.save(paintedImagePath(QStringLiteral("export-") + name + QStringLiteral("-app")));
+    const auto [gap, where] = worstBlock(browser, app, textAreas(*page));
+    std::cout << name.toStdString() << ": largest block gap " << gap << " at " << where.x() << ", " << where.y()
+              << "; drawings kept at " << paintedImagePath(QStringLiteral("export-") + name).toStdString()
+              << "-{browser,app}.png\n";
+    EXPECT_LE(gap, 40) << "block at " << where.x() << ", " << where.y();
+    for (const Probe& p : probes) {
+        const int x = int(p.x * 2), y = int(p.y * 2);
+        EXPECT_LE(channelGap(browser.pixel(x, y), app.pixel(x, y)), 16) << "probe " << p.x << ", " << p.y;
+    }
+}
+
+QString pageName(int n)
+{
+    return QStringLiteral("page%1").arg(n + 1, 4, 10, QLatin1Char('0'));
+}
+
 TEST_F(EpubRichBook, TheBrowserDrawsTheExportedPagesAsTheApplicationDoes)
 {
     if (!have(QStringLiteral("chromium")))
@@ -579,32 +802,12 @@ TEST_F(EpubRichBook, TheBrowserDrawsTheExportedPagesAsTheApplicationDoes)
         { 3, RichBook::pictureProbes() }, { 5, {} }, { pageCount - 1, RichBook::pictureProbes() } };
     for (const auto& [n, probes] : pages) {
         SCOPED_TRACE(n + 1);
-        const QString name = QStringLiteral("page%1").arg(n + 1, 4, 10, QLatin1Char('0'));
-        const auto shot = browserPage(out + QStringLiteral("/pages/") + name + QStringLiteral(".xhtml"),
+        const QString name = pageName(n);
+        const auto page = book->pages().at(n);
+        const auto browser = browserPageOf(out, name, ExportFlavour::Epub3, *page,
             dir.path() + QLatin1Char('/') + name + QStringLiteral("-browser.png"), profile);
-        ASSERT_TRUE(shot);
-        ASSERT_EQ(shot->size(), QSize(1240, 1600));
-        // At (8, 8)-(1231, 1591): the paper colour inside, the body's white before it. The far
-        // edge is not probed outside: under load it now and then lies a few pixels further out
-        // (the browser's rounding of the scaled page).
-        const QRgb paper = qRgb(paperColor.red(), paperColor.green(), paperColor.blue());
-        EXPECT_LE(channelGap(shot->pixel(8, 8), paper), 1);
-        EXPECT_LE(channelGap(shot->pixel(1231, 1591), paper), 1);
-        EXPECT_EQ(shot->pixel(7, 7), qRgb(255, 255, 255));
-        const QImage browser = shot->copy(8, 8, 1224, 1584);
-        const QImage app = appPage(book->pages().at(n));
-        browser.save(paintedImagePath(QStringLiteral("export-") + name + QStringLiteral("-browser")));
-        app.save(paintedImagePath(QStringLiteral("export-") + name + QStringLiteral("-app")));
-
-        const auto [gap, where] = worstBlock(browser, app, textAreas(*book->pages().at(n)));
-        std::cout << name.toStdString() << ": largest block gap " << gap << " at " << where.x() << ", " << where.y()
-                  << "; drawings kept at " << paintedImagePath(QStringLiteral("export-") + name).toStdString()
-                  << "-{browser,app}.png\n";
-        EXPECT_LE(gap, 40) << "block at " << where.x() << ", " << where.y();
-        for (const Probe& p : probes) {
-            const int x = int(p.x * 2), y = int(p.y * 2);
-            EXPECT_LE(channelGap(browser.pixel(x, y), app.pixel(x, y)), 16) << "probe " << p.x << ", " << p.y;
-        }
+        ASSERT_TRUE(browser);
+        expectTheSameDrawing(*browser, page, probes, name);
     }
 
     // The comparison tells a missing picture, a word on the wrong line and a wrong fill apart.
@@ -643,6 +846,45 @@ TEST_F(EpubRichBook, TheBrowserDrawsTheExportedPagesAsTheApplicationDoes)
             EXPECT_GT(channelGap(browser.pixel(int(f.probe.x * 2), int(f.probe.y * 2)),
                           app.pixel(int(f.probe.x * 2), int(f.probe.y * 2))),
                 16);
+    }
+}
+
+// The pages where the export and the view used to part, in both flavours.
+class EpubAgreement : public ExportedPackage {
+protected:
+    void SetUp() override
+    {
+        PackagedFaces::SetUp();
+        AgreementBooks books;
+        ASSERT_NO_FATAL_FAILURE(reopen(books.pack));
+    }
+};
+
+TEST_F(EpubAgreement, TheBrowserDrawsTurnedTranslucentAndUnfilledPartsAndLandscapePagesAsTheApplicationDoes)
+{
+    if (!have(QStringLiteral("chromium")))
+        GTEST_SKIP() << "chromium is not installed";
+    const QString profile = dir.path() + QStringLiteral("/profile");
+    const struct {
+        int book, page;
+        std::vector<Probe> probes;
+    } pages[] = { { 0, 0, AgreementBooks::turnedProbes() }, { 0, 1, AgreementBooks::translucentProbes() },
+        { 0, 2, AgreementBooks::unsetProbes() }, { 1, 0, AgreementBooks::landscapeProbes() } };
+    for (const auto flavour : { ExportFlavour::Epub3, ExportFlavour::Kf8 }) {
+        const QString kind = flavour == ExportFlavour::Epub3 ? QStringLiteral("epub3") : QStringLiteral("kf8");
+        SCOPED_TRACE(kind.toStdString());
+        QString out[2];
+        for (int b = 0; b < 2; ++b)
+            out[b] = unpack(exportOf(bookAt(b), flavour), QStringLiteral("%1-%2").arg(kind).arg(b));
+        for (const auto& [b, n, probes] : pages) {
+            SCOPED_TRACE(QStringLiteral("book %1 page %2").arg(b + 1).arg(n + 1).toStdString());
+            const auto page = bookAt(b).pages().at(n);
+            const QString name = QStringLiteral("agreement-%1-%2-").arg(kind).arg(b + 1) + pageName(n);
+            const auto browser = browserPageOf(
+                out[b], pageName(n), flavour, *page, dir.path() + QLatin1Char('/') + name + QStringLiteral(".png"), profile);
+            ASSERT_TRUE(browser);
+            expectTheSameDrawing(*browser, page, probes, name);
+        }
     }
 }
 

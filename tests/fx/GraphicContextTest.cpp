@@ -199,7 +199,13 @@ TEST_F(Painting, PathsFillEvenOddLeavingTheHole)
     EXPECT_EQ(at(img, 35, 35), white);
 }
 
-TEST_F(Painting, EveryOperationPaintsOpaque)
+// Within 2 of each channel: the painter rounds a blend either way.
+bool near(Rgb a, Rgb b)
+{
+    return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+}
+
+TEST_F(Painting, ColoursPaintOpaqueAndPartFillsAtTheirOpacity)
 {
     const VnlColor faint(255, 0, 0, 10);
     gc->fillRectDisp(RectDouble(0, 0, 10, 10), faint);
@@ -209,9 +215,30 @@ TEST_F(Painting, EveryOperationPaintsOpaque)
     gc->printEllipse(0.1, RectDouble(40, 40, 80, 80), faint, faint, 1.0, 1.0);
     gc->drawRectFrameDisp(2.0, RectDouble(10, 85, 30, 95), faint);
     gc->drawBezierDev(faint, 0, 30, 10, 30, 20, 30, 30, 30);
+    // A part's fill lies over what is below at its opacity, kept within 0 to 1; the alpha byte
+    // plays no part.
+    gc->fillRectDisp(RectDouble(60, 0, 100, 15), blue);
+    gc->fillRectDispOpacity(RectDouble(60, 0, 80, 15), faint, 0.5);
+    gc->fillRectOpacity(RectDouble(80, 0, 100, 15), faint, 1.5);
+    gc->fillRectDisp(RectDouble(85, 85, 100, 100), blue);
+    gc->fillRectDispOpacity(RectDouble(85, 85, 100, 100), red, 0.0);
+    gc->fillRectDispOpacity(RectDouble(85, 85, 100, 100), red, nan);
+    gc->fillRectDispOpacity(RectDouble(85, 85, 100, 100), red, -55.0);
+    gc->startNewPath(nullptr);
+    gc->moveTo(85, 40);
+    gc->lineTo(99, 40);
+    gc->lineTo(99, 70);
+    gc->lineTo(85, 70);
+    gc->closePath();
+    gc->printPath(0.25, red, 1.0, black, 0.0);
     const QImage& img = painted();
-    for (const auto& [x, y] : { std::pair { 5, 5 }, { 15, 5 }, { 25, 20 }, { 25, 25 }, { 60, 60 }, { 20, 85 }, { 15, 30 } })
+    for (const auto& [x, y] : { std::pair { 5, 5 }, { 15, 5 }, { 25, 20 }, { 25, 25 }, { 20, 85 }, { 15, 30 }, { 90, 5 } })
         EXPECT_EQ(at(img, x, y), redPx) << x << ", " << y;
+    EXPECT_GT(countOf(img, QRect(38, 58, 4, 5), redPx), 0); // the ellipse's outline
+    EXPECT_TRUE(near(at(img, 60, 60), Rgb { 255, 230, 230 })) << ::testing::PrintToString(at(img, 60, 60));
+    EXPECT_TRUE(near(at(img, 70, 5), Rgb { 128, 0, 127 })) << ::testing::PrintToString(at(img, 70, 5));
+    EXPECT_EQ(at(img, 92, 92), bluePx);
+    EXPECT_TRUE(near(at(img, 92, 55), Rgb { 255, 191, 191 })) << ::testing::PrintToString(at(img, 92, 55));
 }
 
 TEST_F(Painting, LinesGoBetweenTheSnappedEndPointsOneRowThick)

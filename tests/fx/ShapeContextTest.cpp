@@ -49,7 +49,7 @@ TEST_F(Shapes, TheRootIsAPenlessClippingRectangleInTheScene)
     EXPECT_EQ(gc.getClipBounds(), nullptr);
 }
 
-TEST_F(Shapes, RectanglesAreTakenAsGivenAndFilledOpaque)
+TEST_F(Shapes, RectanglesAreTakenAsGivenAndFilledOpaqueOrAtAPartsOpacity)
 {
     gc.stack().translate(QStringLiteral("Page"), 100, 100); // not applied to rectangles
     gc.fillRect(RectDouble(10.5, 20.25, 30.5, 25.25), faintRed);
@@ -59,6 +59,17 @@ TEST_F(Shapes, RectanglesAreTakenAsGivenAndFilledOpaque)
     EXPECT_EQ(item->brush().color(), QColor(255, 0, 0, 255));
     EXPECT_EQ(item->pen().style(), Qt::NoPen);
     EXPECT_EQ(gc.fillColor(), QColor(255, 0, 0, 255));
+    // A part's fill takes its opacity, not the colour's alpha byte.
+    gc.fillRectOpacity(RectDouble(1, 2, 3, 4), faintRed, 0.5);
+    gc.fillRectDispOpacity(RectDouble(1, 2, 3, 4), faintRed, -55.0);
+    const auto items = gc.root()->childItems();
+    ASSERT_EQ(items.size(), 3);
+    auto* half = dynamic_cast<QGraphicsRectItem*>(items[1]);
+    auto* none = dynamic_cast<QGraphicsRectItem*>(items[2]);
+    ASSERT_TRUE(half && none);
+    EXPECT_EQ(half->rect(), QRectF(1, 2, 2, 2));
+    EXPECT_NEAR(half->brush().color().alphaF(), 0.5, 0.01);
+    EXPECT_EQ(none->brush().color().alpha(), 0);
 }
 
 TEST_F(Shapes, LinesAreMappedAndSetTheFillColour)

@@ -376,8 +376,9 @@ void Cell::paint(AbsGraphicContext& gc, const RectDouble& damaged)
 
 void Cell::paintSelf(AbsGraphicContext& gc, const RectDouble& damaged)
 {
-    if (opacityPartInherited() != 0.0)
-        clear(gc);
+    // As the shapes: no fill without a fill colour or at an opacity of 0 or less (unset included).
+    if (const double opacity = fillOpacity(); opacity > 0.0)
+        gc.fillRectDispOpacity(*boundary()->rectInnerNormDispStacked(gc.tran(), gc.stack()), fillColorAlpha(), opacity);
     const auto colour = lineColorPartInherited();
     if (const FrameBoundary* f = frame(); f && colour)
         f->paintSelf(gc, damaged, *colour);

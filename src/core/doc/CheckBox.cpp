@@ -116,7 +116,7 @@ void CheckBox::paint(AbsGraphicContext& gc, const RectDouble& damaged)
 
 void CheckBox::paintSelf(AbsGraphicContext& gc, const RectDouble&)
 {
-    if (opacityPartInherited() > 0.0)
+    if (fillOpacity() > 0.0) // check boxes are not exported: their fill stays opaque
         gc.fillRect(*boundary()->rect(), fillColorAlpha());
     // The value itself: an expression that reads as undefined is not tinted.
     if (value_ && !value_->isExpression() && value_->isUndefined()) {

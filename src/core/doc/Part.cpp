@@ -112,6 +112,14 @@ VnlColor Part::fillColorAlpha() const
     return VnlColor(fill.red(), fill.green(), fill.blue(), alpha);
 }
 
+double Part::fillOpacity() const
+{
+    const double opacity = opacityPartInherited();
+    if (!fillColorPartInherited() || !(opacity > 0.0))
+        return 0.0;
+    return std::min(opacity, 1.0);
+}
+
 // --- tree ---
 
 bool Part::isPart() const

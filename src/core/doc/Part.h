@@ -79,6 +79,10 @@ public:
     void setTransformSelf(MatrixStack& stack) override;
     // The inherited fill colour with alpha = inherited opacity × 255, truncated.
     VnlColor fillColorAlpha() const override;
+    // The opacity the part's fill is drawn with, in the book view as in the export: 0, no fill,
+    // where the cascade sets no fill colour or no opacity above 0 (its inherit marker included);
+    // at most 1.
+    double fillOpacity() const;
     // A rotation that is not a number counts as rotated.
     bool hasRotation() const override { return !(rotation_ == 0.0); }
 

@@ -118,7 +118,7 @@ void Path::paintSelf(AbsGraphicContext& gc, const RectDouble&)
     gc.startNewPath(this);
     b->appendSegments(gc);
     const double width = f->normThicknessDisp(gc.tran(), gc.stack());
-    gc.printPath(opacityPartInherited(), fillColorAlpha(), lineThicknessPartInherited(),
+    gc.printPath(fillOpacity(), fillColorAlpha(), lineThicknessPartInherited(),
                  lineColorPartInherited().value_or(VnlColor(0, 0, 0, 255)), width);
 }
 

@@ -35,8 +35,8 @@ std::shared_ptr<RectPart> RectPart::brandNew(double x, double y, double x2, doub
 void RectPart::paintSelf(AbsGraphicContext& gc, const RectDouble& damaged)
 {
     const auto r = boundary()->rect();
-    if (opacityPartInherited() > 0.0)
-        gc.fillRect(*r, fillColorAlpha());
+    if (const double opacity = fillOpacity(); opacity > 0.0)
+        gc.fillRectOpacity(*r, fillColorAlpha(), opacity);
     if (lineThicknessPartInherited() > 0.0) {
         gc.setPaintMode();
         const auto colour = lineColorPartInherited();
@@ -64,7 +64,7 @@ void EllipsePart::paintSelf(AbsGraphicContext& gc, const RectDouble&)
 {
     const FrameBoundary* f = frame();
     const double widthDisp = f ? f->normThicknessDisp(gc.tran(), gc.stack()) : 0.0;
-    gc.printEllipse(opacityPartInherited(), *boundary()->rect(), fillColorAlpha(),
+    gc.printEllipse(fillOpacity(), *boundary()->rect(), fillColorAlpha(),
                     lineColorPartInherited().value_or(VnlColor(0, 0, 0, 255)), lineThicknessPartInherited(),
                     widthDisp);
 }

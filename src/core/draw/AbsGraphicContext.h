@@ -67,8 +67,13 @@ public:
         = 0;
     virtual VisibleLine* eyeHelperLine() const = 0;
     virtual void eyeHelperLine(VisibleLine* line) = 0;
+    // Opaque fills: the colour's alpha byte is not used.
     virtual void fillRect(const RectDouble& rect, const VnlColor& color) = 0; // form
     virtual void fillRectDisp(const RectDouble& rect, const VnlColor& color) = 0; // display
+    // A part's fill over what lies below it, at that opacity (0 to 1; the alpha byte is not used),
+    // as the export writes it. printEllipse and printPath fill at their opacity too.
+    virtual void fillRectOpacity(const RectDouble& rect, const VnlColor& color, double opacity) = 0; // form
+    virtual void fillRectDispOpacity(const RectDouble& rect, const VnlColor& color, double opacity) = 0; // display
     // The last clip rectangle set, also after its pop; none before the first.
     virtual std::shared_ptr<RectDouble> getClipBounds() const = 0;
     // The n + 1 character positions of the token's text fitted to width (device pixels).

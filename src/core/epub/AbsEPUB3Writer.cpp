@@ -115,6 +115,8 @@ bool AbsEPUB3Writer::readExportSpec(ExportFlavour flavour)
     if (result.abandoned())
         return false;
     exportSpec_ = std::move(result.spec);
+    if (const AbsPageSizeStyle* size = book_ ? book_->pageSizeStyle().get() : nullptr)
+        exportSpec_.takeBookPageSize(size->pWidth(), size->pHeight());
     return true;
 }
 
@@ -437,8 +439,10 @@ void AbsEPUB3Writer::writePage(CorePage& page)
     attr(background, "y", QStringLiteral("0"));
     attr(background, "width", Util::doubleToString(pageWidthMargined(), exportSpec_.precision));
     attr(background, "height", Util::doubleToString(pageHeightMargined(), exportSpec_.precision));
-    addGraphStyleAttributesToSVG(
-        background, 0.0, VnlColor(0, 0, 0, 255), page.fillColorPage(), page.opacityPage());
+    // The book view fills a page opaque whatever its opacity: an unset one is written so.
+    const double opacity = page.opacityPage();
+    addGraphStyleAttributesToSVG(background, 0.0, VnlColor(0, 0, 0, 255), page.fillColorPage(),
+        opacity == Inherit::opacity ? 1.0 : opacity);
     currentParent_ = pageSvg_;
     // The page-break span's id is the page document's first id.
     pageIds_ = { QString::asprintf("page%04lld", static_cast<long long>(page.pageNumber() + 1)) };

@@ -6,6 +6,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cmath>
 
 namespace varnel {
 
@@ -51,6 +52,15 @@ QString ExportSpec::stamp(const QDateTime& moment)
     return QStringLiteral("%1-%2-%3T%4:%5:%6Z")
         .arg(d.year(), 4, 10, QLatin1Char('0'))
         .arg(two(d.month()), two(d.day()), two(t.hour()), two(t.minute()), two(t.second()));
+}
+
+void ExportSpec::takeBookPageSize(double width, double height)
+{
+    const auto fits = [this](double points) { return std::isfinite(points) && points * globalScale >= 1.0; };
+    if (!pageWidthGiven && fits(width))
+        pageWidth = width;
+    if (!pageHeightGiven && fits(height))
+        pageHeight = height;
 }
 
 int32_t ExportSpec::unitsWide() const

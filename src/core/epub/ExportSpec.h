@@ -73,6 +73,10 @@ public:
     double imageScale = 1.0;
     double pageWidth = 612.0;
     double pageHeight = 792.0;
+    // Whether the settings file named the page's width or height; where it did not, the book's
+    // own page size is taken (takeBookPageSize).
+    bool pageWidthGiven = false;
+    bool pageHeightGiven = false;
     double translateX = 0.0;
     double translateY = 0.0;
     int32_t globalScale = 10;
@@ -89,6 +93,11 @@ public:
     static QString uuid();
     // The moment in UTC, "YYYY-MM-DDThh:mm:ssZ".
     static QString stamp(const QDateTime& moment);
+
+    // Where the settings name no page width or height, the book's page size (points) stands in,
+    // so that a page is exported at the size it is laid out at. A book size that gives no whole
+    // export unit (or is not a number) leaves the built-in one.
+    void takeBookPageSize(double width, double height);
 
     // The page size in export units, truncated toward zero (saturating, NaN giving 0).
     int32_t unitsWide() const;

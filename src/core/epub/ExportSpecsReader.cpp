@@ -113,9 +113,14 @@ int32_t ExportSpecsReader::getIntValue(const QString& key, const W3CXmlElement& 
 
 double ExportSpecsReader::getDoubleValue(const QString& key, const W3CXmlElement& section, double fallback) const
 {
+    return getDoubleValue(key, section).value_or(fallback);
+}
+
+std::optional<double> ExportSpecsReader::getDoubleValue(const QString& key, const W3CXmlElement& section) const
+{
     const auto text = valueOf(key, section);
     if (!text)
-        return fallback;
+        return std::nullopt;
     // The reader accepts "NaN" and "Infinity", and turns a too large value into an infinity:
     // neither is a page size or a scale.
     const auto value = NumberText::parseDouble(*text);
@@ -141,8 +146,13 @@ void ExportSpecsReader::setExportSpec(const W3CXmlElement& section)
     s.creator = getStringValue(QStringLiteral("creator"), section, QStringLiteral("My Creator"));
     s.subject = getStringValue(QStringLiteral("subject"), section, QStringLiteral("My Subject"));
     s.coverBackgroundColor = getStringValue(QStringLiteral("cover-background-color"), section, QStringLiteral("FFFFFF"));
-    s.pageWidth = getDoubleValue(QStringLiteral("page-width"), section, 612.0);
-    s.pageHeight = getDoubleValue(QStringLiteral("page-height"), section, 792.0);
+    // An absent size is not the default's 612 × 792: the export then takes the book's page size.
+    const auto width = getDoubleValue(QStringLiteral("page-width"), section);
+    s.pageWidth = width.value_or(612.0);
+    s.pageWidthGiven = width.has_value();
+    const auto height = getDoubleValue(QStringLiteral("page-height"), section);
+    s.pageHeight = height.value_or(792.0);
+    s.pageHeightGiven = height.has_value();
     s.translateX = getDoubleValue(QStringLiteral("translate-x"), section, 0.0);
     s.translateY = getDoubleValue(QStringLiteral("translate-y"), section, 0.0);
     s.globalScale = getIntValue(QStringLiteral("global-scale"), section, flavour_ == ExportFlavour::Epub3 ? 10 : 20);

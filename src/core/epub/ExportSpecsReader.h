@@ -58,6 +58,8 @@ private:
     QString getStringValue(const QString& key, const W3CXmlElement& section, const QString& fallback) const;
     int32_t getIntValue(const QString& key, const W3CXmlElement& section, int32_t fallback) const;
     double getDoubleValue(const QString& key, const W3CXmlElement& section, double fallback) const;
+    // The same, none where neither section has the key.
+    std::optional<double> getDoubleValue(const QString& key, const W3CXmlElement& section) const;
     // The text of the key's element in section, else in the common section; none in neither.
     std::optional<QString> valueOf(const QString& key, const W3CXmlElement& section) const;
     void setExportSpec(const W3CXmlElement& section);

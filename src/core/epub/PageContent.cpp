@@ -66,6 +66,12 @@ QString colorText(const std::optional<VnlColor>& color)
     return color ? Util::colorToHex(*color) : QStringLiteral("none");
 }
 
+// 0 for a value of 0 or less (never -0), else the value.
+double atLeastZero(double v)
+{
+    return v > 0.0 ? v : 0.0;
+}
+
 bool isIdentStart(char16_t u)
 {
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_';
@@ -133,12 +139,14 @@ void AbsEPUB3Writer::writeRotationTransform(VnlXmlElement& element, const Part& 
 void AbsEPUB3Writer::addGraphStyleAttributesToSVG(VnlXmlElement& element, double lineThickness,
     const std::optional<VnlColor>& line, const std::optional<VnlColor>& fill, double opacity)
 {
+    // The book view strokes no frame and fills nothing at 0 or less, where the inherit markers of
+    // both lie when no level of the cascade sets them: they are written as drawn, never as such.
     if (std::isfinite(lineThickness))
-        attr(element, "stroke-width", doubleToStringStrokeWidth(lineThickness, 1));
+        attr(element, "stroke-width", doubleToStringStrokeWidth(atLeastZero(lineThickness), 1));
     attr(element, "stroke", colorText(line));
     attr(element, "fill", colorText(fill));
     if (std::isfinite(opacity))
-        attr(element, "fill-opacity", Util::doubleToString(opacity, -1));
+        attr(element, "fill-opacity", Util::doubleToString(atLeastZero(opacity), -1));
 }
 
 void AbsEPUB3Writer::addPartGraphStyle(VnlXmlElement& element, const Part& part)
@@ -164,10 +172,11 @@ void AbsEPUB3Writer::writeRectPart(RectPart& part)
 void AbsEPUB3Writer::writeEllipse(EllipsePart& part)
 {
     const Boundary* b = part.boundary().get();
-    if (!b || !enterPart(part) || !finite({ b->x(), b->y(), b->x2(), b->y2() }))
+    if (!b || !enterPart(part) || !finite({ b->x(), b->y(), b->x2(), b->y2(), part.rotation() }))
         return;
     auto e = appendSvg(*currentParent_, "ellipse");
     setAttribute(*e, varnelType(), QStringLiteral("ellipse"));
+    writeRotationTransform(*e, part); // the view draws it turned about its middle
     attr(*e, "cx", posX(part.xMid()));
     attr(*e, "cy", posY(part.yMid()));
     attr(*e, "rx", length(part.xMid() - b->x()));
@@ -188,7 +197,7 @@ void AbsEPUB3Writer::writeLine(LinePart& part)
     attr(*e, "y2", posY(b->y2()));
     const double thickness = part.lineThicknessPartInherited();
     if (std::isfinite(thickness))
-        attr(*e, "stroke-width", doubleToStringStrokeWidth(thickness, 1));
+        attr(*e, "stroke-width", doubleToStringStrokeWidth(atLeastZero(thickness), 1));
     attr(*e, "stroke", colorText(part.lineColorPartInherited()));
     attr(*e, "stroke-linecap", QStringLiteral("square"));
 }
@@ -281,7 +290,7 @@ void AbsEPUB3Writer::addTextStyleAttributesToSVG(const TextStyle* style, VnlXmlE
     const double size = style->fontSize();
     if (size != Inherit::fontSize && std::isfinite(size))
         attr(element, "font-size", doubleToStringFontSize(size * Transform::viewTran().reduction, 3));
-    if (style->fontName() != Inherit::fontName) {
+    if (!style->fontName().isEmpty() && style->fontName() != Inherit::fontName) { // none or "X": inherited
         useFont(style->fontName());
         attr(element, "font-family", fontToken(style->fontName()));
     }
@@ -404,10 +413,12 @@ void AbsEPUB3Writer::writeLine(VisibleLine& line)
 void AbsEPUB3Writer::writeImage(CoreImage& image)
 {
     const Boundary* b = image.boundary().get();
-    if (!b || !enterPart(image) || !finite({ b->x(), b->y(), b->w(), b->h() }))
+    if (!b || !enterPart(image) || !finite({ b->x(), b->y(), b->w(), b->h(), image.rotation() }))
         return;
     auto group = appendSvg(*currentParent_, "g");
     setAttribute(*group, varnelType(), QStringLiteral("image"));
+    // The view turns the picture and its clip about the picture's middle: so does the group.
+    writeRotationTransform(*group, image);
     QString clipId;
     if (const auto& clip = image.clip()) {
         // Clipped to the bounding rectangle of the clip part, which lies in the image's coordinates.
