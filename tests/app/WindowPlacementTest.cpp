@@ -1,3 +1,5 @@
+#include "app/AppRig.h"
+
 #include "console/ConsoleRows.h"
 #include "console/VarnelConsoleFX2.h"
 #include "dialogs/FX_AboutVarneldocDialog.h"
@@ -192,6 +194,32 @@ INSTANTIATE_TEST_SUITE_P(Table, WindowMoves, ::testing::Values(
     MoveCase{ "the colour picker past the right edge: left", 7, {}, big, QRect(1671, 570, 249, 361) },
     MoveCase{ "the font dialog taller than 1280 x 800: its top on the screen", 4, {}, small,
         QRect(200, 0, 1016, 839) }));
+
+// The chooser stored partly off the screen shows wholly on it, moved left and up as little as
+// needed; one stored where it fits shows there.
+TEST(WindowPlacement, TheChooserShowsWhollyOnTheScreenFromItsStoredPlace)
+{
+    struct Case {
+        const char* what;
+        QPoint stored, shown;
+    };
+    const Case cases[] = {
+        { "past the lower right corner", QPoint(2000, 1200), QPoint(2560 - 1216, 1600 - 829) },
+        { "where it fits", QPoint(1300, 700), QPoint(1300, 700) },
+    };
+    for (const Case& c : cases) {
+        Program program([&](VarnelSettings& s) {
+            s.chooserX = c.stored.x();
+            s.chooserY = c.stored.y();
+        });
+        program.window().files()->openVnlFile();
+        auto& chooser = dynamic_cast<FX_FileChooserDialog&>(program.window().files()->dialog());
+        QWidget& window = *chooser.windowWidget();
+        ASSERT_TRUE(window.isVisible()) << c.what;
+        EXPECT_EQ(window.size(), QSize(1200, 790)) << c.what;
+        EXPECT_EQ(window.pos(), c.shown) << c.what;
+    }
+}
 
 // A question shows centred over the window it asks for, moved wholly onto the screen where that
 // window stands partly off it.
