@@ -3,7 +3,8 @@
 # pointer and key events: a new package, two chained text boxes with typed and resized text,
 # shapes, a page added, undo and redo of everything, Save As, Close and Open through the program's
 # own chooser, a typed character, both exports, a zoomed page scrolled with the wheel, Exit
-# answering No. Every control is found through the geometry file the program writes while
+# answering No; then a first start on a 1920 x 1200 screen, where the console must lie wholly on the
+# screen. Every control is found through the geometry file the program writes while
 # VARNEL_GEOMETRY_FILE names one. A screenshot per stage goes into the output folder; the saved and
 # exported files are checked at the end.
 #
@@ -56,7 +57,7 @@ begin() {
 begin build
 : >"$out/build.log"
 if [ ! -f "$release/build.ninja" ]; then
-    cmake -S "$root" -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARNEL_TESTS=OFF >>"$out/build.log"
+    cmake -S "$root" -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARNEL_TESTS=OFF -DVARNEL_BENCH=OFF >>"$out/build.log"
 fi
 cmake --build "$release" -j3 --target varneldoc >>"$out/build.log"
 [ -x "$program" ] || fail "no program at $program"
@@ -68,17 +69,24 @@ home=$work/home
 scratch=$home/varnel/vnl/scratch
 geometry=$work/geometry.txt
 mkdir -p "$scratch"
+# A virtual screen of that size (WIDTHxHEIGHT) and the program on it, at home in that folder.
+startOnScreen() {
+    : >"$work/display"
+    Xvfb -displayfd 3 -screen 0 "$1"x24 -nolisten tcp 3>"$work/display" 2>>"$out/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 1 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/display" ] || fail "Xvfb gave no display"
+    export DISPLAY=:$(head -n 1 "$work/display")
+    env HOME="$2" QT_QPA_PLATFORM=xcb VARNEL_GEOMETRY_FILE="$geometry" "$program" >>"$out/program.log" 2>&1 &
+    program_pid=$!
+}
+: >"$out/xvfb.log"
+: >"$out/program.log"
 # The screen holds the main window and the console beside it at their default places.
-Xvfb -displayfd 3 -screen 0 2800x1700x24 -nolisten tcp 3>"$work/display" 2>"$out/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display"
-export DISPLAY=:$(head -n 1 "$work/display")
-env HOME="$home" QT_QPA_PLATFORM=xcb VARNEL_GEOMETRY_FILE="$geometry" "$program" >"$out/program.log" 2>&1 &
-program_pid=$!
+startOnScreen 2800x1700 "$home"
 
 # --- finding and using controls through the geometry file ---
 
@@ -272,10 +280,21 @@ sameExport() {
     done
 }
 
+# The console's window lies wholly on the screen of that width and height: all of it can be reached
+# (no window manager moves it there).
+consoleOnScreen() {
+    local r
+    r=$(waitFor where "Varneldoc Console")
+    set -- $r "$1" "$2"
+    [ "$1" -ge 0 ] && [ "$2" -ge 0 ] && [ $(($1 + $3)) -le "$5" ] && [ $(($2 + $4)) -le "$6" ] ||
+        fail "the console at $1,$2 ($3 x $4) reaches off the $5 x $6 screen"
+}
+
 # --- the session ---
 
 begin "new package"
 waitFor where "VarneldFX Main Window" >/dev/null
+consoleOnScreen 2800 1700
 shot start
 click New
 waitFor where "Page 1" >/dev/null
@@ -433,4 +452,18 @@ wait "$checkKf8" || true
 for report in "$out/epubcheck-epub3.txt" "$out/epubcheck-kf8.txt"; do
     grep -q "Messages: 0 fatals / 0 errors / 0 warnings" "$report" || fail "epubcheck: $(grep Messages "$report" || echo no summary) ($report)"
 done
+begin "console on a 1920 x 1200 screen"
+# A first start on a screen narrower than the console's default place reaches: it shows wholly on it.
+kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
+xvfb_pid=
+geometry=$work/geometry-small.txt
+mkdir -p "$work/home-small"
+startOnScreen 1920x1200 "$work/home-small"
+waitFor where "VarneldFX Main Window" >/dev/null
+consoleOnScreen 1920 1200
+shot small-screen
+kill "$program_pid" 2>/dev/null || true
+wait "$program_pid" 2>/dev/null || true
+program_pid=
+
 begin done

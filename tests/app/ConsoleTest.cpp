@@ -3,6 +3,7 @@
 
 #include "console/FX_ValueCombos.h"
 #include "console/VarnelConsoleFX2.h"
+#include "controls/StoredGeometry.h"
 #include "dialogs/DialogsI.h"
 #include "file/ArchiveReading.h"
 
@@ -82,15 +83,18 @@ TEST_P(ConsolePlace, TakesTheStoredPlaceOrItsDefaultAndStaysOnTheScreen)
         return;
     }
     const QRect area(0, 0, 2560, 1600);
-    EXPECT_TRUE(area.contains(window.geometry())) << c.what;
+    EXPECT_TRUE(area.contains(frameToPlace(window))) << c.what;
 }
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(Settings, ConsolePlace, ::testing::Values(
-    PlaceCase{ "no console stored", 0, 0, { 1450, 480 } },
+    // The default (1450, 480) reaches past the right edge of the 2560-pixel screen: moved left.
+    PlaceCase{ "no console stored", 0, 0, { 1334, 480 } },
     PlaceCase{ "a fraction and not a number", 812.7, nan, { 812, 480 } },
-    PlaceCase{ "below 0 and infinite", -3, std::numeric_limits<double>::infinity(), { 1450, 480 } },
+    PlaceCase{ "below 0 and infinite", -3, std::numeric_limits<double>::infinity(), { 1334, 480 } },
+    PlaceCase{ "a place that fits stays", 1330, 1020, { 1330, 1020 } },
+    PlaceCase{ "past the lower edge: moved up", 300, 1400, { 300, 1022 } },
     PlaceCase{ "far off the screen", 1e300, 100, { -1, -1 } },
     PlaceCase{ "both far off", 1e300, 1e300, { -1, -1 } }));
 
@@ -913,7 +917,8 @@ TEST(ConsoleCombos, ColourComboTintsItsIconAndAppliesTheSwatchOpaque)
     FX_VnlColorDialog* dialog = combo->colorDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->stage()->isVisible());
-    EXPECT_EQ(dialog->stage()->pos(), QPoint(2304, 570)); // the console at (1450, 480), the combo at (854, 30)
+    // The console at (1334, 480), moved left onto the 2560-pixel screen; the combo at (854, 30).
+    EXPECT_EQ(dialog->stage()->pos(), QPoint(2188, 570));
     EXPECT_EQ(page.steps(), steps);
     const QColor swatch = FX_VnlColorDialog::swatchColors().at(10);
     QTest::mouseClick(dialog->swatches().at(10), Qt::LeftButton);
@@ -988,7 +993,9 @@ TEST(ConsoleCombos, TheZoomComboShowsAndSetsTheZoomInPercent)
     ua.zoomAction(1.0);
     page.program.window().updateUI();
     EXPECT_TRUE(zoom.comboBox()->isEnabled());
-    EXPECT_EQ(zoom.comboBox()->size(), QSize(120, 32));
+    // Its size where the bar has room; the default window gives it less.
+    EXPECT_EQ(zoom.comboBox()->sizeHint(), QSize(120, 32));
+    EXPECT_EQ(zoom.comboBox()->height(), 32);
     EXPECT_EQ(zoom.getSelectedItem(), QStringLiteral("100%"));
     const qsizetype steps = page.steps();
     pickEntry(zoom, QStringLiteral("100%"));

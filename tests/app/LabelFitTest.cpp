@@ -133,23 +133,5 @@ TEST(LabelFit, EveryControlOfBothWindowsIsInTheControlsFaceWithoutAStyleSheet)
     EXPECT_LE(firstDark, 10);
 }
 
-// The bottom bar needs more than the window's default width gives it: its controls stay in their
-// order, none over the next, and what does not fit is cut off at the bar's end.
-TEST(LabelFit, AShortBarCutsItsControlsOffAtItsEnd)
-{
-    Program program;
-    FX_VarnelFX& w = program.window();
-    program.stage().resize(900, program.stage().height());
-    w.layoutCentreNow();
-    QBoxLayout& row = *w.bottomBar()->layout();
-    ASSERT_GT(row.minimumSize().width(), w.bottomBar()->box()->width());
-    int end = 0;
-    for (int i = 0; i < row.count(); ++i)
-        if (QWidget* control = row.itemAt(i)->widget()) {
-            EXPECT_GT(control->x(), end) << i;
-            end = control->geometry().right();
-        }
-}
-
 } // namespace
 } // namespace varnel::testing

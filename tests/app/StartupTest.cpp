@@ -56,7 +56,7 @@ class StoredGeometryRule : public ::testing::TestWithParam<GeometryCase> {};
 TEST_P(StoredGeometryRule, TakesEachUnusableValueItsDefaultAndKeepsTheWindowOnAScreen)
 {
     const auto& c = GetParam();
-    const StoredPlacement p = placeStoredWindow(c.x, c.y, c.w, c.h, QRect(150, 150, 1200, 1000), QSize(16, 39),
+    const StoredPlacement p = placeStoredWindow(c.x, c.y, c.w, c.h, QRect(150, 150, 1200, 1000), StoredSize::outer,
         c.minimum, { QRect(0, 0, 2560, 1600) });
     EXPECT_EQ(p.position, c.position) << c.what;
     EXPECT_EQ(p.size, c.client) << c.what;
@@ -70,9 +70,10 @@ INSTANTIATE_TEST_SUITE_P(Table, StoredGeometryRule, ::testing::Values(
     GeometryCase{ "left of the primary screen", -20, 300, 1200, 1000, {}, { 150, 300 }, { 1184, 961 } },
     GeometryCase{ "a fraction", 100, 50, 1300.9, 1000, {}, { 100, 50 }, { 1284, 961 } },
     GeometryCase{ "not numbers", nan, 80, nan, inf, {}, { 150, 80 }, { 1184, 961 } },
-    GeometryCase{ "far too far", 1e300, 1e300, 1e300, 1e300, {}, { 150, 150 }, { 2544, 1561 } },
+    GeometryCase{ "far too far", 1e300, 1e300, 1e300, 1e300, {}, { 0, 0 }, { 2544, 1561 } },
     GeometryCase{ "narrower than the frame", 100, 50, 10, 30, { 120, 80 }, { 100, 50 }, { 120, 80 } },
-    GeometryCase{ "on no screen", 3000, 50, 400, 300, {}, { 150, 150 }, { 384, 261 } }));
+    GeometryCase{ "on no screen: moved left onto it", 3000, 50, 400, 300, {}, { 2160, 50 }, { 384, 261 } },
+    GeometryCase{ "past the lower edge: moved up", 300, 1500, 1000, 800, {}, { 300, 800 }, { 984, 761 } }));
 
 TEST(Startup, ComesBackAtTheGeometryItWasClosedAt)
 {

@@ -217,9 +217,6 @@ TEST(WindowLayout, SizesAndOnlyTheMiddleColumnAndTheBookRowGrow)
                                                                  !dynamic_cast<FX_AbsPageAction*>(b))) {
                 EXPECT_EQ(b->button()->size(), QSize(32, 32)) << b->code();
             }
-    for (FX_AbsAction* field : { static_cast<FX_AbsAction*>(w.pageFromField()), static_cast<FX_AbsAction*>(w.pageToField()),
-             static_cast<FX_AbsAction*>(w.totalPagesField()) })
-        EXPECT_EQ(field->fxNode()->size(), QSize(40, 28)) << field->code();
     EXPECT_EQ(w.columnsSpinner()->spinner()->size(), QSize(120, 28));
     std::map<QString, QSize> labels;
     std::map<QString, int> preferredWidths;
@@ -247,8 +244,11 @@ TEST(WindowLayout, SizesAndOnlyTheMiddleColumnAndTheBookRowGrow)
     const auto wider = sizes();
     program.stage().resize(program.stage().size() + QSize(0, 150));
     const auto taller = sizes();
-    // With room enough the zoom combo's place is its full size.
+    // With room enough the zoom combo and the page fields are their full size.
     EXPECT_EQ(w.zoomComboPlace()->size(), QSize(120, 32));
+    for (FX_AbsAction* field : { static_cast<FX_AbsAction*>(w.pageFromField()), static_cast<FX_AbsAction*>(w.pageToField()),
+             static_cast<FX_AbsAction*>(w.totalPagesField()) })
+        EXPECT_EQ(field->fxNode()->size(), QSize(40, 28)) << field->code();
     // Widening: top, bottom and book area +200 wide, the side bars as they were.
     EXPECT_EQ(wider[0], before[0] + QSize(200, 0));
     EXPECT_EQ(wider[1], before[1] + QSize(200, 0));

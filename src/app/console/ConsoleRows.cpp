@@ -5,6 +5,7 @@
 
 #include "controls/FX_AbsAppDialog.h"
 #include "controls/FX_AppMainWindow.h"
+#include "controls/StoredGeometry.h"
 
 #include "base/Numeric.h"
 
@@ -131,16 +132,7 @@ QPoint consolePosition(double storedX, double storedY, QSize size, const QList<Q
     constexpr int far = 1 << 24;
     const QPoint at(std::min(coordinate(storedX, 1450), far), std::min(coordinate(storedY, 480), far));
     // With room for the window system's frame, which the window does not have before it shows.
-    const QSize frame = size + QSize(FX_AppMainWindow::frameAllowanceW, FX_AppMainWindow::frameAllowanceH);
-    return keptOnAScreen(QRect(at, frame), availableAreas);
-}
-
-QPoint keptOnAScreen(const QRect& frame, const QList<QRect>& availableAreas)
-{
-    for (const QRect& area : availableAreas)
-        if (area.intersects(frame))
-            return frame.topLeft();
-    return placeOnScreens(frame, availableAreas);
+    return placeOnScreens(QRect(at, size + frameAllowance), availableAreas);
 }
 
 } // namespace varnel

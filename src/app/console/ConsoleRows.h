@@ -74,12 +74,9 @@ private:
     std::shared_ptr<AbsExec> rule_;
 };
 
-// Where the console opens: each stored coordinate that is a finite number above 0, truncated to
-// whole pixels (saturating), else its default (1450, 480); then kept on a screen.
+// Where the console of that client size opens: each stored coordinate that is a finite number
+// above 0, truncated to whole pixels (saturating), else its default (1450, 480); then placed
+// wholly on a screen where it fits (placeOnScreens, its frame allowed for).
 QPoint consolePosition(double storedX, double storedY, QSize size, const QList<QRect>& availableAreas);
-// Where a console window of that frame stays: where it is while it meets a screen's available
-// area (the default place reaches past the right edge of a 2560-pixel screen), else moved into
-// the nearest one. Nothing shows the console again once it is lost off every screen.
-QPoint keptOnAScreen(const QRect& frame, const QList<QRect>& availableAreas);
 
 } // namespace varnel

@@ -315,7 +315,7 @@ void FX_AbsConsoleComboBoxAction::pick(const QString& text)
 FX_ZoomComboAction::FX_ZoomComboAction(AbsAppMainWindow* owner)
     : FX_AbsConsoleComboBoxAction(owner, zoomRow(), std::make_shared<BookOpenExec>(owner), -1)
 {
-    comboBox()->setFixedSize(120, 32);
+    givingWidth(120, 32);
 }
 
 // --- colour ---

@@ -165,18 +165,6 @@ void VarnelConsoleFX2::addLogView()
     logger_->setView(view);
 }
 
-void VarnelConsoleFX2::setVisible(bool visible)
-{
-    QWidget* w = window();
-    if (!visible) {
-        w->hide();
-        return;
-    }
-    w->move(keptOnAScreen(w->frameGeometry(), availableScreenAreas()));
-    w->show();
-    w->raise();
-}
-
 void VarnelConsoleFX2::updateVarnelSettings(VarnelSettings& settings) const
 {
     settings.consoleX = stage()->x();

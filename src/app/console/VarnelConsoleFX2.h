@@ -45,8 +45,6 @@ public:
     VarnelConsoleFX2(AbsAppMainWindow* owner, int x, int y, int width, int height, bool hideTools);
     ~VarnelConsoleFX2() override;
 
-    // Shown where it meets a screen, else moved onto the nearest; or hidden.
-    void setVisible(bool visible) override;
     // The window's current x and y.
     void updateVarnelSettings(VarnelSettings& settings) const;
 

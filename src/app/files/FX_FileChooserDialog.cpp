@@ -249,6 +249,7 @@ QuestionBoxI::Answer FxQuestionBox::ask(const QString& text)
     QMessageBox box(QMessageBox::Warning, QString(), text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
         over_);
     box.setEscapeButton(QMessageBox::Cancel);
+    placeOver(box, over_);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;
@@ -311,12 +312,13 @@ FX_FileChooserDialog::FX_FileChooserDialog(
     cancel_ = std::make_shared<FX_CancelAction>(*this);
     grid->addWidget(cancel_->button(), 5, 7, 3, 1);
 
-    // The stored size by the rule of every stored window: cut to the screens, never below what
-    // the controls need. The position stays as given: showing moves a window off every screen on.
+    // The stored place and size by the rule of every stored window: cut to the screens, never
+    // below what the controls need, wholly on a screen where it fits. Showing places it again.
     const StoredPlacement place = placeStoredWindow(x, y, width, height,
         QRect(FileManager::defaultX, FileManager::defaultY, FileManager::defaultWidth, FileManager::defaultHeight),
-        QSize(0, 0), window()->minimumSizeHint().expandedTo(QSize(0, 0)), availableScreenAreas());
+        StoredSize::client, window()->minimumSizeHint().expandedTo(QSize(0, 0)), availableScreenAreas());
     window()->resize(place.size);
+    window()->move(place.position);
 }
 
 FX_FileChooserDialog::~FX_FileChooserDialog() = default;

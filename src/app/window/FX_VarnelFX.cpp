@@ -58,8 +58,6 @@ void drawGridLines(QPainter& painter, const QGridLayout& grid)
         }
 }
 
-// The zoom combo's place: 120 × 32 where the bar has room; the first to give way (to nothing)
-// where it has not, so the controls after it keep their sizes in a narrow window.
 using Commands = std::vector<std::shared_ptr<FX_AbsButtonAction>>;
 
 // A command whose button goes into a bar, n × n pixels.
@@ -90,7 +88,7 @@ std::shared_ptr<FX_VarnelFX> FX_VarnelFX::NewVarnelFX()
 FX_VarnelFX::FX_VarnelFX(double x, double y, double width, double height)
 {
     const StoredPlacement place = placeStoredWindow(x, y, width, height,
-        QRect(defaultX, defaultY, defaultWidth, defaultHeight), QSize(frameAllowanceW, frameAllowanceH),
+        QRect(defaultX, defaultY, defaultWidth, defaultHeight), StoredSize::outer,
         stage()->minimumSizeHint().expandedTo(QSize(0, 0)), availableScreenAreas());
     stage()->resize(place.size);
     initKeyboardHanlers();
@@ -139,6 +137,32 @@ void FX_VarnelFX::buildUI()
     });
     fileManager_->suppressSettingsSave(suppressSettingsSave_);
     geometryFile_ = GeometryFile::fromEnvironment(*this);
+    // Never smaller than what keeps every tool and paging button reachable; a smaller stored size
+    // grows to it, and the window goes wholly onto a screen again where it fits.
+    stage()->setMinimumSize(leastSize());
+    placeOnTheScreens(*stage());
+}
+
+QSize FX_VarnelFX::leastSize() const
+{
+    if (!menuBar_)
+        return {};
+    const auto across = [](const FX_AppToolBar& bar) { return bar.box()->sizeHint().width(); };
+    const auto high = [](const FX_AppToolBar& bar) { return bar.box()->sizeHint().height(); };
+    // The middle column: the top bar whole, and at least the bottom bar's paging row.
+    int middle = topBar_->layout()->minimumSize().width();
+    int row = 0;
+    for (const auto& command : row_)
+        row += command->button()->sizeHint().width() + bottomBar_->layout()->spacing();
+    const QMargins m = bottomBar_->layout()->contentsMargins();
+    middle = std::max(middle, row + m.left() + m.right());
+    const QGridLayout& grid = *rootGridLayout();
+    const int width = across(*leftBar_) + middle + across(*rightBar_) + 2 * std::max(0, grid.horizontalSpacing());
+    // The book row: the left bar with its headings at their least.
+    const int height = menuBar_->sizeHint().height() + high(*topBar_) + leftBar_->layout()->minimumSize().height()
+        + high(*bottomBar_) + 3 * std::max(0, grid.verticalSpacing());
+    const QMargins frame = rootGrid()->contentsMargins();
+    return QSize(width + frame.left() + frame.right(), height + frame.top() + frame.bottom());
 }
 
 std::shared_ptr<FX_AppToolBar> FX_VarnelFX::newBar(
@@ -284,6 +308,8 @@ void FX_VarnelFX::buildLeftBar()
         auto label = newLabel(this, text, 32, 30);
         label->setFontSize(12);
         bar.addLabel(label);
+        // In a low window the headings give way first, down to their text's height.
+        label->leastHeight(label->label()->fontMetrics().height() + 1);
     };
     heading(QStringLiteral("Basic"));
     addSquare(bar, std::make_shared<FX_SelectionToolAction>(this));

@@ -78,6 +78,9 @@ public:
     const std::vector<std::shared_ptr<FX_AbsButtonAction>>& menuOnlyCommands() const { return menuOnly_; }
     // Made and held, placed in no bar or menu, never refreshed.
     FX_FourPageViewAction* fourPageView() const { return fourPageView_.get(); }
+    // The least size of the stage (buildUI makes it its minimum): every tool of the left bar, the
+    // whole top bar and the bottom bar's paging buttons inside; none before buildUI.
+    QSize leastSize() const;
     // The zoom combo's box in the bottom bar.
     QWidget* zoomComboPlace() const;
     FX_ZoomComboAction* zoomCombo() const { return zoomCombo_.get(); }

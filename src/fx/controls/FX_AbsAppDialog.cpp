@@ -1,19 +1,16 @@
 #include "controls/FX_AbsAppDialog.h"
 
 #include "FxGuard.h"
+#include "controls/StoredGeometry.h"
 
 #include "geom/Boundary.h"
 #include "ui/AbsAppMainWindow.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScreen>
 
-#include <algorithm>
-#include <cmath>
 
 namespace varnel {
 
@@ -21,29 +18,6 @@ QWidget* fxWindowOf(const AbsAppMainWindow* window)
 {
     const auto* host = dynamic_cast<const FX_WindowHostI*>(window);
     return host ? host->mainWindowWidget() : nullptr;
-}
-
-QPoint placeOnScreens(const QRect& frame, const QList<QRect>& availableAreas)
-{
-    if (availableAreas.isEmpty())
-        return frame.topLeft();
-    for (const QRect& area : availableAreas)
-        if (area.contains(frame))
-            return frame.topLeft();
-    // The nearest area: the least distance from the frame's centre to it.
-    const QPoint centre = frame.center();
-    const auto distance = [&](const QRect& area) {
-        const double dx = std::max({ area.left() - centre.x(), 0, centre.x() - area.right() });
-        const double dy = std::max({ area.top() - centre.y(), 0, centre.y() - area.bottom() });
-        return std::hypot(dx, dy);
-    };
-    const QRect nearest = *std::min_element(availableAreas.begin(), availableAreas.end(),
-        [&](const QRect& a, const QRect& b) { return distance(a) < distance(b); });
-    const auto into = [](int at, int length, int start, int areaLength) {
-        return length >= areaLength ? start : std::clamp(at, start, start + areaLength - length);
-    };
-    return { into(frame.x(), frame.width(), nearest.x(), nearest.width()),
-        into(frame.y(), frame.height(), nearest.y(), nearest.height()) };
 }
 
 // --- the window ---
@@ -94,10 +68,7 @@ void FX_AbsAppDialog::setVisible(bool visible)
         return;
     }
     // A modal window off every screen would hold every window with nothing left to click.
-    QList<QRect> areas;
-    for (const QScreen* screen : QGuiApplication::screens())
-        areas.append(screen->availableGeometry());
-    window_->move(placeOnScreens(window_->frameGeometry(), areas));
+    placeOnTheScreens(*window_.get());
     window_->show();
     window_->raise();
 }

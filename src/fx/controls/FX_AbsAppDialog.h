@@ -29,11 +29,6 @@ public:
 // The Qt window of a main window element; none when it has none.
 QWidget* fxWindowOf(const AbsAppMainWindow* window);
 
-// Where a window of the given frame may show: where it lies wholly within one of the screens'
-// available areas, where it is; else moved into the nearest area (its top-left corner there when
-// it is larger). Unchanged without any area.
-QPoint placeOnScreens(const QRect& frame, const QList<QRect>& availableAreas);
-
 // The window of a dialog. Escape does what the dialog says (nothing unless it says), never
 // closes it by itself; Enter presses nothing.
 class FxDialogWindow final : public QWidget {
@@ -59,7 +54,8 @@ public:
     QWidget* stage() const { return window_.get(); }
     // Modal for the whole application (true) or not; before the window is first shown.
     void setModal(bool modal);
-    // Shows the window, first moved onto a screen when it would show on none; or hides it.
+    // Shows the window, first moved wholly inside a screen's available area where it fits
+    // (placeOnScreens); or hides it.
     virtual void setVisible(bool visible);
     // The composite refresh, then the window shown.
     void show();

@@ -2,6 +2,7 @@
 
 #include "controls/FX_AbsAppDialog.h"
 #include "controls/FxBoundaries.h"
+#include "controls/StoredGeometry.h"
 
 #include "ui/AbsAppComposite.h"
 #include "ui/AbsAppMainWindow.h"
@@ -38,8 +39,8 @@ class VarnelSettings;
 // the widgets.
 class FX_AppMainWindow : public AbsAppMainWindow, public AbsAppComposite, public FxNodeOwner, public FX_WindowHostI {
 public:
-    static constexpr int frameAllowanceW = 16;
-    static constexpr int frameAllowanceH = 39;
+    static constexpr int frameAllowanceW = frameAllowance.width();
+    static constexpr int frameAllowanceH = frameAllowance.height();
 
     ~FX_AppMainWindow() override;
 

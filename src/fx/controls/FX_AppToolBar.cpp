@@ -4,7 +4,11 @@
 #include "controls/FX_TextControls.h"
 #include "controls/FX_ValueControls.h"
 
+#include <QRegion>
+
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace varnel {
 
@@ -12,7 +16,14 @@ namespace {
 
 // A strip given less room than its controls need lays them out as if it had that room: what does
 // not fit is cut off at the strip's end, where a plain box would push the controls, which keep
-// their fixed sizes, over one another.
+// their fixed sizes, over one another. Controls that may give way (a shorter field, a lower
+// heading) do so first, down to their least size.
+//
+// A strip with an end (what follows its growing gap) keeps that end inside: when short, the end
+// moves back to the strip's far edge and the middle is cut where the end begins: a control of the
+// middle is masked to what lies before the cut (one wholly beyond it to a pixel outside itself),
+// so nothing of it shows there or takes a click. Its size stays; hiding it would lay the strip
+// out anew.
 class FxStripLayout final : public QBoxLayout {
 public:
     FxStripLayout(Direction direction, QWidget* parent)
@@ -20,15 +31,62 @@ public:
     {
     }
 
+    // The index of the end's first item; -1: the strip has no end.
+    int endFrom = -1;
+
     void setGeometry(const QRect& r) override
     {
-        QRect room = r;
-        const QSize least = minimumSize();
-        if (direction() == LeftToRight)
-            room.setWidth(std::max(r.width(), least.width()));
+        const bool across = direction() == LeftToRight;
+        const auto along = [across](const QRect& g) { return across ? std::pair(g.left(), g.right() + 1)
+                                                                    : std::pair(g.top(), g.bottom() + 1); };
+        const int least = across ? minimumSize().width() : minimumSize().height();
+        const int room = across ? r.width() : r.height();
+        QRect laid = r;
+        if (across)
+            laid.setWidth(std::max(room, least));
         else
-            room.setHeight(std::max(r.height(), least.height()));
-        QBoxLayout::setGeometry(room);
+            laid.setHeight(std::max(room, least));
+        QBoxLayout::setGeometry(laid);
+
+        const int over = least - room; // how far the laid-out strip reaches past its edge
+        int endStart = -1;
+        for (int i = std::max(endFrom, 0); endFrom >= 0 && i < count() && endStart < 0; ++i)
+            if (!itemAt(i)->isEmpty())
+                endStart = along(itemAt(i)->geometry()).first;
+        const int first = along(r).first + (across ? contentsMargins().left() : contentsMargins().top());
+        if (over <= 0 || endStart < 0 || endStart - over < first) {
+            cutMiddle(std::numeric_limits<int>::max());
+            return;
+        }
+        for (int i = endFrom; i < count(); ++i)
+            itemAt(i)->setGeometry(itemAt(i)->geometry().translated(across ? -over : 0, across ? 0 : -over));
+        cutMiddle(endStart - over - spacing());
+    }
+
+private:
+    void cutMiddle(int cut)
+    {
+        const bool across = direction() == LeftToRight;
+        const int middle = endFrom >= 0 ? endFrom : count();
+        for (int i = 0; i < middle; ++i) {
+            QWidget* w = itemAt(i)->widget();
+            if (!w)
+                continue;
+            const QRect g = w->geometry();
+            const int start = across ? g.left() : g.top();
+            const int end = start + (across ? g.width() : g.height());
+            if (end <= cut) {
+                if (!w->mask().isEmpty())
+                    w->clearMask();
+                continue;
+            }
+            // An empty mask would be none: a control wholly cut off keeps one pixel outside it.
+            const QRegion shown = start >= cut ? QRegion(-1, -1, 1, 1)
+                : across                      ? QRegion(0, 0, cut - start, g.height())
+                                              : QRegion(0, 0, g.width(), cut - start);
+            if (w->mask() != shown)
+                w->setMask(shown);
+        }
     }
 };
 
@@ -92,6 +150,7 @@ void FX_AppToolBar::addWriteableTextToToolbar(std::shared_ptr<FX_AppTextField> f
 void FX_AppToolBar::addToolbarGrowableSeparator()
 {
     layout_->addStretch(1);
+    static_cast<FxStripLayout*>(layout_)->endFrom = layout_->count();
 }
 
 void FX_AppToolBar::addToolbarSeparatorHorz(int n)

@@ -21,8 +21,9 @@ class FX_AppTextField;
 // One strip of controls: a widget with a horizontal or vertical box (spacing and margins 3), not
 // a QToolBar, which would add a handle and an overflow menu. Its children are the controls in the
 // order added, with fixed and growing gaps between them in the box; the composite's refresh
-// reaches the controls (never the gaps) in that order. A strip shorter than its controls cuts
-// them off at its end.
+// reaches the controls (never the gaps) in that order. A strip shorter than its controls first
+// lets the controls that may give way shrink to their least size, then cuts the rest off at its
+// end; what follows its growing gap stays inside, at the far end, and the middle is cut instead.
 class FX_AppToolBar final : public AbsAppComposite {
 public:
     FX_AppToolBar(const QString& name, Qt::Orientation orientation);
@@ -38,7 +39,8 @@ public:
     void addLabel(std::shared_ptr<FX_AppLabel> label);
     void addSpinnerToToolbar(std::shared_ptr<FX_AbsSpinner> spinner);
     void addWriteableTextToToolbar(std::shared_ptr<FX_AppTextField> field);
-    // A gap that takes all the spare length: what follows goes to the strip's end.
+    // A gap that takes all the spare length: what follows goes to the strip's end and stays
+    // inside it however short the strip is (while it fits at all).
     void addToolbarGrowableSeparator();
     // A gap of n pixels along the strip.
     void addToolbarSeparatorHorz(int n);

@@ -10,15 +10,30 @@
 #include <QBoxLayout>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace varnel {
 
 // --- label ---
+
+namespace {
+
+// A label whose preferred size is the one it was given, once it may give way below it: its text's
+// own would make it as low as its text.
+class FxGivingLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize preferred;
+    QSize sizeHint() const override { return preferred.isValid() ? preferred : QLabel::sizeHint(); }
+};
+
+} // namespace
 
 FX_AppLabel::FX_AppLabel(
     AbsAppMainWindow* owner, const QString& name, std::shared_ptr<FX_ImageView>, const QString& text)
     : FX_AbsAction(owner, name, nullptr, 0, std::nullopt)
 {
-    control(new QLabel(text));
+    control(new FxGivingLabel(text));
     setDimensionAllWidth(120);
 }
 
@@ -38,6 +53,14 @@ void FX_AppLabel::addLabel(QBoxLayout& box)
 void FX_AppLabel::setDimensionAllWidth(int)
 {
     label()->setFixedSize(std::max(0, prefWidth_), std::max(0, prefHeight_));
+}
+
+void FX_AppLabel::leastHeight(int h)
+{
+    auto* l = static_cast<FxGivingLabel*>(label());
+    l->preferred = l->size();
+    l->setMinimumHeight(std::clamp(h, 0, l->height()));
+    l->updateGeometry();
 }
 
 void FX_AppLabel::setFontSize(int n)
@@ -76,7 +99,11 @@ void FX_AppTextField::addWriteableTextToToolbar(QBoxLayout& box)
 {
     textField_->setReadOnly(readOnly_);
     box.addWidget(textField_.get(), 0);
-    textField_->setFixedSize(40, 28);
+    // 40 × 28 where the bar has room; in a short bar down to three digits' width.
+    textField_->setFixedHeight(28);
+    textField_->setMaximumWidth(40);
+    textField_->setMinimumWidth(std::min(40, textField_->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 8));
+    textField_->resize(40, 28);
 }
 
 FX_WritableTextField::FX_WritableTextField(

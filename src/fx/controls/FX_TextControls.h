@@ -33,6 +33,9 @@ public:
     void addLabel(QBoxLayout& box);
     // The label prefWidth × prefHeight; the number changes nothing.
     void setDimensionAllWidth(int);
+    // Once added: in a short column the label gives way down to h pixels high, its text still at
+    // its bottom; with room it keeps its size.
+    void leastHeight(int h);
     // Bold, upright, n pixels in the interface face, at the bottom centre.
     void setFontSize(int n);
     // Changes nothing.
@@ -67,7 +70,8 @@ public:
     QString text() const { return textField_->text(); }
     void setText(const QString& text) { textField_->setText(text); }
 
-    // Appends the field to a tool bar's box at 40 × 28, editable exactly when not read-only.
+    // Appends the field to a tool bar's box at 40 × 28 (in a short bar narrower, down to three
+    // digits' width), editable exactly when not read-only.
     void addWriteableTextToToolbar(QBoxLayout& box);
 
     QWidget* fxControl() const override { return textField_.get(); }

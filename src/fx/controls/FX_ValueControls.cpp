@@ -32,6 +32,11 @@ public:
     {
     }
 
+    // The size a bar gives the box where it has room; none: its contents'.
+    QSize preferred;
+
+    QSize sizeHint() const override { return preferred.isValid() ? preferred : QComboBox::sizeHint(); }
+
     void showPopup() override
     {
         if (firstOpen_) {
@@ -117,6 +122,16 @@ void FX_AbsComboBoxAction::watchList(QAbstractItemView& view)
 }
 
 FX_AbsComboBoxAction::~FX_AbsComboBoxAction() = default;
+
+void FX_AbsComboBoxAction::givingWidth(int width, int height)
+{
+    auto* box = static_cast<LazyListComboBox*>(comboBox_.get());
+    box->preferred = QSize(width, height);
+    box->setFixedHeight(height);
+    box->setMaximumWidth(width);
+    box->resize(width, height);
+    box->updateGeometry();
+}
 
 void FX_AbsComboBoxAction::addItem(const QString& text)
 {

@@ -40,6 +40,9 @@ public:
     QString getSelectedItemString() const { return getSelectedItem().value_or(QString()); }
     // The combo box and its icon label, disabled exactly when false.
     void setEnabled(bool enabled) override;
+    // Width × height where a bar has room; in a short bar narrower, down to the width that shows
+    // its longest entry.
+    void givingWidth(int width, int height);
     // Nothing here: the colour combos repaint their icon.
     virtual void updateVisuals() {}
 

@@ -1,6 +1,7 @@
 #include "ControlFixtures.h"
 
 #include "controls/FX_AbsAppDialog.h"
+#include "controls/StoredGeometry.h"
 
 #include "geom/Boundary.h"
 
