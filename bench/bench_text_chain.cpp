@@ -187,12 +187,21 @@ void BM_LetterInTheLastOf220Cells(benchmark::State& state)
     typeAt(state, chain, before + in / 2);
 }
 
-// The same in a chain of two cells: what the length of the chain adds.
+// The same letter at the same place in a chain of two cells of the same size holding what the
+// last two of the 220 hold: what the length of the chain adds.
 void BM_LetterInTheLastOf2Cells(benchmark::State& state)
 {
-    const auto chain = filledChain(2, 100);
-    const auto [before, in] = lastCellSpan(*chain);
-    typeAt(state, *chain, before + in / 2);
+    const RealChain& chain = longChain();
+    const int cells = static_cast<int>(chain.cells.size());
+    int beforeLastTwo = 0;
+    for (const VisibleToken* t = &chain.first(); t; t = t->nextVisToken())
+        if (t->line()->canvas() != &chain.canvas(cells - 1) && t->line()->canvas() != &chain.canvas(cells - 2))
+            beforeLastTwo += t->isFirst() ? 0 : t->length();
+    const auto [before, in] = lastCellSpan(chain);
+    auto two = emptyChain(2, chain.canvas(0).height());
+    appendTokens(*two, documentTokens(markedText(chain).mid(beforeLastTwo).replace(QStringLiteral("¶"), QStringLiteral("\n"))));
+    two->reflow();
+    typeAt(state, *two, before + in / 2 - beforeLastTwo);
 }
 
 // The same letter at the same place of the same text, which one cell holds alone.
