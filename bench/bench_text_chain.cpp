@@ -3,9 +3,9 @@
 // - one long paragraph pasted at the start of the first of 12 (16) chained cells, beside the same
 //   words pasted as paragraphs of a hundred into the same chain; the lines of both must equal a
 //   layout from scratch (the counter sameAsFresh is 1 when they do);
-// - a letter typed in the last cell of a chain of 220 cells, beside the same letter in the last
-//   cell of a chain of two (what the chain's length adds) and in one cell holding the same text as
-//   the last of the 220 (read only: a chain's last cell reads back into the canvas before it);
+// - a letter typed in the last cell of a chain of 220 cells, beside the same letter at the same
+//   place of the same text in one cell, and in the last of two chained cells holding what the last
+//   two of the 220 hold;
 // - the bytes a word of a laid-out text of 200,000 words holds: the growth of the peak resident
 //   size of a process that builds and lays out the text, per word, beside 1,000 bytes.
 // Each iteration times the edit and its reflow only: the chain is made, the caret placed and the
@@ -146,23 +146,31 @@ std::pair<int, int> lastCellSpan(const RealChain& chain)
     return {before, in};
 }
 
-// A letter typed at character `at` of the chain's text, then deleted.
+// A letter typed `at` characters into the text of the chain's last cell, then deleted. The caret
+// is placed from that cell's first token, so that no walk over the whole chain between the keys
+// leaves the caches cold for the timed edit.
 void typeAt(benchmark::State& state, const RealChain& chain, int at)
 {
+    const TextCanvas& last = chain.canvas(static_cast<int>(chain.cells.size()) - 1);
+    const auto head = [&]() -> VisibleToken& { return *last.topLine()->nextVisLine()->leftPad()->nextVisToken(); };
     FakeTextSelection sel;
+    const auto place = [&] {
+        refAt(sel.anchor, head(), at);
+        refAt(sel.other, head(), at);
+    };
     const auto undo = [&] {
-        refAt(sel.anchor, chain, at);
-        refAt(sel.other, chain, at + 1);
+        refAt(sel.anchor, head(), at);
+        refAt(sel.other, head(), at + 1);
         deleteSelected(sel);
         sel.records.clear();
     };
     // The first edit after a layout from scratch may give later canvases their pass.
-    placeAt(sel, chain, at);
+    place();
     insertTokens(sel, tokensOf(QStringLiteral("x")));
     undo();
     for (auto _ : state) {
         state.PauseTiming();
-        placeAt(sel, chain, at);
+        place();
         auto tokens = tokensOf(QStringLiteral("x"));
         state.ResumeTiming();
         insertTokens(sel, tokens);
@@ -183,8 +191,7 @@ const RealChain& longChain()
 void BM_LetterInTheLastOf220Cells(benchmark::State& state)
 {
     const RealChain& chain = longChain();
-    const auto [before, in] = lastCellSpan(chain);
-    typeAt(state, chain, before + in / 2);
+    typeAt(state, chain, lastCellSpan(chain).second / 2);
 }
 
 // The same letter at the same place in a chain of two cells of the same size holding what the
@@ -197,11 +204,11 @@ void BM_LetterInTheLastOf2Cells(benchmark::State& state)
     for (const VisibleToken* t = &chain.first(); t; t = t->nextVisToken())
         if (t->line()->canvas() != &chain.canvas(cells - 1) && t->line()->canvas() != &chain.canvas(cells - 2))
             beforeLastTwo += t->isFirst() ? 0 : t->length();
-    const auto [before, in] = lastCellSpan(chain);
+    const int in = lastCellSpan(chain).second;
     auto two = emptyChain(2, chain.canvas(0).height());
     appendTokens(*two, documentTokens(markedText(chain).mid(beforeLastTwo).replace(QStringLiteral("¶"), QStringLiteral("\n"))));
     two->reflow();
-    typeAt(state, *two, before + in / 2 - beforeLastTwo);
+    typeAt(state, *two, in / 2);
 }
 
 // The same letter at the same place of the same text, which one cell holds alone.
