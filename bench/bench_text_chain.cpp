@@ -254,7 +254,7 @@ BENCHMARK(BM_PasteParagraphsOfAHundred)->Args({8000, 12})->Args({12000, 16})->Un
 BENCHMARK(BM_LetterInTheLastOf220Cells)->Unit(benchmark::kMicrosecond)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_LetterInTheLastOf2Cells)->Unit(benchmark::kMicrosecond)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_LetterInOneCell)->Unit(benchmark::kMicrosecond)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_BytesPerWord)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1)->ReportAggregatesOnly();
+BENCHMARK(BM_BytesPerWord)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly();
 
 } // namespace
 } // namespace varnel::testing
