@@ -101,6 +101,7 @@ inline constexpr TypingCase typingCases[] = {
     {"EnterEarly", 20, 20000, 0.001, TypingKey::enter},
     {"BackspaceLate", 20, 20000, 0.99, TypingKey::backspace},
     {"LetterShortBook", 1, 200, 0.5, TypingKey::letter},
+    {"LetterLastOf220", 220, 22000, 0.995, TypingKey::letter},
 };
 
 // The least a key at the caret of sel costs: the edit, its reflow from the span rule's start

@@ -48,6 +48,7 @@ public:
         lower.prev_ = this;
         lower.textCanvas()->removeFirst();
         Tile::link(*textCanvas()->bottomLine(), *lower.textCanvas()->topLine());
+        lower.textCanvas()->widthsChanged();
         chainedOn_ = true;
     }
 

@@ -4,6 +4,7 @@
 
 #include "ops/GroupOperations.h"
 #include "ops/OperationsManager.h"
+#include "ops/PartOperations.h"
 #include "ops/ZChainOperations.h"
 #include "style/ParagStyle.h"
 #include "text/ParagToken.h"
@@ -223,6 +224,68 @@ TEST(Chain, UnchainingSeveralCellsIsOneStepUndoneInForwardOrder)
     EXPECT_EQ(t.upper->canvas()->string() + t.lower->canvas()->string(), chained);
     t.list.redo();
     EXPECT_EQ(t.upper->nextCell(), nullptr);
+}
+
+// Each canvas keeps the widest width of the canvases before it in its chain; after every step
+// it must equal that width measured anew.
+TEST(Chain, KeptWidestEarlierWidthFollowsResizeChainUnchainUndoAndRedo)
+{
+    ShownView view;
+    RealCells kit;
+    std::vector<std::shared_ptr<Cell>> cells;
+    for (const double w : {120.0, 80.0, 150.0, 60.0})
+        cells.push_back(kit.newCell(w, 30));
+    testing::fillCell(*cells[0], QStringLiteral("one two three four five six seven eight nine ten eleven twelve"));
+    cells[0]->shift33();
+    auto marquee = std::make_shared<ListMarquee>(view.journal, &view.tool);
+    std::vector<std::shared_ptr<FakePartSelection>> sels;
+    for (size_t i = 0; i < cells.size(); ++i)
+        sels.push_back(marquee->select(cells[i], QStringLiteral("c%1").arg(i)));
+    OperationsManager list;
+    const auto expectKept = [&](const char* step) {
+        for (const auto& cell : cells) {
+            double widest = 0.0;
+            for (const TextCanvas* c = cell->canvas()->prevCanvas(); c; c = c->prevCanvas())
+                widest = std::max(widest, c->width());
+            EXPECT_EQ(cell->canvas()->widestBefore(), widest) << step << ", cell " << cell->canvas()->width();
+        }
+    };
+    expectKept("apart");
+    for (size_t i = 0; i + 1 < cells.size(); ++i) {
+        list.exec(addChainComposite(marquee, sels[i], cells[i + 1]));
+        expectKept("chained");
+    }
+    ASSERT_EQ(cells[2]->canvas()->widestBefore(), 120.0);
+
+    // The second cell widened past the first, reflowed by its move composite.
+    const auto widen = partMoveOperation(sels[1], true);
+    cells[1]->boundary()->w(300);
+    list.exec(widen);
+    EXPECT_EQ(cells[2]->canvas()->widestBefore(), 300.0);
+    expectKept("widened");
+    list.undo();
+    expectKept("widening undone");
+    list.redo();
+    expectKept("widening redone");
+
+    // Cut after the second cell: the third heads a chain of its own.
+    list.exec(deleteChainComposite(marquee, sels[1]));
+    ASSERT_EQ(cells[1]->nextCell(), nullptr);
+    EXPECT_EQ(cells[2]->canvas()->widestBefore(), 0.0);
+    expectKept("unchained");
+    list.undo();
+    expectKept("unchaining undone");
+    list.redo();
+    expectKept("unchaining redone");
+    for (int i = 0; i < 5; ++i) {
+        list.undo();
+        expectKept("undone");
+    }
+    ASSERT_EQ(cells[0]->nextCell(), nullptr);
+    for (int i = 0; i < 5; ++i) {
+        list.redo();
+        expectKept("redone");
+    }
 }
 
 } // namespace

@@ -358,8 +358,12 @@ QImage FX_AbsColorComboAction::updateIconColor(const QImage& icon, QRgb color)
 void FX_AbsColorComboAction::showValue(const std::shared_ptr<DataType>& value)
 {
     const auto* color = dynamic_cast<const ObjectType*>(value.get());
-    const QImage image = color ? updateIconColor(template_, static_cast<QRgb>(color->color().argb()))
-                               : copyOriginalIcon(template_);
+    const std::optional<QRgb> wanted = color ? std::optional<QRgb>(static_cast<QRgb>(color->color().argb())) : std::nullopt;
+    if (iconMade_ && wanted == shownColor_)
+        return;
+    iconMade_ = true;
+    shownColor_ = wanted;
+    const QImage image = wanted ? updateIconColor(template_, *wanted) : copyOriginalIcon(template_);
     if (image == shownIcon_)
         return;
     shownIcon_ = image;

@@ -124,6 +124,10 @@ private:
 
     QImage template_;
     QImage shownIcon_;
+    // The colour the icon was last made for (none: the original icon), once one was made: a
+    // refresh that shows the same colour makes no image.
+    std::optional<QRgb> shownColor_;
+    bool iconMade_ = false;
     std::shared_ptr<FX_VnlColorDialog> dialog_;
 };
 

@@ -32,6 +32,13 @@ Block::Block()
 {
 }
 
+Block::Block(std::shared_ptr<Boundary> own)
+    : boundary_(std::move(own))
+{
+    if (boundary_)
+        boundary_->parent(this);
+}
+
 Block::~Block()
 {
     // A boundary kept elsewhere (by an undo step) must not name a dead block as its owner.

@@ -92,6 +92,10 @@ public:
     double yMid() const;
 
 protected:
+    // For a kind that holds its boundary itself (own is then a link that does not own it): no
+    // zero RectBoundary is made for it.
+    explicit Block(std::shared_ptr<Boundary> own);
+
     Block* parentBlock() const;
 
 private:
@@ -102,9 +106,14 @@ private:
 // canvas with its lines and tokens, and of the views and page frames.
 class BlockForm : public Block {
 public:
+    BlockForm() = default;
+
     // Nothing outside a book; else "[" rect() "]", and while shown the form ("[F") and display
     // ("[D") mappings of its corners.
     void printBoundary(TabbedStream& stream) const override;
+
+protected:
+    using Block::Block;
 };
 
 } // namespace varnel

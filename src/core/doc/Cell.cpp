@@ -90,6 +90,8 @@ Cell::~Cell()
                 top->topPad()->prev(nullptr);
             }
             lower->chainIn_.reset();
+            if (lower->canvas_)
+                lower->canvas_->widthsChanged();
         }
         chainOut_->upperCell(nullptr);
     }
@@ -428,6 +430,7 @@ bool Cell::canChainTo(const Cell& lower) const
 void Cell::linkLines(Cell& lower)
 {
     Tile::link(*canvas_->bottomLine(), *lower.canvas_->topLine());
+    lower.canvas_->widthsChanged();
 }
 
 bool Cell::chainTo(Cell& lower)
@@ -470,6 +473,7 @@ void Cell::unchain()
     lower->canvas_->addFirst(chainOut_->takeDroppedLine());
     chainOut_.reset();
     lower->chainIn_.reset();
+    lower->canvas_->widthsChanged();
 }
 
 bool Cell::inSameChain(const Cell& other) const

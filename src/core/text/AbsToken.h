@@ -83,15 +83,21 @@ public:
     // did. A line whose tokens all carry its own last stamp holds them where it laid them out.
     uint64_t layoutStamp() const { return layoutStamp_; }
     void layoutStamp(uint64_t stamp) { layoutStamp_ = stamp; }
-    // The running width of the line through this token, as its line's push-down step noted it
-    // under stamp (see VisibleLine::hasRoomDyna).
+    // The running width of the line through this token, and the tallest token through it, as
+    // its line's push-down step noted them under stamp (see VisibleLine::hasRoomDyna).
     uint64_t runStamp() const { return runStamp_; }
     double runWidth() const { return runWidth_; }
-    void run(uint64_t stamp, double width)
+    double runHeight() const { return runHeight_; }
+    void run(uint64_t stamp, double width, double height)
     {
         runStamp_ = stamp;
         runWidth_ = width;
+        runHeight_ = height;
     }
+    // The tallest token from this one to the end of its line, as the line noted it for the splits
+    // of a long line (see VisibleLine::tallestToken).
+    double tailHeight() const { return tailHeight_; }
+    void tailHeight(double h) { tailHeight_ = h; }
 
 protected:
     AbsToken() = default;
@@ -114,6 +120,8 @@ private:
     uint64_t layoutStamp_ = 0;
     uint64_t runStamp_ = 0;
     double runWidth_ = 0.0;
+    double runHeight_ = 0.0;
+    double tailHeight_ = 0.0;
     static inline uint64_t styleEpoch_ = 1;
 };
 

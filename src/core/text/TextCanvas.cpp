@@ -13,6 +13,7 @@
 #include "text/VisibleLine.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace varnel {
 
@@ -50,6 +51,7 @@ void TextCanvas::parent(Node* p)
 {
     Node::parent(p);
     cell_ = dynamic_cast<TextCellI*>(p);
+    widthsChanged();
 }
 
 // --- painting ---
@@ -109,8 +111,13 @@ void TextCanvas::removeFirst()
 TextCanvas::Pass::Pass(TextCanvas& canvas, double reach)
     : canvas_(canvas)
 {
-    if (canvas_.passDepth_++ > 0)
+    if (canvas_.passDepth_ > 0) {
+        ++canvas_.passDepth_;
         return;
+    }
+    canvas_.passWidth_ = canvas_.boundary()->w();
+    canvas_.passHeight_ = canvas_.boundary()->h();
+    ++canvas_.passDepth_;
     canvas_.notedInPass_ = false;
     canvas_.pastReachInPass_ = false;
     canvas_.reach_ = reach; // measured on the first need when the caller does not know it
@@ -124,9 +131,16 @@ TextCanvas::Pass::Pass(TextCanvas& canvas, double reach)
     }
     // A NaN never equals itself: such levels get a new stamp every pass, and nothing is kept.
     if (canvas_.levelsStamp_ == 0 || !(now == canvas_.levels_)) {
+        // Canvases of equal levels share the stamp (the cells of a chain mostly have the same),
+        // so a word that flows on into the next canvas keeps its measures there.
         static uint64_t last = 0;
+        static Levels lastLevels;
+        if (last == 0 || !(now == lastLevels)) {
+            lastLevels = now;
+            ++last;
+        }
         canvas_.levels_ = std::move(now);
-        canvas_.levelsStamp_ = ++last;
+        canvas_.levelsStamp_ = last;
     }
 }
 
@@ -134,6 +148,13 @@ void TextCanvas::shift55(AbsLine* start, AbsTextSelection* sel)
 {
     const auto self = ownerOf(this);
     firstCanvas()->frontier_.reset();
+    // Everything that may change a canvas's width reflows its cell, undo and redo included.
+    const double w = width();
+    if (!(w == lastPassWidth_)) {
+        lastPassWidth_ = w;
+        if (TextCanvas* next = nextCanvas())
+            next->widthsChanged();
+    }
     const Pass pass(*this);
     for (AbsLine* line = start ? start : topLine_; line;)
         line = line->shift55(sel);
@@ -176,10 +197,32 @@ double textWidthBefore(const AbsLine* first, const AbsLine* stop, double limit)
 
 double TextCanvas::widestBefore() const
 {
+    if (widestKept_)
+        return widestBefore_;
+    // Back to the nearest canvas that keeps its answer, then forward, each answer from the one
+    // before it.
+    std::vector<const TextCanvas*> open;
+    const TextCanvas* c = this;
+    for (; c && !c->widestKept_; c = c->prevCanvas())
+        open.push_back(c);
     double w = 0.0;
-    for (const TextCanvas* c = prevCanvas(); c; c = c->prevCanvas())
-        w = std::max(w, c->width());
-    return w;
+    const TextCanvas* before = c;
+    if (before)
+        w = before->widestBefore_;
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        if (before)
+            w = std::max(w, before->width());
+        (*it)->widestBefore_ = w;
+        (*it)->widestKept_ = true;
+        before = *it;
+    }
+    return widestBefore_;
+}
+
+void TextCanvas::widthsChanged()
+{
+    for (TextCanvas* c = this; c && c->widestKept_; c = c->nextCanvas())
+        c->widestKept_ = false;
 }
 
 template <class Reader>

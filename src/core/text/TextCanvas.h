@@ -45,8 +45,9 @@ public:
     // The text area in the cell (its TextCanvasBoundary): origin at half the cell's line
     // thickness, the cell's size less the thickness, and an unbounded height unless the cell is
     // chained on to a next cell.
-    double width() const { return boundary()->w(); }
-    double height() const { return boundary()->h(); }
+    // A reflow pass reads them once: a pass never resizes its cell.
+    double width() const { return passDepth_ > 0 ? passWidth_ : boundary()->w(); }
+    double height() const { return passDepth_ > 0 ? passHeight_ : boundary()->h(); }
 
     // Puts line (a new first line when none) right after the top line and measures it.
     void addFirst(std::shared_ptr<VisibleLine> line = nullptr);
@@ -100,8 +101,13 @@ public:
     TextCanvas* nextCanvas() const; // none at the end of the chain
     TextCanvas* prevCanvas() const; // none for the first cell
     // The widest canvas before this one: how far back a trial may read this canvas's text.
-    // Measuring a canvas's width reads its cell's style, so this is dear in a long chain.
+    // Measuring a canvas's width reads its cell's style, so each canvas keeps its answer, made
+    // from the one of the canvas before it, until widthsChanged clears it and the answers of the
+    // canvases after it: when a pass finds the canvas's width changed (a resize or a style, and
+    // their undo and redo, reflow the cell), and when chains are linked or cut.
     double widestBefore() const;
+    // The kept answers of this canvas and of every canvas after it in the chain no longer hold.
+    void widthsChanged();
     // The chain's first token, asked of the first canvas of a chain; none in a damaged text.
     FirstToken* firstToken() const;
     bool isEmptyWithFirst() const;
@@ -150,6 +156,11 @@ private:
     bool notedInPass_ = false; // noteLineReflowed marked the canvases before in the pass under way
     bool pastReachInPass_ = false; // the pass under way reached lines no trial reads
     double reach_ = -1.0;        // widestBefore, for the pass under way (below 0: not yet measured)
+    mutable double widestBefore_ = 0.0;
+    mutable bool widestKept_ = false;
+    double lastPassWidth_ = -1.0; // the width the last full pass found
+    double passWidth_ = 0.0;      // the width and height of the pass under way
+    double passHeight_ = 0.0;
 };
 
 } // namespace varnel

@@ -61,6 +61,10 @@ std::shared_ptr<VisibleToken> TextStream::readWhiteSpace()
     const int32_t start = position_++;
     while (!atEnd() && peek().unicode() != lineFeed && isWhiteSpace(peek().unicode()))
         ++position_;
+    // One blank, by far the most common white space, shares one string: no text of its own.
+    static const QString oneBlank = QStringLiteral(" ");
+    if (position_ - start == 1 && text_->text()->at(start) == QLatin1Char(' '))
+        return WhiteToken::make(oneBlank, style_);
     return WhiteToken::make(text_->text()->mid(start, position_ - start), style_);
 }
 

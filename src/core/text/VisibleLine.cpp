@@ -199,22 +199,36 @@ AbsLine* VisibleLine::shift55(AbsTextSelection* sel)
         && restTail_ == rightPad_->prevTok();
     restHead_ = nullptr;
     restTail_ = nullptr;
+    const bool restTails = restTails_;
+    restTails_ = false;
     if (tryPullingUp33(sel) || !rest) {
         mergeRuns(sel);
         noteRuns(true);
     } else {
         noteRuns(false);
+        if (restTails && runStamp_ != 0)
+            tailsStamp_ = runStamp_;
     }
     VisibleLine* kept = splitOffOverflow();
     const auto keepKept = ownerOf(kept);
+    // The rest of a split ends as this line did: its tails still hold where this line's did.
+    const bool tailsHeld = kept != this && tailsStamp_ == runStamp_ && runStamp_ != 0
+        && rightPad_->prevTok() == tailsEnd_;
+    if (kept != this) {
+        // The first part hands its last words back to this line's head: nothing noted on this
+        // line holds until keepRest notes it again.
+        runStamp_ = 0;
+        tailsStamp_ = 0;
+    }
     while (kept->tryPushingDown33(sel)) {
     }
     runStamp_ = 0;
     kept->runStamp_ = 0;
+    tailsStamp_ = 0;
     kept->cachePropagate();
     kept->repaint();
     if (kept != this)
-        keepRest();
+        keepRest(tailsHeld);
     // After a split the overflow is this line, the next to reflow.
     return kept == this ? nextLine() : this;
 }
@@ -273,7 +287,7 @@ VisibleLine* VisibleLine::splitOffOverflow()
     return first.get();
 }
 
-void VisibleLine::keepRest()
+void VisibleLine::keepRest(bool tailsHeld)
 {
     // The first part's push-down step handed its last words to the head of the rest; they too
     // must be plain words and white space for the rest to stay as its scan would find it.
@@ -287,6 +301,8 @@ void VisibleLine::keepRest()
             restTail_ = rightPad_->prevTok();
             // Nothing may come between this pass and the next one of the rest.
             restStamp_ = lastLayoutStamp;
+            if (tailsHeld)
+                noteHeadTails(*const_cast<AbsToken*>(cut));
             return;
         }
         if ((!t->isTextToken() && !t->isSpaceToken()) || visibleAt(t)->wPSpaceDyna() < 0.0)
@@ -377,14 +393,37 @@ void VisibleLine::noteRuns(bool scan)
     runsRise_ = true;
     lastOdd_ = nullptr;
     double s = 0.0;
+    double tallest = 0.0;
     for (AbsToken* t = leftPad_->nextTok(); t && t != rightPad_; t = t->nextTok()) {
         const double w = visibleAt(t)->wPSpaceDyna();
         runsRise_ = runsRise_ && w >= 0.0;
         if (!t->isTextToken() && !t->isSpaceToken())
             lastOdd_ = t;
         s += w;
-        t->run(runStamp_, s);
+        const double h = visibleAt(t)->heightMetricsInstant();
+        tallest = std::max(tallest, h);
+        t->run(runStamp_, s, tallest);
+        t->tailHeight(h);
     }
+    // Each token's own height, noted above, becomes the tallest from it to the end.
+    double tail = 0.0;
+    for (AbsToken* t = rightPad_->prevTok(); t && t != leftPad_; t = t->prevTok()) {
+        tail = std::max(tail, t->tailHeight());
+        t->tailHeight(tail);
+    }
+    tailsStamp_ = runStamp_;
+    tailsEnd_ = rightPad_->prevTok();
+}
+
+void VisibleLine::noteHeadTails(AbsToken& from)
+{
+    // The tokens from `from` on kept their tails: the line still ends where they were noted.
+    double tail = from.tailHeight();
+    for (AbsToken* t = from.prevTok(); t && t != leftPad_; t = t->prevTok()) {
+        tail = std::max(tail, visibleAt(t)->heightMetricsInstant());
+        t->tailHeight(tail);
+    }
+    restTails_ = true;
 }
 
 void VisibleLine::noteRunsThrough(AbsToken& tok) const
@@ -396,10 +435,13 @@ void VisibleLine::noteRunsThrough(AbsToken& tok) const
     AbsToken* from = &tok;
     while (from->prevTok() != leftPad_ && from->prevTok()->runStamp() != runStamp_)
         from = from->prevTok();
-    double s = from->prevTok() == leftPad_ ? 0.0 : from->prevTok()->runWidth();
+    const bool atHead = from->prevTok() == leftPad_;
+    double s = atHead ? 0.0 : from->prevTok()->runWidth();
+    double tallest = atHead ? 0.0 : from->prevTok()->runHeight();
     for (AbsToken* t = from;; t = t->nextTok()) {
         s += visibleAt(t)->wPSpaceDyna();
-        t->run(runStamp_, s);
+        tallest = std::max(tallest, visibleAt(t)->heightMetricsInstant());
+        t->run(runStamp_, s, tallest);
         if (t == &tok)
             break;
     }
@@ -440,10 +482,23 @@ double VisibleLine::lineSpaceInherited() const
 
 double VisibleLine::maxTokenHeightDyna() const
 {
+    return tallestToken() + lineSpaceInherited();
+}
+
+double VisibleLine::tallestToken() const
+{
+    AbsToken* last = rightPad_->prevTok();
+    if (runStamp_ != 0 && last && last != leftPad_ && last->line() == this) {
+        // The line as noted, or as noted less words handed on from its end.
+        if (tailsStamp_ == runStamp_ && last == tailsEnd_)
+            return leftPad_->nextTok()->tailHeight();
+        noteRunsThrough(*last);
+        return last->runHeight();
+    }
     double h = 0.0;
     for (const AbsToken* t = leftPad_->nextTok(); t && t != rightPad_; t = t->nextTok())
         h = std::max(h, visibleAt(t)->heightMetricsInstant());
-    return h + lineSpaceInherited();
+    return h;
 }
 
 double VisibleLine::yDyna() const

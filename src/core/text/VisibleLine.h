@@ -63,6 +63,10 @@ public:
 
     // --- metrics and justification ---
     double maxTokenHeightDyna() const;
+    // The height of the line's tallest token (0 for none). While the push-down step runs on a
+    // long line it is read from the heights noted with the running widths, so that a line that
+    // hands many words on, one at a time, is not measured again for each.
+    double tallestToken() const;
     double lineSpaceInherited() const;
     double yDyna() const override;
     double y2Dyna() const override;
@@ -113,8 +117,11 @@ private:
     // everything else would go down into a new line after it anyway; answers the line that
     // holds the first part (this one when nothing moved).
     VisibleLine* splitOffOverflow();
-    // After a split: marks this line, the rest, as its next pass may take it without a scan.
-    void keepRest();
+    // After a split: marks this line, the rest, as its next pass may take it without a scan;
+    // with tailsHeld, its tails are kept too.
+    void keepRest(bool tailsHeld);
+    // Notes the tails of the tokens before from, whose own tail holds.
+    void noteHeadTails(AbsToken& from);
 
     LeftPad* leftPad_ = nullptr;   // owned by the line's container
     RightPad* rightPad_ = nullptr; // owned by the line's container
@@ -131,6 +138,12 @@ private:
     // stay right while the line only loses tokens at its end.
     uint64_t runStamp_ = 0;
     bool runsRise_ = false;         // no noted width is negative
+    // The tallest token from each token to the line's end (AbsToken::tailHeight) holds while the
+    // step under runStamp_ runs, when tailsStamp_ is runStamp_ and the line still ends with
+    // tailsEnd_: noted by the scan and, for the rest of a split, kept by keepRest.
+    uint64_t tailsStamp_ = 0;
+    const AbsToken* tailsEnd_ = nullptr;
+    bool restTails_ = false; // keepRest left the rest's tails noted
     const AbsToken* lastOdd_ = nullptr; // the last noted token that is no word or white space
     // Set on the rest of a split line: its first and last token then, which its next pass checks.
     const AbsToken* restHead_ = nullptr;

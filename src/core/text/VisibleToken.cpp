@@ -115,7 +115,7 @@ VisibleToken::Measures* VisibleToken::keptMeasures() const
         return nullptr;
     Measures& m = measures_;
     if (m.levels != levels || m.style != AbsToken::styleEpoch() || m.holder != AbsLine::holderEpoch()) {
-        m = Measures{AbsToken::styleEpoch(), AbsLine::holderEpoch(), levels, std::nullopt, std::nullopt, std::nullopt};
+        m = Measures{AbsToken::styleEpoch(), AbsLine::holderEpoch(), levels};
     }
     return &m;
 }
@@ -123,36 +123,42 @@ VisibleToken::Measures* VisibleToken::keptMeasures() const
 double VisibleToken::ascentMetricsInstant() const
 {
     Measures* kept = keptMeasures();
-    if (kept && kept->ascent)
-        return *kept->ascent;
+    if (kept && (kept->known & Measures::ascentKnown))
+        return kept->ascent;
     AbsFontManager* fonts = fontManager();
     if (!fonts)
         return -88.0;
     const double a = fonts->ascentMetrics(fontNameInherited(), toSinglePrecision(fontSizeInherited()), string());
-    if (kept)
+    if (kept) {
         kept->ascent = a;
+        kept->known |= Measures::ascentKnown;
+    }
     return a;
 }
 
 double VisibleToken::heightMetricsInstant() const
 {
     Measures* kept = keptMeasures();
-    if (kept && kept->height)
-        return *kept->height;
+    if (kept && (kept->known & Measures::heightKnown))
+        return kept->height;
     const double h = heightMetricsInstant(textCell());
-    if (kept)
+    if (kept) {
         kept->height = h;
+        kept->known |= Measures::heightKnown;
+    }
     return h;
 }
 
 double VisibleToken::keptWidth(double (*measure)(const VisibleToken&)) const
 {
     Measures* kept = keptMeasures();
-    if (kept && kept->width)
-        return *kept->width;
+    if (kept && (kept->known & Measures::widthKnown))
+        return kept->width;
     const double w = measure(*this);
-    if (kept)
+    if (kept) {
         kept->width = w;
+        kept->known |= Measures::widthKnown;
+    }
     return w;
 }
 

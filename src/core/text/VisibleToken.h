@@ -137,12 +137,14 @@ protected:
     // its cell's levels change.
     virtual bool keepsMeasures() const { return false; }
     struct Measures {
+        enum : uint8_t { widthKnown = 1, heightKnown = 2, ascentKnown = 4 };
         uint64_t style = 0;
         uint64_t holder = 0;
         uint64_t levels = 0;
-        std::optional<double> width;
-        std::optional<double> height;
-        std::optional<double> ascent;
+        double width = 0.0;
+        double height = 0.0;
+        double ascent = 0.0;
+        uint8_t known = 0; // which of the three are kept
     };
     // The measures that may be kept now, emptied when their key has changed; none when the
     // token keeps none, or no reflow pass of its canvas runs.
