@@ -134,6 +134,8 @@ void TextCanvas::shift55(AbsLine* start, AbsTextSelection* sel)
 {
     const auto self = ownerOf(this);
     firstCanvas()->frontier_.reset();
+    if (!start || start == topLine_)
+        layoutDue_ = false;
     const Pass pass(*this);
     for (AbsLine* line = start ? start : topLine_; line;)
         line = line->shift55(sel);
