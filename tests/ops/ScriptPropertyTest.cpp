@@ -365,14 +365,14 @@ std::string layoutDifference(const State& a, const State& b)
     qsizetype i = 0;
     while (i < a.lines.size() && i < b.lines.size() && a.lines[i] == b.lines[i])
         ++i;
-    qsizetype cell = i;
+    qsizetype cell = std::min(i, a.lines.size() - 1);
     while (cell > 0 && !a.lines[cell].startsWith(QLatin1String("cell ")))
         --cell;
     const auto around = [&](const State& s) {
         return s.lines.mid(i, 4).join(QLatin1String(" | ")).toStdString();
     };
-    return (cell < a.lines.size() ? a.lines[cell].toStdString() : std::string("the end")) + ", line "
-        + std::to_string(i - cell) + ":\n  " + around(a) + "\n  " + around(b);
+    return (cell >= 0 ? a.lines[cell].toStdString() : std::string("no cell")) + ", line " + std::to_string(i - cell)
+        + ":\n  " + around(a) + "\n  " + around(b);
 }
 
 // Macro Undo must give back the start's layout and Macro Redo the end's, and the redone layout
@@ -430,8 +430,8 @@ TEST_P(ChainsAfterMacroRedo, AreLaidOutAsBeforeMacroUndoAndAsAFreshLayout)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChainsAfterMacroRedo,
     ::testing::Values(
-        // Part sizes on a chain's cells, a book cut and pasted, a page copied: after Macro Redo a
-        // line of a middle cell had moved on into the last one.
+        // Part sizes on a chain's cells, a book cut and pasted, a page copied: after Macro Redo
+        // lines of a cell had moved on into the next cell of its chain.
         ChainCase{"PartSizesBookCutAndPageCopyKeepAMiddleCellsLines", 176, {}, 10},
         // A cell unchained, part and paragraph sizes after text and page copies.
         ChainCase{"UnchainThenPartAndParagraphSizes", 396, {}, 10},
