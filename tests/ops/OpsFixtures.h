@@ -7,6 +7,7 @@
 #include "geom/RectDouble.h"
 #include "ops/Operation.h"
 #include "ops/ToolInterfaces.h"
+#include "text/TextCanvas.h"
 #include "ui/AbsAppBookPanel.h"
 #include "ui/AbsAppMainWindow.h"
 
@@ -163,12 +164,14 @@ public:
     void resetExpEditor(VisibleToken& t) override { note(QStringLiteral("editor reset ") + t.shortName()); }
     void loadExpEditor(VisibleToken& t) override { note(QStringLiteral("editor load ") + t.shortName()); }
     void repaint() override { note(QStringLiteral("selection.repaint")); }
-    // Reflows the whole chain the selection is in, with the selection kept in step.
+    // Reflows the whole chain the selection is in, with the selection kept in step: every canvas
+    // in turn, as the text selection does.
     void shift33() override
     {
         note(QStringLiteral("selection.shift"));
         if (VisibleToken* t = firstToken(); t && t->cell())
-            t->cell()->topCell()->shift33(this);
+            for (TextCanvas* c = t->cell()->topCell()->textCanvas(); c; c = c->nextCanvas())
+                c->shift55(nullptr, this);
     }
 
     FakeTextSelection sel;

@@ -7,10 +7,13 @@
 #include "doc/Cell.h"
 #include "doc/CheckBox.h"
 #include "doc/Group.h"
+#include "draw/AbsClipboard.h"
 #include "ops/BookStyleOperations.h"
 #include "ops/CheckBoxOperations.h"
+#include "ops/StyleOperations.h"
 #include "style/GraphStyle.h"
 #include "style/PageSizeStyle.h"
+#include "style/StyleExec.h"
 
 namespace varnel::testing {
 namespace {
@@ -129,6 +132,59 @@ bool pageSize(Script& s)
     s.run(std::make_shared<PageSizeStyleOperation>(bookTip(s), book, size, s.pick(2) == 0));
     return true;
 }
+
+// --- font sizes and copies of books and pages ---
+
+bool bookFontSize(Script& s)
+{
+    const auto book = s.someBook();
+    if (!book)
+        return false;
+    s.run(std::make_shared<BookTextStyleOperationComposite>(
+        StyleTargets{book}, 6.0 + s.pick(25), std::make_shared<FontSizeStyleExec>(), s.view().tip, true, false));
+    return true;
+}
+
+// Copy Page and Paste: a read of the copy of any page (its chains, when they end on it, with
+// it) goes into the active book.
+bool copyAndPastePage(Script& s)
+{
+    const auto pages = s.pages();
+    const auto book = bookOfActivePanel(s);
+    if (pages.empty() || !book)
+        return false;
+    const auto& page = pages[static_cast<size_t>(s.pick(static_cast<int>(pages.size())))];
+    auto copy = AbsClipboard::readPage(*AbsClipboard::snapshotPage(*page, rehome), rehome);
+    if (!copy)
+        return false;
+    s.run(std::make_shared<PastePageOperation>(bookTip(s), book, std::move(copy), s.pick(book->pageCount() + 1)));
+    return true;
+}
+
+// Cut Book, then Paste Book: the active book goes and a read of its copy comes back as a new
+// book in a panel of its own.
+bool cutAndPasteBook(Script& s)
+{
+    RecordingPackagePanel& packagePanel = s.package().packagePanel();
+    const auto book = bookOfActivePanel(s);
+    if (packagePanel.bookPanels().size() < 2 || !book)
+        return false;
+    const auto snapshot = AbsClipboard::snapshotBook(*book, rehome);
+    s.run(std::make_shared<DeleteBookOperation>(bookTip(s), &packagePanel));
+    auto pasted = AbsClipboard::readBook(*snapshot, rehome);
+    if (!pasted)
+        return true;
+    const QString name = pasted->name();
+    s.run(std::make_shared<NewBookOperation>(
+        bookTip(s), &packagePanel, std::make_shared<RecordingPanel>(s.view().journal, name, std::move(pasted))));
+    return true;
+}
+
+const ScriptSteps chainedBookSteps("chained books", {
+    {"book font size", bookFontSize},
+    {"copy and paste a page", copyAndPastePage},
+    {"cut and paste a book", cutAndPasteBook},
+}, true);
 
 void boxesIn(DocComposite& root, std::vector<std::shared_ptr<CheckBox>>& into)
 {

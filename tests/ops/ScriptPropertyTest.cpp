@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <random>
 
 namespace varnel {
 namespace {
@@ -79,6 +80,75 @@ public:
 private:
     SampleDocument doc_;
     std::shared_ptr<CorePackage> pack_;
+};
+
+// Words for long texts: names of letters in an order drawn from a fixed seed.
+QString letterWords(int count, uint32_t seed)
+{
+    static const char* const names[] = {"alpha", "beta",  "gamma",   "delta", "epsilon", "zeta", "eta",     "theta",
+                                        "iota",  "kappa", "lambda",  "mu",    "nu",      "xi",   "omicron", "pi",
+                                        "rho",   "sigma", "tau",     "upsilon", "phi",   "chi",  "psi",     "omega"};
+    std::mt19937 rng(seed);
+    QStringList words;
+    for (int i = 0; i < count; ++i)
+        words.append(QString::fromLatin1(names[std::uniform_int_distribution<int>(0, 23)(rng)]));
+    return words.join(QLatin1Char(' '));
+}
+
+// Made in code: three books. The first holds, over two pages, a chain of three cells with more
+// than a hundred words in three paragraphs, a chain of three cells with fewer, a group holding a cell
+// and a rectangle, and a line; the others a cell each.
+class ChainedBooks final : public ScriptPackage {
+public:
+    ChainedBooks()
+    {
+        const auto first = kit_.pack->books().first();
+        first->name(QStringLiteral("Chains"));
+        auto second = CorePage::brandNew();
+        first->add(second);
+        chain({cell(*kit_.page, 20, 20, 160, 110), cell(*kit_.page, 180, 20, 320, 110), cell(*second, 20, 20, 180, 260)},
+              letterWords(45, 1) + QLatin1Char('\n') + letterWords(60, 2) + QLatin1Char('\n') + letterWords(25, 3));
+        chain({cell(*kit_.page, 20, 420, 160, 470), cell(*kit_.page, 180, 420, 320, 470), cell(*second, 300, 20, 440, 200)},
+              letterWords(20, 4) + QLatin1Char('\n') + letterWords(15, 5));
+        auto group = Group::brandNew();
+        auto grouped = framed(20, 560, 200, 700);
+        group->add(grouped);
+        group->add(RectPart::brandNew(220, 560, 300, 640));
+        kit_.page->add(group);
+        fillCell(*grouped, letterWords(10, 6));
+        kit_.page->add(varnel::testing::framed(std::make_shared<LinePart>(), QStringLiteral("line1"), 460, 20, 560, 200));
+        for (const char* name : {"Second", "Third"}) {
+            auto book = CoreBook::brandNew();
+            book->name(QString::fromLatin1(name));
+            fillCell(*cell(*book->addNewPage(), 30, 30, 250, 300), letterWords(15, 7));
+            kit_.pack->add(book);
+        }
+        reflowAll();
+    }
+
+    std::shared_ptr<CorePackage> package() const override { return kit_.pack; }
+
+private:
+    static std::shared_ptr<Cell> framed(double x, double y, double x2, double y2)
+    {
+        auto c = Cell::brandNew(x, y, x2, y2);
+        c->graphStyle(GraphStyle::newGraphStyle(std::nullopt, std::nullopt, 0.0, 1.0));
+        return c;
+    }
+    static std::shared_ptr<Cell> cell(CorePage& page, double x, double y, double x2, double y2)
+    {
+        auto c = framed(x, y, x2, y2);
+        page.add(c);
+        return c;
+    }
+    static void chain(const std::vector<std::shared_ptr<Cell>>& cells, const QString& text)
+    {
+        for (size_t i = 1; i < cells.size(); ++i)
+            cells[i - 1]->chainTo(*cells[i]);
+        fillCell(*cells.front(), text);
+    }
+
+    RealCells kit_;
 };
 
 struct PackageKind {
@@ -276,5 +346,126 @@ TEST(ScriptProperty, TextCommandsOnTheSelectionThePreviousOneLeftUndoAndRedoToo)
     undoAllAndRedoAll(ScriptSteps::of({"text on the selection left"}));
 }
 
+// --- chains under font sizes, copies and book changes ---
+
+// The font sizes at every level of the cascade on chained text, with the commands that take
+// cells, pages and books out of the text's way and bring them back.
+std::vector<ScriptStep> chainSteps()
+{
+    auto steps = ScriptSteps::of({"chained books", "chained text"});
+    for (auto& step : ScriptSteps::named({"part text style", "span text style", "Delete", "unchain", "Delete Book",
+                                          "New Book", "activate a tab", "Add Page", "ungroup", "cut and paste text"}))
+        steps.push_back(std::move(step));
+    return steps;
+}
+
+// Where two layouts first differ: the cell and a few lines of each from there.
+std::string layoutDifference(const State& a, const State& b)
+{
+    qsizetype i = 0;
+    while (i < a.lines.size() && i < b.lines.size() && a.lines[i] == b.lines[i])
+        ++i;
+    qsizetype cell = std::min(i, a.lines.size() - 1);
+    while (cell > 0 && !a.lines[cell].startsWith(QLatin1String("cell ")))
+        --cell;
+    const auto around = [&](const State& s) {
+        return s.lines.mid(i, 4).join(QLatin1String(" | ")).toStdString();
+    };
+    return (cell >= 0 ? a.lines[cell].toStdString() : std::string("no cell")) + ", line " + std::to_string(i - cell)
+        + ":\n  " + around(a) + "\n  " + around(b);
+}
+
+// Macro Undo must give back the start's layout and Macro Redo the end's, and the redone layout
+// must be the one a fresh reflow of the same text and styles gives.
+void chainsComeBack(ScriptPackage& p, Script& script, const std::function<void()>& steps)
+{
+    const State start = stateOf(p);
+    steps();
+    const State end = stateOf(p);
+    p.undoAll();
+    const State undone = stateOf(p);
+    EXPECT_TRUE(undone.lines == start.lines) << "after Macro Undo " << layoutDifference(undone, start);
+    EXPECT_TRUE(undone == start) << "styles differ after Macro Undo: " << undone.firstDifference(start).toStdString();
+    p.redoAll();
+    const State redone = stateOf(p);
+    EXPECT_TRUE(redone.lines == end.lines) << "after Macro Redo " << layoutDifference(redone, end);
+    EXPECT_TRUE(redone == end) << "styles differ after Macro Redo: " << redone.firstDifference(end).toStdString();
+    p.reflowAll();
+    const State fresh = stateOf(p);
+    EXPECT_TRUE(fresh.lines == redone.lines) << "a fresh layout of the redone text " << layoutDifference(fresh, redone);
+    if (::testing::Test::HasFailure())
+        std::cerr << "steps: " << history(script) << "\n";
+}
+
+// Fixed scripts that laid a chain out otherwise after Macro Redo, or otherwise than a fresh
+// layout: a row runs its steps by name in order, or draws that many steps, each drawing its
+// places and values from the row's seed.
+struct ChainCase {
+    const char* name;
+    uint32_t seed;
+    std::vector<std::string> steps;
+    int drawn = 0;
+};
+
+void PrintTo(const ChainCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ChainsAfterMacroRedo : public ::testing::TestWithParam<ChainCase> {};
+
+TEST_P(ChainsAfterMacroRedo, AreLaidOutAsBeforeMacroUndoAndAsAFreshLayout)
+{
+    const ChainCase& c = GetParam();
+    ChainedBooks p;
+    Script script(p, c.seed, chainSteps());
+    chainsComeBack(p, script, [&] {
+        for (const auto& name : c.steps)
+            script.step(name);
+        for (int i = 0; i < c.drawn; ++i)
+            script.step();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChainsAfterMacroRedo,
+    ::testing::Values(
+        // Part sizes on a chain's cells, a book cut and pasted, a page copied: after Macro Redo
+        // lines of a cell had moved on into the next cell of its chain.
+        ChainCase{"PartSizesBookCutAndPageCopyKeepAMiddleCellsLines", 176, {}, 10},
+        // A cell unchained, part and paragraph sizes after text and page copies.
+        ChainCase{"UnchainThenPartAndParagraphSizes", 396, {}, 10},
+        // Deletes, a book cut and pasted, part sizes, new books, ungroup and a text copy.
+        ChainCase{"PartSizesAroundBookCutAndPasteThenATextCopy", 13,
+                  {"activate a tab", "Delete Book", "cut and paste a book", "part text style", "activate a tab",
+                   "Delete Book", "New Book", "New Book", "ungroup", "copy and paste text"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Random scripts of those steps, the seeds cut into shards that run side by side.
+constexpr int chainShards = 20;
+
+class ChainScripts : public ::testing::TestWithParam<int> {};
+
+TEST_P(ChainScripts, ComeBackAfterMacroUndoAndMacroRedoAsAFreshLayout)
+{
+    const int perShard = (countFromEnvironment("VARNEL_CHAIN_SEEDS", 1000) + chainShards - 1) / chainShards;
+    const int length = countFromEnvironment("VARNEL_SCRIPT_STEPS", 10);
+    for (int n = 0; n < perShard; ++n) {
+        const int seed = GetParam() * perShard + n + 1;
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        ChainedBooks p;
+        Script script(p, static_cast<uint32_t>(seed), chainSteps());
+        chainsComeBack(p, script, [&] {
+            for (int i = 0; i < length; ++i)
+                script.step();
+        });
+        if (::testing::Test::HasFailure())
+            return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ChainScripts, ::testing::Range(0, chainShards));
+
 } // namespace
 } // namespace varnel
+

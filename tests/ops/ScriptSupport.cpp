@@ -1,10 +1,14 @@
 #include "ops/ScriptSupport.h"
 
+#include "common/FakePlatformImage.h"
 #include "file/ArchiveReading.h"
+#include "select/TipFixtures.h"
 
 #include "doc/Cell.h"
 #include "doc/CompPart.h"
 #include "file/PackageBuilder.h"
+#include "tools/Tool.h"
+#include "view/BookAdapter.h"
 
 #include <algorithm>
 #include <map>
@@ -13,6 +17,12 @@
 namespace varnel::testing {
 
 // --- the package ---
+
+ScriptPackage::ScriptPackage()
+    : packagePanel_(std::make_unique<RecordingPackagePanel>(view.journal, &view.window))
+    , opMan(*packagePanel_->opMan())
+{
+}
 
 QByteArray ScriptPackage::savedContent()
 {
@@ -25,8 +35,8 @@ QByteArray ScriptPackage::savedContent()
 
 RecordingPackagePanel& ScriptPackage::packagePanel()
 {
-    if (!packagePanel_) {
-        packagePanel_ = std::make_unique<RecordingPackagePanel>(view.journal, &view.window);
+    if (!panelsMade_) {
+        panelsMade_ = true;
         packagePanel_->package(package());
         for (const auto& book : package()->books())
             packagePanel_->AbsAppPackagePanel::insertBookPanel(
@@ -53,10 +63,44 @@ PathTool& ScriptPackage::pathTool()
     return *pathTool_;
 }
 
+void ScriptPackage::macro(void (Tooltip::*command)(), const std::function<bool()>& done)
+{
+    // Each run is one press; a press that changes nothing ends the presses.
+    while (!done()) {
+        AbsAppBookPanel* active = packagePanel().activeBookPanel();
+        if (!active)
+            return;
+        Journal journal;
+        StandInStates states(journal);
+        const auto adapter = BookAdapter::pageViewAdapter(*active);
+        const auto tool = Tool::make(adapter.get(), states);
+        const int32_t before = opMan.topIndex();
+        (tool->current()->*command)();
+        if (opMan.topIndex() == before)
+            return;
+    }
+}
+
+void ScriptPackage::undoAll()
+{
+    macro(&Tooltip::undoAllAction, [this] { return opMan.topIndex() == -1; });
+}
+
+void ScriptPackage::redoAll()
+{
+    macro(&Tooltip::redoAllAction, [this] { return opMan.topIndex() == opMan.topMost(); });
+}
+
 void ScriptPackage::reflowAll()
 {
     for (const auto& book : package()->books())
         book->shift33();
+}
+
+std::shared_ptr<AbsPlatformImage> rehome(const AbsPlatformImage& picture)
+{
+    const auto* fake = dynamic_cast<const FakePlatformImage*>(&picture);
+    return fake ? std::make_shared<FakePlatformImage>(fake->picture) : nullptr;
 }
 
 std::vector<Cell*> cellsIn(DocComposite& root)
@@ -105,6 +149,17 @@ std::vector<ScriptStep> ScriptSteps::all()
     return steps;
 }
 
+std::vector<ScriptStep> ScriptSteps::named(const std::vector<std::string>& names)
+{
+    std::vector<ScriptStep> steps;
+    for (const auto& name : names)
+        for (const auto& [family, registered] : families())
+            for (const auto& step : registered.steps)
+                if (name == step.name)
+                    steps.push_back(step);
+    return steps;
+}
+
 std::vector<ScriptStep> ScriptSteps::of(const std::vector<std::string>& names)
 {
     std::vector<ScriptStep> steps;
@@ -130,6 +185,18 @@ bool Script::step()
     if (acted)
         ran_.emplace_back(drawn.name);
     return acted;
+}
+
+bool Script::step(const std::string& name)
+{
+    for (const ScriptStep& chosen : steps_)
+        if (name == chosen.name) {
+            const bool acted = chosen.run(*this);
+            if (acted)
+                ran_.emplace_back(chosen.name);
+            return acted;
+        }
+    return false;
 }
 
 int Script::pick(int n)

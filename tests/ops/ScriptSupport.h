@@ -22,19 +22,35 @@
 #include <string>
 #include <vector>
 
+namespace varnel {
+class AbsPlatformImage;
+class Tooltip;
+} // namespace varnel
+
 namespace varnel::testing {
 
 // A package the random scripts run on, with the view and the undo list its commands go
 // through; it saves itself to tell what its file would hold.
 class ScriptPackage {
 public:
+    ScriptPackage();
     virtual ~ScriptPackage() = default;
 
     virtual std::shared_ptr<CorePackage> package() const = 0;
     // The content.xml of a save of the package as it is now; empty when the save fails.
     QByteArray savedContent();
+    // Every cell reflowed in full, grouped ones too: undo reflows only the cells it touched, so
+    // line breaks left from before would differ. Also the fresh layout the checks compare with.
+    void reflowAll();
 
     ShownView view;
+
+private:
+    // Made before the list below refers into it; its book panels come on first use.
+    std::unique_ptr<RecordingPackagePanel> packagePanel_;
+    bool panelsMade_ = false;
+
+public:
     // The book commands' package panel: a recording panel per book of the package, made on first
     // use, the first one active. The commands link to it without owning it and never reach it
     // while the list dies.
@@ -43,22 +59,27 @@ public:
     FakeTool& bookTool();
     // The path tool of the view, recording through opMan.
     PathTool& pathTool();
-    OperationsManager opMan;
+    // The package panel's own undo list, which the macro commands reach through a view's tool.
+    OperationsManager& opMan;
+    // Macro Undo and Macro Redo as the commands run them: the current state of a tool on the
+    // active book panel's view undoes (redoes) all. A book panel that an undone New Book (or a
+    // redone Delete Book) takes out ends the tool's run there, so the command is given again on
+    // the panel then active, as the user would, until the list is at its end.
+    void undoAll();
+    void redoAll();
     // The text selections of the steps that run on the selection as the previous command left
     // it, one per chain, by the identifier of its first cell.
     std::map<QString, std::shared_ptr<FakeTextTip>> leftSelections;
 
 protected:
-    // Every cell reflowed in full, grouped ones too: undo reflows only the cells it touched, so
-    // line breaks left from before would differ.
-    void reflowAll();
-
-    std::unique_ptr<RecordingPackagePanel> packagePanel_;
     std::unique_ptr<FakeTool> bookTool_;
     std::shared_ptr<PathTool> pathTool_;
     QTemporaryDir saves_;
     std::shared_ptr<FileDesc> openedFrom_; // none for a package made in this run
     int saveCount_ = 0;
+
+private:
+    void macro(void (Tooltip::*command)(), const std::function<bool()>& done);
 };
 
 class Script;
@@ -81,6 +102,8 @@ public:
     static std::vector<ScriptStep> all();
     // The steps of the families named, in that order.
     static std::vector<ScriptStep> of(const std::vector<std::string>& families);
+    // The steps of any family with the names given, in that order.
+    static std::vector<ScriptStep> named(const std::vector<std::string>& steps);
 };
 
 // A seeded random script over one package: what its steps draw from and run through.
@@ -90,6 +113,8 @@ public:
 
     // One randomly drawn step; false when it had nothing to act on.
     bool step();
+    // The script's step of that name; false when it had nothing to act on or there is none.
+    bool step(const std::string& name);
     // The names of the steps that ran, in order, for a failure message.
     const std::vector<std::string>& ran() const { return ran_; }
 
@@ -130,5 +155,8 @@ private:
 
 // Every cell below root, also those inside groups, in document order.
 std::vector<Cell*> cellsIn(DocComposite& root);
+
+// A copy's own picture over the same pixels, for the clipboard's snapshots and reads.
+std::shared_ptr<AbsPlatformImage> rehome(const AbsPlatformImage& picture);
 
 } // namespace varnel::testing

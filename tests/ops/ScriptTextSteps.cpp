@@ -4,8 +4,6 @@
 #include "ops/PartOpsFixtures.h"
 #include "ops/TextOpsFixtures.h"
 
-#include "common/FakePlatformImage.h"
-
 #include "draw/AbsClipboard.h"
 #include "ops/PartOperations.h"
 #include "ops/TextOperations.h"
@@ -234,13 +232,6 @@ bool pasteForeignText(Script& s)
     return atCaret(s, [&](const auto& tip) { return std::make_shared<InsertTextOperation>(tip, packet); });
 }
 
-// A copy's own picture over the same pixels.
-std::shared_ptr<AbsPlatformImage> rehome(const AbsPlatformImage& picture)
-{
-    const auto* fake = dynamic_cast<const FakePlatformImage*>(&picture);
-    return fake ? std::make_shared<FakePlatformImage>(fake->picture) : nullptr;
-}
-
 // Copy: some parts of one page (a cell of a chain with or without its neighbours) go to the
 // clipboard; a read of them is pasted onto a page drawn afterwards.
 bool copyAndPasteParts(Script& s)
@@ -339,6 +330,73 @@ bool bookGraph(Script& s)
         StyleTargets{book}, 0.1 * s.pick(10), std::make_shared<DeriveOpacityPartExec>(), s.view().tip));
     return true;
 }
+
+// --- font sizes and copies on chained text ---
+
+// The paragraphs a drawn range touches get a font size of their own, in one step with the
+// reflow of the range's chain.
+bool paragFontSize(Script& s)
+{
+    const auto tip = someRange(s);
+    if (!tip)
+        return false;
+    StyleTargets marks;
+    const VisibleToken* last = tip->lastToken();
+    for (VisibleToken* t = tip->firstToken(); t; t = t == last ? nullptr : t->nextVisToken())
+        if (ParagToken* holder = t->paragHolder(); holder && (marks.empty() || marks.back().get() != holder))
+            marks.push_back(ownerOf(holder));
+    s.run(AbsTextStyleOperationComposite::paragTextStyleOperations(
+        marks, 6.0 + s.pick(25), std::make_shared<FontSizeStyleExec>(), tip));
+    return true;
+}
+
+// What Copy puts on the clipboard: copies of the selected characters, the text unchanged.
+std::shared_ptr<TokenPacket> copiedRun(const FakeTextTip& tip)
+{
+    auto run = TokenPacket::brandNew();
+    VisibleToken* first = tip.firstRef()->token();
+    int from = tip.firstRef()->offset();
+    VisibleToken* last = tip.lastRef()->token();
+    const int to = tip.lastRef()->offset();
+    if (first && first->isFirst()) {
+        first = first->nextVisToken();
+        from = 0;
+    }
+    if (!first || !last || last->isFirst())
+        return run;
+    const auto piece = [&run](const VisibleToken& t, int a, int b) {
+        if (auto part = cloneAs(t)->subToken(a, b); part && part->length() > 0)
+            run->add(std::move(part));
+    };
+    if (first == last) {
+        piece(*first, from, to);
+        return run;
+    }
+    piece(*first, from, first->length());
+    for (VisibleToken* t = first->nextVisToken(); t && t != last; t = t->nextVisToken())
+        run->add(cloneAs(*t));
+    piece(*last, 0, to);
+    return run;
+}
+
+// Copy and Paste: a read of the copy of a drawn range is pasted at a caret drawn afterwards, in
+// any chain.
+bool copyAndPasteText(Script& s)
+{
+    const auto tip = someRange(s);
+    if (!tip)
+        return false;
+    const auto copy = copiedRun(*tip)->transferCopy()->transferCopy();
+    if (copy->tokens().isEmpty())
+        return true;
+    atCaret(s, [&](const auto& at) { return std::make_shared<InsertTextOperation>(at, copy); });
+    return true;
+}
+
+const ScriptSteps chainedTextSteps("chained text", {
+    {"paragraph font size", paragFontSize},
+    {"copy and paste text", copyAndPasteText},
+}, true);
 
 // --- on the selection the previous command left ---
 

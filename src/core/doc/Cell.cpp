@@ -231,8 +231,19 @@ double Cell::lineSpaceInherited() const
 
 void Cell::textStyle33(std::shared_ptr<TextStyle> style)
 {
-    if (auto cs = std::dynamic_pointer_cast<CellStyle>(std::move(style)))
+    if (auto cs = std::dynamic_pointer_cast<CellStyle>(std::move(style))) {
         cellStyle_ = std::move(cs);
+        if (canvas_)
+            canvas_->layoutDue();
+    }
+}
+
+void Cell::graphStyle(std::shared_ptr<GraphStyle> style)
+{
+    // The line thickness sets the text area.
+    Part::graphStyle(std::move(style));
+    if (canvas_)
+        canvas_->layoutDue();
 }
 
 StyleValuesSet Cell::alignmentHorzSet() const
@@ -292,9 +303,18 @@ void Cell::shift33(AbsTextSelection* sel)
 {
     if (!canvas_)
         return;
+    // The chain goes on being reflowed while a canvas changed, and at least through the last
+    // later cell whose own layout is due (a style of its own changed): text flows into it only
+    // through the cells before it, which may not change at all.
+    const Cell* due = nullptr;
+    for (const Cell* c = nextCell(); c; c = c->nextCell())
+        if (c->canvas_ && c->canvas_->isLayoutDue())
+            due = c;
     canvas_->shift55(nullptr, sel);
     bool changed = canvas_->canvasChangedInChain();
-    for (Cell* c = nextCell(); changed && c; c = c->nextCell()) {
+    for (Cell* c = nextCell(); (changed || due) && c; c = c->nextCell()) {
+        if (c == due)
+            due = nullptr;
         c->canvas_->shift55(nullptr, sel);
         changed = c->canvas_->canvasChangedInChain();
     }

@@ -118,8 +118,10 @@ public:
 
     // --- TextStyleI ---
     std::shared_ptr<TextStyle> textStyle() const override { return cellStyle_; }
-    // Only a cell style is taken.
+    // Only a cell style is taken. Both setters leave the canvas's layout due.
     void textStyle33(std::shared_ptr<TextStyle> style) override;
+    using Part::graphStyle;
+    void graphStyle(std::shared_ptr<GraphStyle> style) override;
 
     // --- ValueHolder ---
     QString name() const override { return name_; }

@@ -155,6 +155,8 @@ void TextCanvas::shift55(AbsLine* start, AbsTextSelection* sel)
         if (TextCanvas* next = nextCanvas())
             next->widthsChanged();
     }
+    if (!start || start == topLine_)
+        layoutDue_ = false;
     const Pass pass(*this);
     for (AbsLine* line = start ? start : topLine_; line;)
         line = line->shift55(sel);

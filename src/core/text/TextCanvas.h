@@ -60,6 +60,11 @@ public:
     // Reflows this canvas from start (the top line when none), to the canvas's end. It clears
     // the chain's frontier: only text edits keep one.
     void shift55(AbsLine* start, AbsTextSelection* sel);
+    // The canvas's own layout is due: its cell's style changed since its last whole pass, so a
+    // reflow of the chain from an earlier cell must reach it even when no text flows on to it.
+    // A whole pass clears it.
+    void layoutDue() { layoutDue_ = true; }
+    bool isLayoutDue() const { return layoutDue_; }
 
     // --- the chain's frontier ---
     // The last line through which the chain's text is laid out and joined by this engine, so
@@ -153,6 +158,7 @@ private:
 
     std::weak_ptr<AbsLine> frontier_; // on the chain's first canvas only
 
+    bool layoutDue_ = false;
     bool notedInPass_ = false; // noteLineReflowed marked the canvases before in the pass under way
     bool pastReachInPass_ = false; // the pass under way reached lines no trial reads
     double reach_ = -1.0;        // widestBefore, for the pass under way (below 0: not yet measured)

@@ -2,6 +2,7 @@
 
 #include "text/AbsLine.h"
 #include "text/AsciiToken.h"
+#include "text/TextCanvas.h"
 #include "text/TokenSplitRecord.h"
 #include "text/VisibleLine.h"
 #include "text/VisibleToken.h"
@@ -64,6 +65,14 @@ double TokenGroup::wPlusDyna() const
     return sum;
 }
 
+double TokenGroup::wPlusDyna(const TextCellI* cell) const
+{
+    double sum = 0.0;
+    for (const auto& t : tokens_)
+        sum += t->wPSpaceDyna(cell);
+    return sum;
+}
+
 double TokenGroup::hMaxDyna(const TextCellI* cell) const
 {
     double h = 0.0;
@@ -79,6 +88,13 @@ bool TokenGroup::canGroupWith(const Tile& t) const
 
 bool TokenGroup::canFitFullyIn(const VisibleLine& line) const
 {
+    // Words that the last line of a canvas reads from the next canvas of the chain are measured
+    // as they would stand in the line's cell, where they go: measured in their own cell, whose
+    // style may differ, the pull would not be the one a second reflow makes.
+    const TextCanvas* canvas = line.canvas();
+    const TextCellI* cell = canvas ? canvas->textCell() : nullptr;
+    if (cell && !tokens_.empty() && first()->textCell() != cell)
+        return wPlusDyna(cell) <= line.availSpaceDyna();
     return wPlusDyna() <= line.availSpaceDyna();
 }
 

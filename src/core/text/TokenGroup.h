@@ -43,6 +43,8 @@ public:
     Tile* prevToken() const;
 
     double wPlusDyna() const;
+    // The width the tokens would take standing in cell.
+    double wPlusDyna(const TextCellI* cell) const;
     double hMaxDyna(const TextCellI* cell) const;
     bool canGroupWith(const Tile& t) const;
     bool canFitFullyIn(const VisibleLine& line) const;
