@@ -331,7 +331,7 @@ double WhiteToken::locToPixDispToForm(int i, AbsGraphicContext& gc) const
 
 void TextToken::paintText(AbsGraphicContext& gc, const RectDouble&)
 {
-    const VisibleLine* l = visibleLine();
+    const VisibleLine* l = gc.greeksText(*this) ? nullptr : visibleLine();
     const double baseline = l ? l->maxChildrenAscentDyna() : 0.0;
     static const VnlColor black(0, 0, 0, 255);
     gc.drawString(text(), *rect(), *this, fontColorInherited().value_or(black), baseline);
