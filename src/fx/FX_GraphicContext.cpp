@@ -440,11 +440,14 @@ void FX_GraphicContext::drawGreeked(const QString& text, const RectDouble& box)
 void FX_GraphicContext::drawString(
     const QString& text, const RectDouble& rect, const VisibleToken& token, const VnlColor& color, double baseline)
 {
-    const auto d = stack_.rect(rect);
     if (greeked(token)) {
-        drawGreeked(text, *d);
+        // The box mapped as stack_.rect maps it, without a rectangle on the heap for each word.
+        const Matrix& m = stack_.cumulative();
+        drawGreeked(text, RectDouble(m.mapX(rect.x(), rect.y()), m.mapY(rect.x(), rect.y()),
+            m.mapX(rect.x2(), rect.y2()), m.mapY(rect.x2(), rect.y2())));
         return;
     }
+    const auto d = stack_.rect(rect);
     setColorFill(color);
     const std::vector<double> positions = adaptGlyphsToWidthFX(d->w() * tran_.deviceScale, token);
     const Matrix& m = stack_.cumulative();
