@@ -121,7 +121,7 @@ struct BenchBook {
     std::shared_ptr<FileDesc> file = FileDesc::newDesc(dir.path() + QStringLiteral("/bench.vnl"));
     std::unique_ptr<PackageBuilder> builder;
 
-    BenchBook()
+    explicit BenchBook(int pages = benchBookPages)
     {
         auto* fonts = static_cast<FakeFontManager*>(pack->fontManager());
         const std::vector<QString> names = presentBenchFaces();
@@ -137,7 +137,7 @@ struct BenchBook {
 
         auto book = pack->books().first();
         book->name(QStringLiteral("Bench"));
-        for (int n = 0; n < benchBookPages; ++n) {
+        for (int n = 0; n < pages; ++n) {
             auto page = n == 0 ? book->pages().first() : book->addNewPage();
             fillBenchPage(*page, n, names);
             if (n % 50 == 0) {
@@ -193,6 +193,13 @@ inline std::vector<UnzippedEntry> unzipAll(const QString& path)
 inline const BenchBook& benchBook()
 {
     static const BenchBook b;
+    return b;
+}
+
+// The same pages repeated to 1,000, made on first use.
+inline const BenchBook& thousandPageBook()
+{
+    static const BenchBook b(1000);
     return b;
 }
 

@@ -413,11 +413,62 @@ std::vector<double> FX_GraphicContext::grphyPositions(double width, const Visibl
     return adaptGlyphsToWidthFX(width, token);
 }
 
+namespace {
+double& greekingEmInForce()
+{
+    static double em = FX_GraphicContext::greekingEmDev;
+    return em;
+}
+} // namespace
+
+double FX_GraphicContext::greekingEm()
+{
+    return greekingEmInForce();
+}
+
+void FX_GraphicContext::greekingEm(double emDev)
+{
+    greekingEmInForce() = emDev;
+}
+
+bool FX_GraphicContext::greeked(const VisibleToken& token)
+{
+    // Asked up to three times per token as it paints: the answer of the last token is kept.
+    if (&token == greekedToken_)
+        return greekedAnswer_;
+    const auto size = pixelSize(token, tran_);
+    QPainter* p = painter();
+    const double ratio = p && p->device() ? p->device()->devicePixelRatioF() : 1.0;
+    greekedToken_ = &token;
+    greekedAnswer_ = size && static_cast<double>(*size) * tran_.deviceScale * ratio < greekingEm();
+    return greekedAnswer_;
+}
+
+void FX_GraphicContext::drawGreeked(const QString& text, const RectDouble& box)
+{
+    // Blanks stay blank, so the bars keep the gaps between words.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0x20; }))
+        return;
+    setColorFill(VnlColor::fromArgb(greekingArgb));
+    DevRect r = snapped(box);
+    // A box thinner than a pixel still shows as one row (or column) of grey.
+    r.w = std::max<int64_t>(r.w, 1);
+    r.h = std::max<int64_t>(r.h, 1);
+    fillDev(r.x, r.y, r.w, r.h);
+}
+
 void FX_GraphicContext::drawString(
     const QString& text, const RectDouble& rect, const VisibleToken& token, const VnlColor& color, double baseline)
 {
-    setColorFill(color);
+    if (greeked(token)) {
+        // The box mapped as stack_.rect maps it, without a rectangle on the heap for each word.
+        const Matrix& m = stack_.cumulative();
+        drawGreeked(text, RectDouble(m.mapX(rect.x(), rect.y()), m.mapY(rect.x(), rect.y()),
+            m.mapX(rect.x2(), rect.y2()), m.mapY(rect.x2(), rect.y2())));
+        return;
+    }
     const auto d = stack_.rect(rect);
+    setColorFill(color);
     const std::vector<double> positions = adaptGlyphsToWidthFX(d->w() * tran_.deviceScale, token);
     const Matrix& m = stack_.cumulative();
     const int32_t devX = dev(m.mapX(rect.x(), baseline));

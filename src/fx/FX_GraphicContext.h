@@ -70,6 +70,7 @@ public:
     void drawRectFrameDisp(double thickness, const RectDouble& rect, const VnlColor& color) override;
     void drawString(const QString& text, const RectDouble& rect, const VisibleToken& token, const VnlColor& color,
         double baseline) override;
+    bool greeksText(const VisibleToken& token) override { return greeked(token); }
     VisibleLine* eyeHelperLine() const override { return eyeHelperLine_; }
     void eyeHelperLine(VisibleLine* line) override { eyeHelperLine_ = line; }
     void fillRect(const RectDouble& rect, const VnlColor& color) override;
@@ -133,6 +134,14 @@ public:
     // The pixel size of a token's text on a view: its inherited size × dpp × zoom × reduction in
     // single precision; none when that is not a positive finite float.
     static std::optional<float> pixelSize(const VisibleToken& token, const Transform& tran);
+    // Text whose em is smaller than this many device pixels cannot be read: each word is drawn
+    // as a bar of greekingArgb over its laid-out box instead of its glyphs (greeking), which
+    // spares shaping and rasterising every glyph of a small view. Larger text is drawn as is.
+    static constexpr double greekingEmDev = 3.0;
+    static constexpr uint32_t greekingArgb = 0xFFC8C8C8;
+    // The em in force, greekingEmDev unless a test set another (0: every glyph drawn).
+    static double greekingEm();
+    static void greekingEm(double emDev);
     // A form point mapped to display by the top of stack, times the device scale, truncated.
     static QPointF truncatedPoint(const MatrixStack& stack, const Transform& tran, double x, double y);
     // The debug text both contexts give: transform, clips, clip bounds, the two stacks.
@@ -146,6 +155,10 @@ public:
 private:
     FX_GraphicContext(const Transform& tran, int32_t mode, QPaintDevice* device);
     QPainter* painter() { return painter_.isActive() ? &painter_ : nullptr; }
+    // Whether the token's text is drawn greeked on this context.
+    bool greeked(const VisibleToken& token);
+    // The bar of a greeked word over its display box; nothing for blanks.
+    void drawGreeked(const QString& text, const RectDouble& box);
     void stroke(const QPainterPath& path, bool antialiasWide);
     void fillDev(double x, double y, double w, double h);
     // Fills the display rectangle snapped, with the fill colour set last.
@@ -163,6 +176,8 @@ private:
     VisibleToken* caretToken_ = nullptr;
     VisibleLine* eyeHelperLine_ = nullptr;
     QPainter painter_;
+    const VisibleToken* greekedToken_ = nullptr;
+    bool greekedAnswer_ = false;
     QPainterPath path_;
     QRawFont font_; // the face of the text set last
     QColor fill_ = Qt::black;

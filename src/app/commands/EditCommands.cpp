@@ -4,6 +4,8 @@
 
 #include "ui/UserActions.h"
 
+#include <QMainWindow>
+
 namespace varnel {
 
 FX_CutAction::FX_CutAction(FX_AppMainWindow* owner)
@@ -55,8 +57,21 @@ FX_MacroUndoAction::FX_MacroUndoAction(FX_AppMainWindow* owner)
 {
 }
 
+namespace {
+
+// The window shown whole before a long run of steps starts: the place of the menu that chose
+// the command is drawn again at once, not after the run.
+void repaintBeforeTheSteps(FX_AppMainWindow* window)
+{
+    if (QMainWindow* stage = window ? window->stage() : nullptr; stage && stage->isVisible())
+        stage->repaint();
+}
+
+} // namespace
+
 void FX_MacroUndoAction::myActionPerformed(const FxActionEvent&)
 {
+    repaintBeforeTheSteps(window());
     if (UserActions* ua = facade())
         ua->undoAllAction();
 }
@@ -90,6 +105,7 @@ FX_MacroRedoAction::FX_MacroRedoAction(FX_AppMainWindow* owner)
 
 void FX_MacroRedoAction::myActionPerformed(const FxActionEvent&)
 {
+    repaintBeforeTheSteps(window());
     if (UserActions* ua = facade())
         ua->redoAllAction();
 }

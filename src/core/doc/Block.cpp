@@ -4,6 +4,8 @@
 #include "draw/AbsGraphicContext.h"
 #include "geom/DisplayRound.h"
 #include "geom/Transform.h"
+#include "text/PadTokens.h"
+#include "text/VisibleLine.h"
 #include "ui/AbsAppBookPanel.h"
 
 #include <algorithm>
@@ -202,9 +204,17 @@ void Block::paint(AbsGraphicContext& gc, const RectDouble& damaged)
 void Block::paintChildren(AbsGraphicContext& gc, const RectDouble& damaged)
 {
     gc.setTransformChild(*this);
-    for (const auto& c : children()->iterator())
-        if (auto* child = dynamic_cast<DocElement*>(c.get()))
-            child->paint(gc, damaged);
+    if (const auto* line = dynamic_cast<const VisibleLine*>(this)) {
+        // A line's children are its tokens along their links from pad to pad: walking the links
+        // spares a look-up in the container's store and a cast per token, which a view of many
+        // small pages feels.
+        for (AbsToken* t = line->leftPad(); t; t = t == line->rightPad() ? nullptr : t->nextTok())
+            t->paint(gc, damaged);
+    } else {
+        for (const auto& c : children()->iterator())
+            if (auto* child = dynamic_cast<DocElement*>(c.get()))
+                child->paint(gc, damaged);
+    }
     gc.resetTransformChild(*this);
 }
 

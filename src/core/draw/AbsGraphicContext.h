@@ -65,6 +65,9 @@ public:
     virtual void drawString(const QString& text, const RectDouble& rect, const VisibleToken& token,
         const VnlColor& color, double baseline)
         = 0;
+    // Whether drawString shows the token's text too small to read as a bar over its box, where the
+    // baseline plays no part (so the painter need not measure it).
+    virtual bool greeksText(const VisibleToken&) { return false; }
     virtual VisibleLine* eyeHelperLine() const = 0;
     virtual void eyeHelperLine(VisibleLine* line) = 0;
     // Opaque fills: the colour's alpha byte is not used.

@@ -331,9 +331,14 @@ double WhiteToken::locToPixDispToForm(int i, AbsGraphicContext& gc) const
 
 void TextToken::paintText(AbsGraphicContext& gc, const RectDouble&)
 {
+    static const VnlColor black(0, 0, 0, 255);
+    // A greeked word is a bar of the context's own colour: neither baseline nor colour is looked up.
+    if (gc.greeksText(*this)) {
+        gc.drawString(text(), RectDouble(cachedX(), cachedY(), cachedX2(), cachedY2()), *this, black, 0.0);
+        return;
+    }
     const VisibleLine* l = visibleLine();
     const double baseline = l ? l->maxChildrenAscentDyna() : 0.0;
-    static const VnlColor black(0, 0, 0, 255);
     gc.drawString(text(), *rect(), *this, fontColorInherited().value_or(black), baseline);
 }
 

@@ -164,7 +164,7 @@ std::shared_ptr<VisibleToken> ExpToken::subToken(int start, int end) const
 
 void ExpToken::paintSelf(AbsGraphicContext& gc, const RectDouble&)
 {
-    const VisibleLine* l = visibleLine();
+    const VisibleLine* l = gc.greeksText(*this) ? nullptr : visibleLine();
     const double baseline = l ? l->maxChildrenAscentDyna() : 0.0;
     static const VnlColor black(0, 0, 0, 255);
     gc.drawString(string(), *rect(), *this, fontColorInherited().value_or(black), baseline);

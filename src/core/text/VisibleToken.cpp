@@ -378,6 +378,14 @@ VisibleLine* VisibleToken::visibleLine() const
 
 // --- painting ---
 
+void VisibleToken::paint(AbsGraphicContext& gc, const RectDouble& damaged)
+{
+    if (gc.greeksText(*this))
+        paintSelf(gc, damaged);
+    else
+        Tile::paint(gc, damaged);
+}
+
 void VisibleToken::paintSelf(AbsGraphicContext& gc, const RectDouble& dirty)
 {
     paintSelection(gc, dirty);

@@ -103,6 +103,9 @@ public:
     // Leaves the line; a line left without tokens deletes itself.
     void deleteSelf() override;
 
+    // Text the context greeks is a bar the painter clips to the damaged area by itself: it skips
+    // the tests of a part's paint, which would cost more than the bar.
+    void paint(AbsGraphicContext& gc, const RectDouble& damaged) override;
     // The selection highlight of the context's text selection, then the text.
     void paintSelf(AbsGraphicContext& gc, const RectDouble& dirty) override;
     void paintSelection(AbsGraphicContext& gc, const RectDouble& dirty);

@@ -102,29 +102,61 @@ void Tool::redoAction()
         manager->redo();
 }
 
+namespace {
+
+// Runs a whole run of steps with every paint held, then paints the package's shown book panel
+// once (also when a step changed which one is shown), as the last step left it.
+template <class Steps>
+void paintedOnceAfter(AbsAppBookPanel* panel, Steps steps)
+{
+    AbsAppPackagePanel* pack = panel ? panel->packPanel() : nullptr;
+    const auto keep = pack ? pack->weak_from_this().lock() : nullptr;
+    bool changed = false;
+    {
+        const AbsAppBookPanel::PaintHoldAll hold;
+        changed = steps();
+    }
+    if (AbsAppBookPanel* shown = keep && changed ? pack->activeBookPanel() : nullptr) {
+        shown->repaint();
+        shown->paintCanvas_FX();
+    }
+}
+
+} // namespace
+
 void Tool::undoAllAction()
 {
-    OperationsManager* manager = opMan();
-    while (manager && manager->topIndex() != -1) {
-        const int32_t before = manager->topIndex();
-        manager->undo();
-        // Stop once a step changes nothing rather than spin.
-        manager = opMan();
-        if (manager && manager->topIndex() == before)
-            break;
-    }
+    paintedOnceAfter(bookPanel(), [this] {
+        OperationsManager* manager = opMan();
+        bool changed = false;
+        while (manager && manager->topIndex() != -1) {
+            const int32_t before = manager->topIndex();
+            manager->undo();
+            changed = true;
+            // Stop once a step changes nothing rather than spin.
+            manager = opMan();
+            if (manager && manager->topIndex() == before)
+                break;
+        }
+        return changed;
+    });
 }
 
 void Tool::redoAllAction()
 {
-    OperationsManager* manager = opMan();
-    while (manager && manager->topMost() != -1 && manager->topMost() != manager->topIndex()) {
-        const int32_t before = manager->topIndex();
-        manager->redo();
-        manager = opMan();
-        if (manager && manager->topIndex() == before)
-            break;
-    }
+    paintedOnceAfter(bookPanel(), [this] {
+        OperationsManager* manager = opMan();
+        bool changed = false;
+        while (manager && manager->topMost() != -1 && manager->topMost() != manager->topIndex()) {
+            const int32_t before = manager->topIndex();
+            manager->redo();
+            changed = true;
+            manager = opMan();
+            if (manager && manager->topIndex() == before)
+                break;
+        }
+        return changed;
+    });
 }
 
 bool Tool::needSave() const

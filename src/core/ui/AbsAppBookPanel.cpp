@@ -156,6 +156,29 @@ AbsAppBookPanel::PaintHold::~PaintHold()
         --plain_->paintHolds_;
 }
 
+namespace {
+int32_t& allPaintHolds()
+{
+    static int32_t holds = 0;
+    return holds;
+}
+} // namespace
+
+AbsAppBookPanel::PaintHoldAll::PaintHoldAll()
+{
+    ++allPaintHolds();
+}
+
+AbsAppBookPanel::PaintHoldAll::~PaintHoldAll()
+{
+    --allPaintHolds();
+}
+
+bool AbsAppBookPanel::allPaintsHeld()
+{
+    return allPaintHolds() > 0;
+}
+
 void AbsAppBookPanel::takeFocus22()
 {
     if (active_)
@@ -212,7 +235,7 @@ std::shared_ptr<AbsGraphicContext> AbsAppBookPanel::newGraphicContext(const Tran
 
 void AbsAppBookPanel::paintCanvas_FX()
 {
-    if (!pendingRect_)
+    if (!pendingRect_ || allPaintsHeld())
         return;
     const auto gc = newGraphicContext(tranDisp());
     if (!gc)
@@ -224,6 +247,7 @@ void AbsAppBookPanel::paintCanvas_FX()
         active_->paint(*gc, *area);
     gc->popClip();
     pendingRect_.reset();
+    ++paintsMade_;
 }
 
 const DesignAids& AbsAppBookPanel::designAids() const

@@ -100,6 +100,19 @@ public:
         AbsAppBookPanel* plain_;
     };
     bool paintHeld() const { return paintHolds_ > 0; }
+    // While one lives, no book panel paints at all (paintCanvas_FX keeps its pending area): a run
+    // of many steps (Macro Undo, Macro Redo) paints once after the last instead of after each.
+    // Only painting waits; every step lays out as it runs.
+    class PaintHoldAll final {
+    public:
+        PaintHoldAll();
+        ~PaintHoldAll();
+        PaintHoldAll(const PaintHoldAll&) = delete;
+        PaintHoldAll& operator=(const PaintHoldAll&) = delete;
+    };
+    static bool allPaintsHeld();
+    // How often this panel painted a pending area: what tests count paints by.
+    int64_t paintsMade() const { return paintsMade_; }
     // Whether the panel was ever made a package panel's active book panel: a panel never shown
     // is fitted to its real canvas when it is first activated.
     bool neverShown() const { return neverShown_; }
@@ -122,7 +135,8 @@ public:
     const std::shared_ptr<RectDouble>& pendingRect() const { return pendingRect_; }
     // Paints the pending damaged area once, through a fresh graphic context over the panel's
     // canvas (clipped to the area, filled with the panel's grey, the active adapter's paint), and
-    // forgets it; nothing when no area is pending or no context can be made.
+    // forgets it; nothing when no area is pending or no context can be made, or while every
+    // paint is held.
     virtual void paintCanvas_FX();
     // The switches of the main window that holds the panel; all off without one.
     virtual const DesignAids& designAids() const;
@@ -191,6 +205,7 @@ private:
     bool neverShown_ = true;
     int32_t viewLayoutHolds_ = 0;
     int32_t paintHolds_ = 0;
+    int64_t paintsMade_ = 0;
     std::shared_ptr<RectDouble> pendingRect_;
     ActiveView activeView_{*this};
 };
