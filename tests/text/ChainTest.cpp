@@ -322,5 +322,73 @@ TYPED_TEST(ChainFlow, ACopyOfAChainedCanvasStandsAlone)
     EXPECT_NE(copy->topLine()->nextLine(), t.chain.canvas(1).topLine()->nextLine());
 }
 
+// A long paragraph pasted at the start of a chain flows through every cell as the same text laid
+// out from scratch: through full cells and cells with room, a cell lower than a line, a cell
+// whose text is larger, taller words among the pasted ones, and text after it that starts a
+// cell with a paragraph mark.
+struct LongPaste {
+    const char* name;
+    std::vector<double> heights;
+    int largerCell; // its text is 10 points; -1: none
+    int tallEvery;  // every so many words one is 16 points, from word tallEvery / 2; 0: none
+    const char* after;
+};
+
+class LongParagraph : public ::testing::TestWithParam<LongPaste> {};
+
+TEST_P(LongParagraph, PastedAtTheStartLaysOutAsFromScratch)
+{
+    const LongPaste& c = GetParam();
+    const auto big = FragmentStyle::newFragmentStyle(QString(Inherit::fontName), std::nullopt, 16.0, 87.0, 88.0, 77);
+    const auto pasted = [&] {
+        std::vector<std::shared_ptr<VisibleToken>> tokens;
+        for (int i = 0; i < 160; ++i) {
+            const bool tall = c.tallEvery > 0 && i % c.tallEvery == c.tallEvery / 2;
+            for (auto& t : tokensOf(QStringLiteral("aaaa"), tall ? big : plainStyle()))
+                tokens.push_back(t);
+            if (i < 159)
+                for (auto& t : tokensOf(QStringLiteral(" ")))
+                    tokens.push_back(t);
+        }
+        return tokens;
+    };
+    const auto made = [&] {
+        auto cells = std::make_unique<Cells<FakeCells>>(static_cast<int>(c.heights.size()), c.heights);
+        if (c.largerCell >= 0)
+            FakeCells::style(cells->chain.cell(c.largerCell), sizedStyle(10));
+        return cells;
+    };
+    const auto t = made();
+    appendText(t->chain, QString::fromUtf8(c.after));
+    t->chain.reflow();
+    FakeTextSelection sel;
+    placeAt(sel, t->chain, 0);
+    insertTokens(sel, pasted());
+    const auto fresh = made();
+    appendTokens(fresh->chain, pasted());
+    appendText(fresh->chain, QString::fromUtf8(c.after));
+    fresh->chain.reflow();
+    EXPECT_EQ(layoutOf(t->chain, true), layoutOf(fresh->chain, true));
+    t->expectSound();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chains, LongParagraph,
+    ::testing::Values(LongPaste{"FullCells", {30, 30, 30, 30, 30, 1000}, -1, 0, ""},
+        LongPaste{"CellsWithRoom", {35, 24, 45, 19, 1000}, -1, 0, ""},
+        LongPaste{"ALowCell", {30, 5, 30, 1000}, -1, 0, ""},
+        LongPaste{"LargerText", {30, 30, 30, 1000}, 1, 0, ""},
+        LongPaste{"TallWords", {40, 30, 50, 30, 1000}, -1, 17, ""},
+        // a last line that holds a taller word past the width: once it has gone on, the words
+        // after the cut start a new last line
+        LongPaste{"ATallWordPastTheWidthOfALastLine", {45, 45, 45, 1000}, -1, 40, ""},
+        LongPaste{"TextAfter", {30, 30, 30, 30, 1000}, -1, 0, "\nzzzz zzzz\nyyyy"},
+        LongPaste{"TextAfterAndTallWords", {40, 30, 50, 30, 1000}, -1, 9, "\nzzzz zzzz\nyyyy"},
+        LongPaste{"ANextCellThatStartsAParagraph", {10, 30, 30, 30, 1000}, -1, 0, " xxxx\nzzzz zzzz\nyyyy"},
+        LongPaste{"ANextCellThatStartsAParagraphAndTallWords", {10, 30, 30, 1000}, -1, 7, " xxxx\nzzzz\nyyyy"},
+        LongPaste{"AParagraphThatGoesOnInTheNextCells", {10, 10, 20, 1000}, -1, 0,
+            " xxxx xxxx xxxx xxxx xxxx xxxx xxxx xxxx xxxx xxxx xxxx xxxx"}),
+    [](const ::testing::TestParamInfo<LongPaste>& i) { return std::string(i.param.name); });
+
 } // namespace
 } // namespace varnel::testing

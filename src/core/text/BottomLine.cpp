@@ -70,8 +70,14 @@ double BottomLine::yShift() const
     const AbsLine* p = prevLine();
     if (!p || !p->isVisibleLine())
         return p ? p->cachedY2() : 0.0;
-    const AbsLine* above = p->prevLine();
-    return (above ? above->cachedY2() : 0.0) + static_cast<const VisibleLine*>(p)->maxTokenHeightDyna();
+    return yShiftBelow(static_cast<const VisibleLine*>(p)->maxTokenHeightDyna());
+}
+
+double BottomLine::yShiftBelow(double lastLineHeight) const
+{
+    const AbsLine* p = prevLine();
+    const AbsLine* above = p ? p->prevLine() : nullptr;
+    return (above ? above->cachedY2() : 0.0) + lastLineHeight;
 }
 
 double BottomLine::hShift() const
@@ -103,14 +109,26 @@ bool BottomLine::keeps(const VisibleToken& tok) const
 {
     if (!nextLine())
         return true;
+    return fits(tok.heightMetricsInstant(), hShift());
+}
+
+bool BottomLine::keepsBelow(double tokenHeight, double lastLineHeight) const
+{
+    if (!nextLine())
+        return true;
+    return fits(tokenHeight, y2Dyna() - yShiftBelow(lastLineHeight));
+}
+
+bool BottomLine::fits(double tokenHeight, double freeHeight) const
+{
     double lineSpace = 0.0;
     if (const ParagToken* holder = paragHolder())
         lineSpace = holder->lineSpaceInherited();
     else if (const TextCellI* cell = textCell())
         lineSpace = cell->lineSpaceInherited();
-    const double need = tok.heightMetricsInstant() + lineSpace;
+    const double need = tokenHeight + lineSpace;
     // With the overflow test's slack: a new line that would not count as overflown stays here.
-    return !(need > hShift() + overflowSlack);
+    return !(need > freeHeight + overflowSlack);
 }
 
 void BottomLine::pullLineUp(const std::shared_ptr<VisibleLine>& line)

@@ -41,6 +41,9 @@ public:
     // True when a token pushed out of the last line now would start a new last line here
     // rather than go on into the next canvas.
     bool keeps(const VisibleToken& tok) const;
+    // The same test for a token of the given height, below a last line of the given height
+    // (its tallest token plus line space), by the very sums keeps and hShift make.
+    bool keepsBelow(double tokenHeight, double lastLineHeight) const;
     ParagToken* paragHolder() const override;
     AbsLine* shift55(AbsTextSelection* sel) override;
     double yDyna() const override;  // the previous line's y2Dyna
@@ -64,6 +67,9 @@ public:
 
 private:
     void takePad(std::shared_ptr<BottomPad> pad);
+    // The bottom of a last line of the given height, which starts at the stored bottom above it.
+    double yShiftBelow(double lastLineHeight) const;
+    bool fits(double tokenHeight, double freeHeight) const;
 
     BottomPad* bottomPad_ = nullptr; // owned by the line's container
 };

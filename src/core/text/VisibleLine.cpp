@@ -12,6 +12,8 @@
 #include "text/TokenRef.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace varnel {
 
@@ -30,6 +32,12 @@ uint64_t nextLayoutStamp()
 const VisibleToken* visibleAt(const Tile* t)
 {
     return static_cast<const VisibleToken*>(t);
+}
+
+// The lower of two heights; a NaN stays, so that no line is handed on past it.
+double lowerOf(double a, double b)
+{
+    return std::isnan(a) || !(std::isnan(b) || b < a) ? a : b;
 }
 
 } // namespace
@@ -195,12 +203,15 @@ AbsLine* VisibleLine::shift55(AbsTextSelection* sel)
     repaint();
     // The rest of a long line that the step just before split: its runs are joined already and
     // it holds only words and white space of no negative width, unless it took words now.
+    // A rest handed on to the next canvas keeps its notes there only under equal levels.
     const bool rest = restHead_ && restStamp_ == lastLayoutStamp && restHead_ == leftPad_->nextTok()
-        && restTail_ == rightPad_->prevTok();
+        && restTail_ == rightPad_->prevTok() && canvas() && restLevels_ == canvas()->passLevels();
     restHead_ = nullptr;
     restTail_ = nullptr;
     const bool restTails = restTails_;
     restTails_ = false;
+    const bool restLowest = restLowest_;
+    restLowest_ = false;
     if (tryPullingUp33(sel) || !rest) {
         mergeRuns(sel);
         noteRuns(true);
@@ -208,12 +219,16 @@ AbsLine* VisibleLine::shift55(AbsTextSelection* sel)
         noteRuns(false);
         if (restTails && runStamp_ != 0)
             tailsStamp_ = runStamp_;
+        if (restLowest && runStamp_ != 0)
+            lowestStamp_ = runStamp_;
     }
+    handedOn_ = false;
     VisibleLine* kept = splitOffOverflow();
     const auto keepKept = ownerOf(kept);
     // The rest of a split ends as this line did: its tails still hold where this line's did.
     const bool tailsHeld = kept != this && tailsStamp_ == runStamp_ && runStamp_ != 0
         && rightPad_->prevTok() == tailsEnd_;
+    const bool lowestHeld = kept != this && lowestStamp_ == runStamp_ && runStamp_ != 0;
     if (kept != this) {
         // The first part hands its last words back to this line's head: nothing noted on this
         // line holds until keepRest notes it again.
@@ -227,9 +242,15 @@ AbsLine* VisibleLine::shift55(AbsTextSelection* sel)
     tailsStamp_ = 0;
     kept->cachePropagate();
     kept->repaint();
+    lowestStamp_ = 0;
     if (kept != this)
-        keepRest(tailsHeld);
-    // After a split the overflow is this line, the next to reflow.
+        keepRest(tailsHeld, lowestHeld);
+    // After a split the overflow is this line, the next to reflow; handed on, the next canvas's
+    // pass takes it, and this canvas goes on after the first part.
+    if (handedOn_) {
+        handedOn_ = false;
+        return kept->nextLine();
+    }
     return kept == this ? nextLine() : this;
 }
 
@@ -244,12 +265,13 @@ VisibleLine* VisibleLine::splitOffOverflow()
     AbsLine* after = nextLine();
     if (!after)
         return this;
+    const BottomLine* bottom = nullptr; // set when the words past the width go on into the next canvas
     if (after->isVisibleLine()) {
         const auto* head = static_cast<const AbsToken*>(static_cast<VisibleLine*>(after)->leftPad_->nextTile());
         if (!head->isCR())
             return this;
     } else if (!static_cast<BottomLine*>(after)->keeps(*static_cast<VisibleToken*>(rightPad_->prevTile()))) {
-        return this;
+        bottom = static_cast<BottomLine*>(after);
     }
     const double width = x2Dyna();
     const auto hasRoom = [&](AbsToken& t) {
@@ -273,8 +295,12 @@ VisibleLine* VisibleLine::splitOffOverflow()
     }
     if (!cut)
         return this;
+    TextCanvas* target = bottom ? handOverTarget(*bottom, *cut) : nullptr;
+    if (bottom && !target)
+        return this;
+    TextCanvas* here = canvas();
     auto first = newLine();
-    canvas()->insertBefore(*this, first);
+    here->insertBefore(*this, first);
     for (AbsToken* t = leftPad_->nextTok(); t != cut; t = leftPad_->nextTok()) {
         const auto tok = ownerOf(static_cast<VisibleToken*>(t));
         tok->VisibleToken::deleteSelf();
@@ -284,10 +310,44 @@ VisibleLine* VisibleLine::splitOffOverflow()
     // The odd token, if any, went into the first part.
     lastOdd_ = nullptr;
     restHead_ = cut;
+    restLevels_ = here->passLevels();
+    if (target) {
+        // Where its words, pushed one at a time, would have gone: a new first line there.
+        const auto self = ownerOf(this);
+        deleteSelf();
+        target->addAfter(*target->topLine(), self);
+        target->bottomLine()->tokenMovedIn = true;
+        handedOn_ = true;
+    }
     return first.get();
 }
 
-void VisibleLine::keepRest(bool tailsHeld)
+TextCanvas* VisibleLine::handOverTarget(const BottomLine& bottom, const AbsToken& cut) const
+{
+    AbsLine* top = bottom.nextLine();
+    TextCanvas* next = top ? top->canvas() : nullptr;
+    const TextCanvas* here = canvas();
+    if (!next || next == here || top != next->topLine() || here->passLevels() == 0 || lowestStamp_ != runStamp_)
+        return nullptr;
+    const auto& last = *static_cast<const VisibleToken*>(rightPad_->prevTile());
+    AbsLine* head = top->nextLine();
+    if (head && head->isVisibleLine()) {
+        if (!static_cast<const AbsToken*>(static_cast<VisibleLine*>(head)->leftPad_->nextTile())->isCR())
+            return nullptr;
+    } else if (head != next->bottomLine() || !next->bottomLine()->keeps(last)) {
+        return nullptr;
+    }
+    // Each token leaves while the line holds it and all before it, so the line is never lower
+    // than with the tokens before the cut, and no token lower than lowest_.
+    const AbsToken* before = cut.prevTok();
+    if (before == leftPad_ || before->runStamp() != runStamp_)
+        return nullptr;
+    if (bottom.keepsBelow(lowest_, before->runHeight() + lineSpaceInherited()))
+        return nullptr;
+    return next;
+}
+
+void VisibleLine::keepRest(bool tailsHeld, bool lowestHeld)
 {
     // The first part's push-down step handed its last words to the head of the rest; they too
     // must be plain words and white space for the rest to stay as its scan would find it.
@@ -295,18 +355,23 @@ void VisibleLine::keepRest(bool tailsHeld)
     restHead_ = nullptr;
     constexpr int headRoom = 64;
     int n = 0;
+    double lowest = lowest_; // the words handed back count too
     for (const AbsToken* t = leftPad_->nextTok(); t && t != rightPad_ && n < headRoom; t = t->nextTok(), ++n) {
         if (t == cut) {
             restHead_ = leftPad_->nextTok();
             restTail_ = rightPad_->prevTok();
             // Nothing may come between this pass and the next one of the rest.
             restStamp_ = lastLayoutStamp;
+            restLowest_ = lowestHeld;
+            lowest_ = lowest;
             if (tailsHeld)
                 noteHeadTails(*const_cast<AbsToken*>(cut));
             return;
         }
         if ((!t->isTextToken() && !t->isSpaceToken()) || visibleAt(t)->wPSpaceDyna() < 0.0)
             return;
+        if (lowestHeld)
+            lowest = lowerOf(lowest, visibleAt(t)->heightMetricsInstant());
     }
 }
 
@@ -394,13 +459,18 @@ void VisibleLine::noteRuns(bool scan)
     lastOdd_ = nullptr;
     double s = 0.0;
     double tallest = 0.0;
+    double lowest = std::numeric_limits<double>::infinity();
     for (AbsToken* t = leftPad_->nextTok(); t && t != rightPad_; t = t->nextTok()) {
         const double w = visibleAt(t)->wPSpaceDyna();
         runsRise_ = runsRise_ && w >= 0.0;
-        if (!t->isTextToken() && !t->isSpaceToken())
-            lastOdd_ = t;
-        s += w;
         const double h = visibleAt(t)->heightMetricsInstant();
+        if (!t->isTextToken() && !t->isSpaceToken()) {
+            lastOdd_ = t;
+            lowest = std::numeric_limits<double>::infinity(); // no split cuts before it
+        } else {
+            lowest = lowerOf(lowest, h);
+        }
+        s += w;
         tallest = std::max(tallest, h);
         t->run(runStamp_, s, tallest);
         t->tailHeight(h);
@@ -413,6 +483,8 @@ void VisibleLine::noteRuns(bool scan)
     }
     tailsStamp_ = runStamp_;
     tailsEnd_ = rightPad_->prevTok();
+    lowest_ = lowest;
+    lowestStamp_ = runStamp_;
 }
 
 void VisibleLine::noteHeadTails(AbsToken& from)

@@ -7,6 +7,7 @@
 
 namespace varnel {
 
+class BottomLine;
 class LeftPad;
 class RightPad;
 class TokenPair;
@@ -117,9 +118,14 @@ private:
     // everything else would go down into a new line after it anyway; answers the line that
     // holds the first part (this one when nothing moved).
     VisibleLine* splitOffOverflow();
+    // For a split of a canvas's last line whose words past the width would all go on into the
+    // next canvas: that canvas, when they would start a new first line there (it holds no line,
+    // or its first line starts with a paragraph mark) and the bottom line keeps none of them as
+    // they leave, from last to cut. The rest then moves there whole.
+    TextCanvas* handOverTarget(const BottomLine& bottom, const AbsToken& cut) const;
     // After a split: marks this line, the rest, as its next pass may take it without a scan;
-    // with tailsHeld, its tails are kept too.
-    void keepRest(bool tailsHeld);
+    // with tailsHeld, its tails are kept too, and with lowestHeld its lowest height.
+    void keepRest(bool tailsHeld, bool lowestHeld);
     // Notes the tails of the tokens before from, whose own tail holds.
     void noteHeadTails(AbsToken& from);
 
@@ -149,6 +155,13 @@ private:
     const AbsToken* restHead_ = nullptr;
     const AbsToken* restTail_ = nullptr;
     uint64_t restStamp_ = 0; // the last layout stamp when the split pass ended
+    uint64_t restLevels_ = 0; // the levels stamp of the canvas the split ran in
+    bool restLowest_ = false; // keepRest left lowest_ holding for the rest
+    bool handedOn_ = false;   // the split moved the rest into the next canvas
+    // No token of the line is lower than lowest_ while lowestStamp_ is runStamp_: noted by the
+    // scan, and kept for the rest of a split, which only loses tokens or takes back its own.
+    double lowest_ = 0.0;
+    uint64_t lowestStamp_ = 0;
     // The paragraph holder as found at holderEpoch_ (see AbsLine::paragHolderFrom).
     friend class AbsLine;
     mutable ParagToken* holder_ = nullptr;
