@@ -173,6 +173,18 @@ std::vector<qsizetype> tabsInPackageOrder(const FX_AppPackagePanel& pack)
     return pages;
 }
 
+// Picks a menu item, then checks the tabs' books, page counts tab by tab.
+auto menuStepThenTabs(Program& program, const FX_AppPackagePanel& pack)
+{
+    return [&program, &pack](const char* menu, const char* item, const std::vector<qsizetype>& expected) {
+        SCOPED_TRACE(item);
+        program.window().updateUI();
+        ASSERT_TRUE(pickMenuItem(program, QLatin1String(menu), QLatin1String(item))) << item;
+        program.settle();
+        EXPECT_EQ(tabsInPackageOrder(pack), expected);
+    };
+}
+
 // A new, pasted or restored book sits in the package where its tab sits, through undo and redo,
 // so the tabs come back in the order they were saved in.
 TEST(BookTabs, KeepThePackagesOrderThroughPasteAddDeleteUndoRedoAndAReopen)
@@ -183,13 +195,7 @@ TEST(BookTabs, KeepThePackagesOrderThroughPasteAddDeleteUndoRedoAndAReopen)
     FX_AppPackagePanel* pack = program.pack();
     ASSERT_NE(pack, nullptr);
     using Pages = std::vector<qsizetype>;
-    const auto step = [&](const char* menu, const char* item, const Pages& expected) {
-        SCOPED_TRACE(item);
-        program.window().updateUI();
-        ASSERT_TRUE(pickMenuItem(program, QLatin1String(menu), QLatin1String(item))) << item;
-        program.settle();
-        EXPECT_EQ(tabsInPackageOrder(*pack), expected);
-    };
+    const auto step = menuStepThenTabs(program, *pack);
     step("Book", "Copy Book", { 3 });
     step("Book", "Paste Book", { 3, 3 }); // the copy's tab takes the active tab's place
     step("Operation", "Undo", { 3 });
@@ -222,6 +228,24 @@ TEST(BookTabs, KeepThePackagesOrderThroughPasteAddDeleteUndoRedoAndAReopen)
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(tabsInPackageOrder(*reopened), (Pages { 1, 4, 3 }));
     EXPECT_TRUE(program.codes.codes().isEmpty()) << program.codes.codes().join(' ').toStdString();
+}
+
+// Undoing a new book takes away the book panel whose tool runs Macro Undo; the rest of the package's
+// steps are still undone by the same press, and Macro Redo brings them all back.
+TEST(BookTabs, MacroUndoFromANewBooksTabUndoesThePackagesEveryStep)
+{
+    SavedPackage file({ { "A", 3 } });
+    ASSERT_TRUE(file.saved);
+    Program program(autoOpening(file.path));
+    FX_AppPackagePanel* pack = program.pack();
+    ASSERT_NE(pack, nullptr);
+    const auto step = menuStepThenTabs(program, *pack);
+    step("Page", "Add Page", { 4 });
+    step("Book", "Add Book", { 1, 4 }); // the new book's tab is the active one
+    step("Operation", "Macro Undo", { 3 });
+    EXPECT_EQ(pack->opMan()->topIndex(), -1);
+    step("Operation", "Macro Redo", { 1, 4 });
+    EXPECT_EQ(pack->opMan()->topIndex(), pack->opMan()->topMost());
 }
 
 // --- book names in tabs ---

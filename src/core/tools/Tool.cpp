@@ -105,16 +105,20 @@ void Tool::redoAction()
 namespace {
 
 // Runs a whole run of steps with every paint held, then paints the package's shown book panel
-// once (also when a step changed which one is shown), as the last step left it.
+// once (also when a step changed which one is shown), as the last step left it. The steps read the
+// package panel's undo list, not the tool's: a step may take this tool's book panel out of its
+// package (a new book undone), and the rest of the run still belongs to the package.
 template <class Steps>
 void paintedOnceAfter(AbsAppBookPanel* panel, Steps steps)
 {
     AbsAppPackagePanel* pack = panel ? panel->packPanel() : nullptr;
-    const auto keep = pack ? pack->weak_from_this().lock() : nullptr;
+    if (!pack)
+        return;
+    const auto keep = pack->weak_from_this().lock();
     bool changed = false;
     {
         const AbsAppBookPanel::PaintHoldAll hold;
-        changed = steps();
+        changed = steps(*pack);
     }
     if (AbsAppBookPanel* shown = keep && changed ? pack->activeBookPanel() : nullptr) {
         shown->repaint();
@@ -126,15 +130,15 @@ void paintedOnceAfter(AbsAppBookPanel* panel, Steps steps)
 
 void Tool::undoAllAction()
 {
-    paintedOnceAfter(bookPanel(), [this] {
-        OperationsManager* manager = opMan();
+    paintedOnceAfter(bookPanel(), [](AbsAppPackagePanel& pack) {
+        OperationsManager* manager = pack.opMan();
         bool changed = false;
         while (manager && manager->topIndex() != -1) {
             const int32_t before = manager->topIndex();
             manager->undo();
             changed = true;
             // Stop once a step changes nothing rather than spin.
-            manager = opMan();
+            manager = pack.opMan();
             if (manager && manager->topIndex() == before)
                 break;
         }
@@ -144,14 +148,14 @@ void Tool::undoAllAction()
 
 void Tool::redoAllAction()
 {
-    paintedOnceAfter(bookPanel(), [this] {
-        OperationsManager* manager = opMan();
+    paintedOnceAfter(bookPanel(), [](AbsAppPackagePanel& pack) {
+        OperationsManager* manager = pack.opMan();
         bool changed = false;
         while (manager && manager->topMost() != -1 && manager->topMost() != manager->topIndex()) {
             const int32_t before = manager->topIndex();
             manager->redo();
             changed = true;
-            manager = opMan();
+            manager = pack.opMan();
             if (manager && manager->topIndex() == before)
                 break;
         }
