@@ -9,19 +9,22 @@
 #include "draw/FontArchive.h"
 #include "draw/TrueTypeFace.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -172,14 +175,6 @@ bool isDirectory(const QString& path, struct stat* st)
     return ::stat(QFile::encodeName(path).constData(), st) == 0 && S_ISDIR(st->st_mode);
 }
 
-QStringList sortedListing(const QString& dir)
-{
-    QStringList names = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                            QDir::Unsorted);
-    std::sort(names.begin(), names.end()); // by code unit, the same on every machine
-    return names;
-}
-
 // "Arial Bold" spelled with the packaged stand-in's family: "Arimo Bold"; a bare family is
 // its regular face.
 std::optional<QString> packagedStandIn(const QString& name)
@@ -227,54 +222,109 @@ QRawFont installedFace(const QString& name)
     return {};
 }
 
-// Hands every file below `path` (or `path` itself when it is no folder) to `visit`: each folder
-// listed in code-unit order and walked depth first with its own stack, linked folders followed
-// but each (device, inode) walked once, so a link back to an ancestor ends there.
+// Names in a folder in byte order, the same on every machine, each with whether it is a folder
+// (links followed); entries that cannot be read are left out. Only links and file systems that
+// give no type cost a stat.
+struct Entry {
+    std::string name;
+    bool folder = false;
+};
+
+std::vector<Entry> sortedListing(const std::string& dir)
+{
+    std::vector<Entry> entries;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d)
+        return entries;
+    while (const dirent* e = ::readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        Entry entry{ e->d_name, e->d_type == DT_DIR };
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            entry.folder = ::fstatat(::dirfd(d), e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+        }
+        entries.push_back(std::move(entry));
+    }
+    ::closedir(d);
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    return entries;
+}
+
+// Hands every file below `path` (or `path` itself when it is no folder) to `visit` as its
+// encoded path and name: each folder listed in byte order and walked depth first with its own
+// stack, linked folders followed but each (device, inode) walked once, so a link back to an
+// ancestor ends there. Paths stay encoded, as most of a system folder's files are never wanted.
 template <class Visit>
 void walkFiles(const QString& path, Visit visit)
 {
     struct Frame {
-        QString dir;
-        QStringList names;
-        qsizetype next = 0;
+        std::string dir;
+        std::vector<Entry> entries;
+        std::size_t next = 0;
     };
     std::set<std::pair<dev_t, ino_t>> walked;
     std::vector<Frame> stack;
     // Walks each folder once, however many links lead to it.
-    const auto enter = [&](const QString& dir, const struct stat& st) {
-        if (walked.insert({st.st_dev, st.st_ino}).second)
-            stack.push_back({dir, sortedListing(dir)});
+    const auto enter = [&](std::string dir) {
+        struct stat st {};
+        if (::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && walked.insert({ st.st_dev, st.st_ino }).second) {
+            auto entries = sortedListing(dir);
+            stack.push_back({ std::move(dir), std::move(entries) });
+        }
     };
 
+    const std::string root = QFile::encodeName(path).toStdString();
     struct stat st {};
     if (!isDirectory(path, &st)) {
-        visit(path);
+        const auto slash = root.rfind('/');
+        visit(root, std::string_view(root).substr(slash == std::string::npos ? 0 : slash + 1));
         return;
     }
-    enter(path, st);
+    enter(root);
     while (!stack.empty()) {
         Frame& top = stack.back();
-        if (top.next == top.names.size()) {
+        if (top.next == top.entries.size()) {
             stack.pop_back();
             continue;
         }
-        const QString child = VnlFileSystem::buildPath(top.dir, top.names.at(top.next++));
-        if (isDirectory(child, &st))
-            enter(child, st); // `top` may dangle from here on
+        const Entry& entry = top.entries[top.next++];
+        std::string child = top.dir;
+        if (child.empty() || child.back() != '/')
+            child += '/';
+        child += entry.name;
+        if (entry.folder)
+            enter(std::move(child)); // `top` may dangle from here on
         else
-            visit(child);
+            visit(child, std::string_view(child).substr(child.size() - entry.name.size()));
     }
 }
 
-// The files of the system fonts folder tree by lower-cased name; the first met in the walk
-// stands for a name.
-std::map<QString, QString> systemFontFiles(const QString& folder)
+// A file name lower-cased as the table's names are compared: ASCII in place, anything else
+// through the toolkit.
+std::string lowerName(std::string_view name)
 {
-    std::map<QString, QString> files;
+    std::string lower(name);
+    for (char& c : lower) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toLower().toStdString();
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+    }
+    return lower;
+}
+
+// Of the files of the system fonts folder tree, those named in `wanted` (lower-cased), by
+// lower-cased name; the first met in the walk stands for a name.
+std::map<std::string, QString> systemFontFiles(const QString& folder, const std::set<std::string>& wanted)
+{
+    std::map<std::string, QString> files;
     struct stat st {};
     if (isDirectory(folder, &st))
-        walkFiles(folder, [&files](const QString& file) {
-            files.emplace(QFileInfo(file).fileName().toLower(), file);
+        walkFiles(folder, [&](const std::string& file, std::string_view name) {
+            auto lower = lowerName(name);
+            if (wanted.count(lower) && !files.count(lower))
+                files.emplace(std::move(lower), QFile::decodeName(QByteArray::fromStdString(file)));
         });
     return files;
 }
@@ -304,9 +354,13 @@ void FX_FontManager::validateAndLoadFontSpecList()
         return;
     maps.osFonts.emplace();
     // Only the rows whose file is on this machine: a listed face is one that can be drawn.
-    const auto files = systemFontFiles(VnlFileSystem::systemFontsDir());
-    for (const auto& row : FX_WindowsFont::allWindowsFontSpecList()) {
-        const auto file = files.find(row->fontFile().toLower());
+    const auto& rows = FX_WindowsFont::allWindowsFontSpecList();
+    std::set<std::string> wanted;
+    for (const auto& row : rows)
+        wanted.insert(row->fontFile().toLower().toStdString());
+    const auto files = systemFontFiles(VnlFileSystem::systemFontsDir(), wanted);
+    for (const auto& row : rows) {
+        const auto file = files.find(row->fontFile().toLower().toStdString());
         if (file == files.end())
             continue;
         // Read at the first use, as the toolkit cannot find every such face by its display
@@ -336,7 +390,9 @@ void FX_FontManager::loadUserFonts()
 
 void FX_FontManager::loadUserFontsFromDir(const QString& path, FontMap& map, const QString& source)
 {
-    walkFiles(path, [&](const QString& file) { loadUserFontsFromFile(file, map, source); });
+    walkFiles(path, [&](const std::string& file, std::string_view) {
+        loadUserFontsFromFile(QFile::decodeName(QByteArray::fromStdString(file)), map, source);
+    });
 }
 
 void FX_FontManager::loadUserFontsFromFile(const QString& path, FontMap& map, const QString& source)
