@@ -147,10 +147,11 @@ inline void registerTypingBenchmarks(void (*key)(benchmark::State&, int, TextSel
 {
     for (int i = 0; i < static_cast<int>(std::size(typingCases)); ++i) {
         const std::string name = typingCases[i].name;
+        // As many repetitions as the command line asks: bench/user_waits asks for its own.
         benchmark::RegisterBenchmark(("BM_Key/" + name).c_str(), key, i, TextSelection::EditRange::nearTheEdit)
-            ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly();
+            ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(50);
         benchmark::RegisterBenchmark(("BM_Floor/" + name).c_str(), floor, i)
-            ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly();
+            ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(50);
         benchmark::RegisterBenchmark(("BM_KeyWholeTextRange/" + name).c_str(), key, i,
             TextSelection::EditRange::wholeText)
             ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly();

@@ -6,7 +6,9 @@
 // floor of the same key: the edit, the reflow after it and one paint of the area it marked.
 // Cases: a letter early; a letter in the last cell; Enter early; Backspace late; a letter in a
 // one-cell book of 200 words. Also timed, to be read as ratios: the first key in the last cell of
-// a file just opened, and every key with the range from the chain's first token.
+// a file just opened, and every key with the range from the chain's first token. The key beside
+// its floor, and the key in one book against the same key in another, are also measured in turns
+// within each repetition, for ratios that a change of load during the run leaves alone.
 
 #include "FxBenchMain.h"
 #include "TypingCases.h"
@@ -30,6 +32,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <string>
 #include <tuple>
 
 namespace varnel::testing {
@@ -167,6 +170,82 @@ void BM_Floor(benchmark::State& state, int index)
         state.SetIterationTime(typingFloor(*r.sel(), r.panel(), c.key));
 }
 
+// The key and its floor in turns at the same place, so that both meet the same load: each
+// repetition's ratio of their sums is the comparison, steadier than the ratio of two medians
+// measured apart.
+void BM_KeyBesideFloor(benchmark::State& state, int index)
+{
+    const TypingCase& c = typingCases[index];
+    RealTyping& r = real();
+    r.activate(c, TextSelection::EditRange::nearTheEdit);
+    r.caretAt(c.at);
+    r.timedKey(c.key); // the untimed key at this place
+    r.undoKey();
+    double keys = 0;
+    double floors = 0;
+    for (auto _ : state) {
+        const double key = r.timedKey(c.key);
+        r.undoKey();
+        floors += typingFloor(*r.sel(), r.panel(), c.key);
+        keys += key;
+        state.SetIterationTime(key);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["key_us"] = keys / n * 1e6;
+    state.counters["floor_us"] = floors / n * 1e6;
+    state.counters["ratio"] = floors > 0 ? keys / floors : 0;
+}
+
+// The same key in two books, in blocks of ten keys taken in turns (each block after an untimed
+// key at its place): the ratio of the sums is the comparison.
+void BM_KeyAgainstKey(benchmark::State& state, int ours, int other)
+{
+    constexpr int blocks = 5;
+    constexpr int keysPerBlock = 10;
+    RealTyping& r = real();
+    const auto keysAt = [&r](const TypingCase& c) {
+        r.activate(c, TextSelection::EditRange::nearTheEdit);
+        r.caretAt(c.at);
+        r.timedKey(c.key);
+        r.undoKey();
+        double sum = 0;
+        for (int i = 0; i < keysPerBlock; ++i) {
+            sum += r.timedKey(c.key);
+            r.undoKey();
+        }
+        return sum;
+    };
+    for (auto _ : state) {
+        double a = 0;
+        double b = 0;
+        for (int block = 0; block < blocks; ++block) {
+            a += keysAt(typingCases[ours]);
+            b += keysAt(typingCases[other]);
+        }
+        constexpr double keys = blocks * keysPerBlock;
+        state.SetIterationTime(a / keys);
+        state.counters["ours_us"] = a / keys * 1e6;
+        state.counters["other_us"] = b / keys * 1e6;
+        state.counters["ratio"] = b > 0 ? a / b : 0;
+    }
+}
+
+void registerPairedBenchmarks()
+{
+    for (int i = 0; i < static_cast<int>(std::size(typingCases)); ++i)
+        benchmark::RegisterBenchmark((std::string("BM_KeyBesideFloor/") + typingCases[i].name).c_str(),
+            BM_KeyBesideFloor, i)
+            ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(50);
+    const auto against = [](int ours, int other) {
+        benchmark::RegisterBenchmark(
+            (std::string("BM_KeyAgainstKey/") + typingCases[ours].name + "/" + typingCases[other].name).c_str(),
+            BM_KeyAgainstKey, ours, other)
+            ->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1);
+    };
+    against(1, 4); // the last cell of 20 against the short book
+    against(5, 4); // the last of 220 against the short book
+}
+
 // The first key in the last cell of a file just opened: no part of its text is laid out here yet.
 void BM_FirstKeyAfterOpening(benchmark::State& state)
 {
@@ -187,5 +266,6 @@ void BM_FirstKeyAfterOpening(benchmark::State& state)
 int main(int argc, char** argv)
 {
     using namespace varnel::testing;
-    return runTypingBenchmarks(argc, argv, BM_Key, BM_Floor, BM_FirstKeyAfterOpening, {}, [] { dropFxScene<RealTyping>(); });
+    return runTypingBenchmarks(argc, argv, BM_Key, BM_Floor, BM_FirstKeyAfterOpening, registerPairedBenchmarks,
+                               [] { dropFxScene<RealTyping>(); });
 }

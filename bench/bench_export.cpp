@@ -82,16 +82,9 @@ void BM_SaveTheSamePackageAsADocumentFile(benchmark::State& state)
     state.counters["peak_growth_MiB"] = peakGrowthMiB([&b] { b.save(); });
 }
 
-BENCHMARK(BM_ExportTwoHundredPagesAsEpub3)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SaveTheSamePackageAsADocumentFile)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+// As many repetitions as the command line asks: bench/user_waits asks for its own.
+BENCHMARK(BM_ExportTwoHundredPagesAsEpub3)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SaveTheSamePackageAsADocumentFile)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 } // namespace varnel::testing

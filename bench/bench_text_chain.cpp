@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -149,35 +150,55 @@ std::pair<int, int> lastCellSpan(const RealChain& chain)
 // A letter typed `at` characters into the text of the chain's last cell, then deleted. The caret
 // is placed from that cell's first token, so that no walk over the whole chain between the keys
 // leaves the caches cold for the timed edit.
-void typeAt(benchmark::State& state, const RealChain& chain, int at)
-{
-    const TextCanvas& last = chain.canvas(static_cast<int>(chain.cells.size()) - 1);
-    const auto head = [&]() -> VisibleToken& { return *last.topLine()->nextVisLine()->leftPad()->nextVisToken(); };
-    FakeTextSelection sel;
-    const auto place = [&] {
-        refAt(sel.anchor, head(), at);
-        refAt(sel.other, head(), at);
-    };
-    const auto undo = [&] {
-        refAt(sel.anchor, head(), at);
-        refAt(sel.other, head(), at + 1);
-        deleteSelected(sel);
-        sel.records.clear();
-    };
-    // The first edit after a layout from scratch may give later canvases their pass.
-    place();
-    insertTokens(sel, tokensOf(QStringLiteral("x")));
-    undo();
-    for (auto _ : state) {
-        state.PauseTiming();
+class Typist {
+public:
+    Typist(const RealChain& chain, int at)
+        : last_(chain.canvas(static_cast<int>(chain.cells.size()) - 1))
+        , at_(at)
+    {
+        // The first edit after a layout from scratch may give later canvases their pass.
+        place();
+        insertTokens(sel_, tokensOf(QStringLiteral("x")));
+        undo();
+    }
+
+    // One letter typed at the place, timed, then taken away untimed; in seconds.
+    double letter()
+    {
         place();
         auto tokens = tokensOf(QStringLiteral("x"));
-        state.ResumeTiming();
-        insertTokens(sel, tokens);
-        state.PauseTiming();
+        const auto start = std::chrono::steady_clock::now();
+        insertTokens(sel_, tokens);
+        const auto end = std::chrono::steady_clock::now();
         undo();
-        state.ResumeTiming();
+        return std::chrono::duration<double>(end - start).count();
     }
+
+private:
+    VisibleToken& head() const { return *last_.topLine()->nextVisLine()->leftPad()->nextVisToken(); }
+    void place()
+    {
+        refAt(sel_.anchor, head(), at_);
+        refAt(sel_.other, head(), at_);
+    }
+    void undo()
+    {
+        refAt(sel_.anchor, head(), at_);
+        refAt(sel_.other, head(), at_ + 1);
+        deleteSelected(sel_);
+        sel_.records.clear();
+    }
+
+    const TextCanvas& last_;
+    int at_;
+    FakeTextSelection sel_;
+};
+
+void typeAt(benchmark::State& state, const RealChain& chain, int at)
+{
+    Typist typist(chain, at);
+    for (auto _ : state)
+        state.SetIterationTime(typist.letter());
 }
 
 // A chain of 220 cells of about a hundred words each; the letter goes in the middle of the
@@ -211,16 +232,46 @@ void BM_LetterInTheLastOf2Cells(benchmark::State& state)
     typeAt(state, *two, in / 2);
 }
 
+// The last cell's text of the long chain, which one cell holds alone.
+const RealChain& oneCell()
+{
+    static const auto one = [] {
+        const RealChain& chain = longChain();
+        const int before = lastCellSpan(chain).first;
+        const QString text = markedText(chain).mid(before).replace(QStringLiteral("¶"), QStringLiteral("\n"));
+        auto made = emptyChain(1, 1e7);
+        appendTokens(*made, documentTokens(text));
+        made->reflow();
+        return made;
+    }();
+    return *one;
+}
+
 // The same letter at the same place of the same text, which one cell holds alone.
 void BM_LetterInOneCell(benchmark::State& state)
 {
-    const RealChain& chain = longChain();
-    const auto [before, in] = lastCellSpan(chain);
-    const QString text = markedText(chain).mid(before).replace(QStringLiteral("¶"), QStringLiteral("\n"));
-    const auto one = emptyChain(1, 1e7);
-    appendTokens(*one, documentTokens(text));
-    one->reflow();
-    typeAt(state, *one, in / 2);
+    typeAt(state, oneCell(), lastCellSpan(longChain()).second / 2);
+}
+
+// The letter in the last of the 220 cells and in the one cell, in turns, so that both meet the
+// same load: each repetition's ratio of the sums is the comparison.
+void BM_LetterInTheLastOf220BesideOneCell(benchmark::State& state)
+{
+    const int at = lastCellSpan(longChain()).second / 2;
+    Typist chained(longChain(), at);
+    Typist alone(oneCell(), at);
+    double ours = 0;
+    double other = 0;
+    for (auto _ : state) {
+        const double t = chained.letter();
+        other += alone.letter();
+        ours += t;
+        state.SetIterationTime(t);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_us"] = ours / n * 1e6;
+    state.counters["other_us"] = other / n * 1e6;
+    state.counters["ratio"] = other > 0 ? ours / other : 0;
 }
 
 // The bytes per word of a laid-out text of range(0) words in one cell, built a paragraph at a
@@ -249,11 +300,14 @@ void BM_BytesPerWord(benchmark::State& state)
     state.counters["floor_bytes_per_word"] = 1000.0;
 }
 
-BENCHMARK(BM_PasteOneParagraph)->Args({8000, 12})->Args({12000, 16})->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_PasteParagraphsOfAHundred)->Args({8000, 12})->Args({12000, 16})->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_LetterInTheLastOf220Cells)->Unit(benchmark::kMicrosecond)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_LetterInTheLastOf2Cells)->Unit(benchmark::kMicrosecond)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_LetterInOneCell)->Unit(benchmark::kMicrosecond)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly();
+// As many repetitions as the command line asks (bench/user_waits asks for its own), but for
+// the bytes per word: a count, the same in every run, and seconds to take.
+BENCHMARK(BM_PasteOneParagraph)->Args({8000, 12})->Args({12000, 16})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PasteParagraphsOfAHundred)->Args({8000, 12})->Args({12000, 16})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LetterInTheLastOf220Cells)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_LetterInTheLastOf2Cells)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_LetterInOneCell)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_LetterInTheLastOf220BesideOneCell)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 BENCHMARK(BM_BytesPerWord)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly();
 
 } // namespace

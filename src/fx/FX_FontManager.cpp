@@ -523,10 +523,20 @@ QRawFont FX_FontManager::rawFont(const QString& fontName, double pixelSize)
 {
     if (!usableSize(pixelSize))
         return {};
-    QRawFont raw = resolve(fontName).raw;
-    if (raw.isValid())
+    Face& face = resolve(fontName);
+    if (!face.raw.isValid())
+        return {};
+    // A new size is a new engine with an empty glyph cache: each size keeps its engine, so a
+    // repaint draws the glyphs rasterised before instead of rasterising them again.
+    auto it = face.sized.find(pixelSize);
+    if (it == face.sized.end()) {
+        if (face.sized.size() >= maxSizesPerFace)
+            face.sized.clear(); // zooming through many sizes keeps only the latest
+        QRawFont raw = face.raw;
         raw.setPixelSize(pixelSize);
-    return raw;
+        it = face.sized.insert(pixelSize, raw);
+    }
+    return *it;
 }
 
 double FX_FontManager::ascentMetrics(const QString& fontName, double size, const QString&)

@@ -77,7 +77,9 @@ private:
         double ascent = 0.0;
         double descent = 0.0;
         QHash<char32_t, double> advances; // design advance per code point, filled as asked
+        QHash<double, QRawFont> sized;    // the face at each pixel size drawn, glyph caches kept
     };
+    static constexpr qsizetype maxSizesPerFace = 16;
 
     Face& resolve(const QString& fontName);
     static double advanceOf(Face& face, const QChar* codePoint, int units);

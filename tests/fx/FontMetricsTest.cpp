@@ -111,6 +111,22 @@ TEST_F(Metrics, DrawingTakesTheFaceThatWasMeasured)
     EXPECT_EQ(fonts.rawFont("Unknown", 9).familyName(), "Tinos");
 }
 
+TEST_F(Metrics, EachSizeDrawnKeepsItsEngineSoItsGlyphsAreRasterisedOnce)
+{
+    // Equal raw fonts share one engine, and with it the glyphs that engine rasterised.
+    const QRawFont first = fonts.rawFont("Tinos Regular", 12);
+    EXPECT_TRUE(fonts.rawFont("Tinos Regular", 12) == first);
+    EXPECT_FALSE(fonts.rawFont("Tinos Regular", 13) == first);
+    EXPECT_EQ(fonts.rawFont("Tinos Regular", 13).pixelSize(), 13);
+    // Zooming through many sizes keeps a bounded number; the size comes back the same face.
+    for (int size = 20; size < 60; ++size)
+        EXPECT_EQ(fonts.rawFont("Tinos Regular", size).pixelSize(), size);
+    const QRawFont again = fonts.rawFont("Tinos Regular", 12);
+    EXPECT_EQ(again.familyName(), first.familyName());
+    EXPECT_EQ(again.pixelSize(), 12);
+    EXPECT_EQ(again.glyphIndexesForString("Ag"), first.glyphIndexesForString("Ag"));
+}
+
 TEST_F(Metrics, CachedResolutionsAnswerWhatFreshOnesDo)
 {
     const double first = fonts.widthMetrics("DejaVu Sans", 10, "cached");

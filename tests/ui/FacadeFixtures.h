@@ -24,6 +24,7 @@ public:
     }
 
     QStringList refused;
+    std::function<void()> onKey; // run after a typed key is noted
 
     // --- state queries ---
     bool atLeastOneCellSelected() const override { return ask("atLeastOneCellSelected"); }
@@ -117,6 +118,8 @@ public:
     void keyPressed(char16_t c, const CoreKeyEvent& e) override
     {
         journal_.note(QStringLiteral("keyPressed %1 %2").arg(int(c)).arg(e.keyCode));
+        if (onKey)
+            onKey(); // what a real edit does besides, such as asking for its own refresh
     }
     void pageDownKey(const CoreKeyEvent& e) override { note("pageDownKey", e.keyCode); }
     void pageUpKey(const CoreKeyEvent& e) override { note("pageUpKey", e.keyCode); }
@@ -312,7 +315,7 @@ public:
 
 // A main window holding the facade over a root panel that builds package panels of sized book
 // panels (stand-in states) and a recording file manager. Its refreshes are counted, and each
-// runs onRefresh.
+// runs onRefresh; with honoursHolds a refresh asked under a refresh hold waits for it.
 class FacadeWindow final : public AbsAppMainWindow {
 public:
     explicit FacadeWindow(Journal& journal)
@@ -324,6 +327,8 @@ public:
     bool bookOpen() const override { return root->count() > 0; }
     void updateUI() override
     {
+        if (honoursHolds && refreshWaits())
+            return;
         ++refreshes;
         if (onRefresh)
             onRefresh();
@@ -345,6 +350,7 @@ public:
     int refreshes = 0;
     int exits = 0;
     std::function<void()> onRefresh;
+    bool honoursHolds = false; // as the real window's refresh does
 };
 
 // One package open in the facade's window: a book of the given shape in a book panel whose

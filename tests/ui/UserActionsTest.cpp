@@ -13,6 +13,7 @@
 #include <QFile>
 
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 
 namespace varnel {
@@ -693,6 +694,43 @@ TEST(Keys, TheDispatchAndItsRefreshHoldTheWindowsGuard)
     EXPECT_TRUE(heldElsewhere);
     EXPECT_TRUE(rig.window.uiGuard().try_lock()) << "released after the key";
     rig.window.uiGuard().unlock();
+}
+
+TEST(Keys, RefreshesAskedUnderAHoldComeToOneWhenTheLastHoldEnds)
+{
+    FacadeRig rig;
+    FacadeWindow& w = rig.window;
+    w.honoursHolds = true;
+    {
+        const AbsAppMainWindow::RefreshHold outer(w);
+        w.updateUI();
+        {
+            const AbsAppMainWindow::RefreshHold inner(w);
+            w.updateUI();
+        }
+        EXPECT_EQ(w.refreshes, 0);
+    }
+    EXPECT_EQ(w.refreshes, 1);
+    { const AbsAppMainWindow::RefreshHold unasked(w); }
+    EXPECT_EQ(w.refreshes, 1) << "a hold nothing asked of refreshes nothing";
+    try {
+        const AbsAppMainWindow::RefreshHold left(w);
+        w.updateUI();
+        throw std::runtime_error("left");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(w.refreshes, 1) << "an exception leaving the hold takes its refresh with it";
+    w.updateUI();
+    EXPECT_EQ(w.refreshes, 2) << "and leaves no hold behind";
+
+    // A typed key whose edit asks for a refresh of its own is refreshed once, after the edit.
+    QStringList seen;
+    w.onRefresh = [&] { seen << rig.acts().join(QStringLiteral("; ")); };
+    rig.journal.clear();
+    rig.tip().onKey = [&w] { w.updateUI(); };
+    rig.ua().keyPressedUA(keyRecord(0, 65, u'a'));
+    EXPECT_EQ(w.refreshes, 3);
+    EXPECT_EQ(seen, QStringList({ "keyPressed 97 65" }));
 }
 
 } // namespace

@@ -236,10 +236,12 @@ std::optional<QString> FX_AbsConsoleComboBoxAction::valueToUI(DataType& value) c
 
 void FX_AbsConsoleComboBoxAction::loadComboList()
 {
-    // The texts never change after the first fill; refilling an equal list would only cost time.
-    QStringList entries = CV::withInherit(row_.entries(), level());
-    if (entries == valueTexts_ && getItemCount() == entries.size())
+    // The texts are fixed per row and level: after the first fill only a list emptied since is
+    // filled again, and the texts are not made anew at every refresh to find that out.
+    if (filled_ && getItemCount() == valueTexts_.size())
         return;
+    QStringList entries = CV::withInherit(row_.entries(), level());
+    filled_ = true;
     removeAllItems();
     addItems(entries);
     valueTexts_ = std::move(entries);

@@ -88,6 +88,7 @@ private:
     std::shared_ptr<AbsExec> rule_;
     ComboSource source_;
     QStringList valueTexts_;
+    bool filled_ = false;
 };
 
 // The bottom bar's zoom combo: the active view's zoom in whole percent, and eleven zooms to pick.

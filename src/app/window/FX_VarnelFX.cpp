@@ -370,6 +370,8 @@ void FX_VarnelFX::setWindowTitle()
 
 void FX_VarnelFX::updateUI()
 {
+    if (refreshWaits())
+        return;
     // 1. The window's guard (the stage's too: one guard).
     const std::lock_guard guard(uiGuard());
     // 2. The title.

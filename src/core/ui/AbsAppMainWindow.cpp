@@ -31,6 +31,31 @@ CorePackage* AbsAppMainWindow::activePack() const
     return panel ? panel->pack() : nullptr;
 }
 
+AbsAppMainWindow::RefreshHold::RefreshHold(AbsAppMainWindow& window)
+    : window_(window)
+    , exceptions_(std::uncaught_exceptions())
+{
+    ++window_.refreshHolds_;
+}
+
+AbsAppMainWindow::RefreshHold::~RefreshHold()
+{
+    if (--window_.refreshHolds_ > 0 || !window_.refreshAsked_)
+        return;
+    window_.refreshAsked_ = false;
+    // Not while an exception leaves the hold: whoever catches it refreshes as it sees fit.
+    if (std::uncaught_exceptions() == exceptions_)
+        window_.updateUI();
+}
+
+bool AbsAppMainWindow::refreshWaits()
+{
+    if (refreshHolds_ == 0)
+        return false;
+    refreshAsked_ = true;
+    return true;
+}
+
 void AbsAppMainWindow::updateWin(int32_t eventId, int64_t time, int32_t commandId, const QString& text, int32_t level)
 {
     updateUI();

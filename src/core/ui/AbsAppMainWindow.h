@@ -55,6 +55,23 @@ public:
     // Refreshes the whole window: title, every command's enabled state and shown value, the
     // console and the window menu.
     virtual void updateUI() = 0;
+    // While a hold lives, a refresh asked of the window waits; the last hold to end runs it
+    // once, however many were asked meanwhile, and none when none was. A typed key's edit and
+    // its dispatch each ask for one, and one is what the key needs.
+    class RefreshHold {
+    public:
+        explicit RefreshHold(AbsAppMainWindow& window);
+        ~RefreshHold();
+        RefreshHold(const RefreshHold&) = delete;
+        RefreshHold& operator=(const RefreshHold&) = delete;
+
+    private:
+        AbsAppMainWindow& window_;
+        int exceptions_;
+    };
+    // Whether a refresh asked now is to wait for the holds to end; it is then noted as asked.
+    // A window's updateUI asks this first.
+    bool refreshWaits();
     // The refresh after a key-driven action (a text field's Enter, a console value pick):
     // updateUI, then one "Action" record with the key record's id and time, the command id, the
     // text and the level.
@@ -128,6 +145,8 @@ protected:
 
 private:
     std::recursive_mutex uiGuard_;
+    int refreshHolds_ = 0;
+    bool refreshAsked_ = false;
     DesignAids aids_;
     bool preserveAspect_ = false;
     std::unique_ptr<QObject> tickContext_;

@@ -273,7 +273,11 @@ bool dispatch(const KeyBinding& binding, Tooltip& tip, const CoreKeyEvent& event
 void UserActions::processKeyPressed(const CoreKeyEvent& event)
 {
     Tooltip* tip = tooltip();
-    if (tip && dispatch(bindingFor(plainKeys, plainOther, event.keyCode), *tip, event))
+    if (!tip)
+        return;
+    // The edit's refresh and the dispatch's come to one, after both.
+    const AbsAppMainWindow::RefreshHold hold(window_);
+    if (dispatch(bindingFor(plainKeys, plainOther, event.keyCode), *tip, event))
         window_.updateUI();
 }
 

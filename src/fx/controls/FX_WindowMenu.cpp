@@ -6,6 +6,8 @@
 #include "ui/AbsAppPackagePanel.h"
 #include "ui/UserActionsI.h"
 
+#include <algorithm>
+
 namespace varnel {
 namespace {
 
@@ -76,11 +78,26 @@ FX_WindowMenu::~FX_WindowMenu() = default;
 
 void FX_WindowMenu::updateUI()
 {
+    AbsAppMainWindow* window = win();
+    const AbsAppRootPanel* root = window ? window->rootPanel() : nullptr;
+    // The same packages under the same paths keep their entries, which only refresh their
+    // check marks: a refresh runs after every key.
+    std::vector<Listed> listed;
+    if (root)
+        for (const auto& panel : root->packagePanels())
+            listed.push_back({ panel, panel ? pathOf(*panel) : QString() });
+    const auto same = [](const Listed& a, const Listed& b) {
+        return a.path == b.path && !a.panel.expired() && a.panel.lock() == b.panel.lock();
+    };
+    if (root && std::equal(listed.begin(), listed.end(), listed_.begin(), listed_.end(), same)) {
+        for (const auto& entry : children())
+            entry->updateUI();
+        return;
+    }
     // Taken out of the menu now; the actions themselves go with their entries, later.
     menu_->clear();
     removeAll();
-    AbsAppMainWindow* window = win();
-    const AbsAppRootPanel* root = window ? window->rootPanel() : nullptr;
+    listed_ = std::move(listed);
     if (!root)
         return;
     int32_t level = 10;

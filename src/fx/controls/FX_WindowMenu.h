@@ -7,6 +7,7 @@
 #include <QMenu>
 
 #include <memory>
+#include <vector>
 
 namespace varnel {
 
@@ -38,7 +39,8 @@ private:
 };
 
 // The element of the menu bar's "Window" menu: one entry per open package, in the root panel's
-// order, rebuilt from scratch on every refresh. The menu bar holds the menu itself.
+// order, made anew at a refresh that finds the packages or their paths changed. The menu bar
+// holds the menu itself.
 class FX_WindowMenu final : public AbsAppComposite {
 public:
     FX_WindowMenu();
@@ -51,7 +53,13 @@ public:
     QString shortName() const override { return QStringLiteral("FX_WindowMenu"); }
 
 private:
+    struct Listed {
+        std::weak_ptr<AbsAppPackagePanel> panel;
+        QString path;
+    };
+
     FxOwned<QMenu> menu_;
+    std::vector<Listed> listed_; // what the entries were made for
 };
 
 } // namespace varnel

@@ -70,13 +70,15 @@ TEST(WindowMenu, ListsTheOpenPackagesWithTheActiveOneChecked)
     EXPECT_EQ(items[0], m.entries()[0]->menuItem());
 }
 
-TEST(WindowMenu, APickActivatesItsPackageAndTheRefreshRebuildsTheMenu)
+TEST(WindowMenu, APickActivatesItsPackageAndARefreshThatRebuildsTheMenuDropsTheItemLater)
 {
     MenuWindow m;
     m.window.openPackages({ "/tmp/a.vnl", "/tmp/b.vnl" });
     m.window.updateUI();
     EventCapture capture;
     QPointer<QAction> picked = m.menu->menu()->actions()[1];
+    // Saved under another name meanwhile, so that the pick's refresh makes the entries anew.
+    m.window.root->packagePanelAt(1)->builder()->fileDesc(FileDesc::newDesc(QStringLiteral("/tmp/b2.vnl")));
     picked->trigger();
     EXPECT_EQ(m.window.facade.calls, QStringList({ "activate /tmp/b.vnl" }));
     EXPECT_EQ(m.window.refreshes, 2);
@@ -95,6 +97,31 @@ TEST(WindowMenu, APickActivatesItsPackageAndTheRefreshRebuildsTheMenu)
     m.window.facade.calls.clear();
     m.menu->menu()->actions()[0]->trigger();
     EXPECT_TRUE(m.window.facade.calls.isEmpty());
+}
+
+TEST(WindowMenu, KeepsItsEntriesUntilThePackagesOrTheirPathsChange)
+{
+    MenuWindow m;
+    m.window.openPackages({ "/tmp/a.vnl", "/tmp/b.vnl" });
+    m.window.updateUI();
+    const auto items = m.menu->menu()->actions();
+    m.window.updateUI();
+    EXPECT_EQ(m.menu->menu()->actions(), items);
+
+    // A package saved under another name gets an entry of its new path.
+    m.window.root->packagePanelAt(1)->builder()->fileDesc(FileDesc::newDesc(QStringLiteral("/tmp/z.vnl")));
+    m.window.updateUI();
+    ASSERT_EQ(m.menu->menu()->actions().size(), 2);
+    EXPECT_EQ(m.menu->menu()->actions()[1]->text(), QStringLiteral("/tmp/z.vnl"));
+    EXPECT_FALSE(m.menu->menu()->actions().contains(items[1]));
+
+    // A package closed and another opened at the same path is a new entry, not the old one's.
+    m.window.openPackages({ "/tmp/a.vnl", "/tmp/z.vnl" });
+    const auto before = m.menu->menu()->actions();
+    m.window.updateUI();
+    EXPECT_NE(m.menu->menu()->actions(), before);
+    EXPECT_EQ(m.menu->menu()->actions()[0]->text(), QStringLiteral("/tmp/a.vnl"));
+    EXPECT_TRUE(m.menu->menu()->actions()[0]->isChecked());
 }
 
 } // namespace
