@@ -11,6 +11,7 @@
 // within each repetition, for ratios that a change of load during the run leaves alone.
 
 #include "FxBenchMain.h"
+#include "Paired.h"
 #include "TypingCases.h"
 
 #include "app/AppRig.h"
@@ -190,10 +191,7 @@ void BM_KeyBesideFloor(benchmark::State& state, int index)
         keys += key;
         state.SetIterationTime(key);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["key_us"] = keys / n * 1e6;
-    state.counters["floor_us"] = floors / n * 1e6;
-    state.counters["ratio"] = floors > 0 ? keys / floors : 0;
+    pairedCounters(state, keys, floors, "key_us", "floor_us");
 }
 
 // The same key in two books, in blocks of ten keys taken in turns (each block after an untimed

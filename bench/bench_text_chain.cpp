@@ -12,6 +12,7 @@
 // edit undone outside the timed region.
 
 #include "../tests/common/RealCells.h"
+#include "Paired.h"
 #include "PeakMemory.h"
 
 #include <benchmark/benchmark.h>
@@ -268,10 +269,7 @@ void BM_LetterInTheLastOf220BesideOneCell(benchmark::State& state)
         ours += t;
         state.SetIterationTime(t);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ours_us"] = ours / n * 1e6;
-    state.counters["other_us"] = other / n * 1e6;
-    state.counters["ratio"] = other > 0 ? ours / other : 0;
+    pairedCounters(state, ours, other, "ours_us", "other_us");
 }
 
 // The bytes per word of a laid-out text of range(0) words in one cell, built a paragraph at a
