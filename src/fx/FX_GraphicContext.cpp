@@ -143,10 +143,16 @@ void FX_GraphicContext::setColorFill(const VnlColor& color)
     fill_ = opaque(color);
 }
 
+QColor FX_GraphicContext::colorAtOpacity(const VnlColor& color, double opacity)
+{
+    QColor c = opaque(color);
+    c.setAlphaF(opacity > 0 ? static_cast<float>(std::min(opacity, 1.0)) : 0.0f);
+    return c;
+}
+
 void FX_GraphicContext::setColorFill(const VnlColor& color, double opacity)
 {
-    fill_ = opaque(color);
-    fill_.setAlphaF(opacity > 0 ? static_cast<float>(std::min(opacity, 1.0)) : 0.0f);
+    fill_ = colorAtOpacity(color, opacity);
 }
 
 void FX_GraphicContext::setColorLine(const VnlColor& color)

@@ -109,8 +109,11 @@ public:
 
     // --- the context's own operations ---
     void setColorFill(const VnlColor& color);
-    // The colour at that opacity, kept within 0 to 1 (not a number: nothing).
+    // The colour at that opacity (see colorAtOpacity).
     void setColorFill(const VnlColor& color, double opacity);
+    // A part's fill colour: the colour at that opacity, kept within 0 to 1 (not a number: nothing);
+    // the colour's own alpha byte is not used. The shape context fills with it too.
+    static QColor colorAtOpacity(const VnlColor& color, double opacity);
     void setColorLine(const VnlColor& color);
     // width in display units; the painter's line width becomes width × deviceScale.
     void setLineWidthDev(double width);

@@ -116,8 +116,7 @@ void FX_GraphicContextShape::fillRectOpacity(const RectDouble& rect, const VnlCo
 
 void FX_GraphicContextShape::fillRectDispOpacity(const RectDouble& rect, const VnlColor& color, double opacity)
 {
-    setColorFill(color);
-    fillColor_->setAlphaF(opacity > 0 ? static_cast<float>(std::min(opacity, 1.0)) : 0.0f);
+    fillColor_ = FX_GraphicContext::colorAtOpacity(color, opacity);
     addFilledRect(rect);
 }
 

@@ -104,12 +104,13 @@ void Tool::redoAction()
 
 namespace {
 
-// Runs a whole run of steps with every paint held, then paints the package's shown book panel
-// once (also when a step changed which one is shown), as the last step left it. The steps read the
+// Steps the package panel's undo list while more(list) holds, with every paint held, then paints
+// the package's shown book panel once (also when a step changed which one is shown), as the last
+// step left it. A step that moves nothing ends the run rather than spin. The steps read the
 // package panel's undo list, not the tool's: a step may take this tool's book panel out of its
 // package (a new book undone), and the rest of the run still belongs to the package.
-template <class Steps>
-void paintedOnceAfter(AbsAppBookPanel* panel, Steps steps)
+template <class More, class Step>
+void stepPaintedOnce(AbsAppBookPanel* panel, More more, Step step)
 {
     AbsAppPackagePanel* pack = panel ? panel->packPanel() : nullptr;
     if (!pack)
@@ -118,7 +119,15 @@ void paintedOnceAfter(AbsAppBookPanel* panel, Steps steps)
     bool changed = false;
     {
         const AbsAppBookPanel::PaintHoldAll hold;
-        changed = steps(*pack);
+        OperationsManager* manager = pack->opMan();
+        while (manager && more(*manager)) {
+            const int32_t before = manager->topIndex();
+            step(*manager);
+            changed = true;
+            manager = pack->opMan();
+            if (manager && manager->topIndex() == before)
+                break;
+        }
     }
     if (AbsAppBookPanel* shown = keep && changed ? pack->activeBookPanel() : nullptr) {
         shown->repaint();
@@ -130,37 +139,16 @@ void paintedOnceAfter(AbsAppBookPanel* panel, Steps steps)
 
 void Tool::undoAllAction()
 {
-    paintedOnceAfter(bookPanel(), [](AbsAppPackagePanel& pack) {
-        OperationsManager* manager = pack.opMan();
-        bool changed = false;
-        while (manager && manager->topIndex() != -1) {
-            const int32_t before = manager->topIndex();
-            manager->undo();
-            changed = true;
-            // Stop once a step changes nothing rather than spin.
-            manager = pack.opMan();
-            if (manager && manager->topIndex() == before)
-                break;
-        }
-        return changed;
-    });
+    stepPaintedOnce(
+        bookPanel(), [](const OperationsManager& m) { return m.topIndex() != -1; },
+        [](OperationsManager& m) { m.undo(); });
 }
 
 void Tool::redoAllAction()
 {
-    paintedOnceAfter(bookPanel(), [](AbsAppPackagePanel& pack) {
-        OperationsManager* manager = pack.opMan();
-        bool changed = false;
-        while (manager && manager->topMost() != -1 && manager->topMost() != manager->topIndex()) {
-            const int32_t before = manager->topIndex();
-            manager->redo();
-            changed = true;
-            manager = pack.opMan();
-            if (manager && manager->topIndex() == before)
-                break;
-        }
-        return changed;
-    });
+    stepPaintedOnce(
+        bookPanel(), [](const OperationsManager& m) { return m.topMost() != -1 && m.topMost() != m.topIndex(); },
+        [](OperationsManager& m) { m.redo(); });
 }
 
 bool Tool::needSave() const
